@@ -1,0 +1,160 @@
+#include "core/document/Crc.hpp"
+
+#include "core/Format.hpp"
+#include "core/document/Cp1250.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/document/XmlIterator.hpp"
+
+#include <cstring>
+#include <zlib.h>
+
+namespace wzt {
+namespace {
+
+// The raw value of a node that passed IsCrcValueNode, as a view into the tree where possible
+// (scratch holds it when it has to be assembled).
+std::string_view RawValue(pugi::xml_node node, std::string& scratch) {
+  for (;;) {
+    if (node.type() != pugi::node_element) return {};
+    if (std::strcmp(node.name(), "input") == 0) return node.attribute("value").value();
+    if (std::strcmp(node.name(), "textarea") == 0) {
+      pugi::xml_node child = node.first_child();
+      if (child && !child.next_sibling() && IsTextNode(child)) return child.value();
+      scratch = CollectText(node);
+      return scratch;
+    }
+    pugi::xml_node child = node.first_child();
+    if (!child || child.next_sibling()) return {};
+    if (IsTextNode(child)) return child.value();
+    node = child;
+  }
+}
+
+// The original program checksums the Windows-1250 form of the stored text; stored text is
+// ASCII in every file this program writes, so the conversion is almost never needed.
+CrcState UpdateWithStoredText(CrcState state, std::string_view text) {
+  if (IsAscii(text)) return CrcUpdate(state, text);
+  return CrcUpdate(state, Utf8ToCp1250(text));
+}
+
+template <typename Keep>
+CrcState UpdateFiltered(CrcState state, std::string_view text, Keep keep, std::string& scratch) {
+  scratch.clear();
+  for (char c : text)
+    if (keep(c)) scratch += c;
+  return CrcUpdate(state, scratch);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAmountChar(char c) { return IsDigit(c) || c == '-' || c == ','; }
+
+enum class CrcKind { SubJob, CheckBox, Amount, Digits, Generic };
+
+CrcKind KindOf(const char* k) {
+  if (std::strcmp(k, "subjob") == 0) return CrcKind::SubJob;
+  if (std::strcmp(k, "checkbox") == 0) return CrcKind::CheckBox;
+  if (std::strcmp(k, "cash") == 0 || std::strcmp(k, "percent") == 0) return CrcKind::Amount;
+  if (std::strcmp(k, "tele") == 0 || std::strcmp(k, "nip") == 0 || std::strcmp(k, "regon") == 0)
+    return CrcKind::Digits;
+  return CrcKind::Generic;
+}
+
+int FailureNumber(CrcKind kind) {
+  switch (kind) {
+    case CrcKind::Amount: return 2;
+    case CrcKind::Digits: return 3;
+    case CrcKind::SubJob: return 4;
+    default: return 1;
+  }
+}
+
+[[noreturn]] void ThrowUnreadable(CrcKind kind, pugi::xml_node node) {
+  throw ECrcError(FormatText("TDocument.GetCRC() >> unable to rertieve node value for CRC %d!\r\n%s",
+                             {FailureNumber(kind), NodeToXmlText(node)}));
+}
+
+// Twelve month marks: "X" for a month attribute m1..m12 that is present, a space otherwise.
+std::string_view MonthMarks(pugi::xml_node node, char (&marks)[12]) {
+  std::memset(marks, ' ', sizeof marks);
+  for (pugi::xml_attribute attribute : node.attributes()) {
+    const char* name = attribute.name();
+    if (name[0] != 'm' || !IsDigit(name[1])) continue;
+    int month = name[1] - '0';
+    if (name[2] != '\0') {
+      if (!IsDigit(name[2]) || name[3] != '\0') continue;
+      month = month * 10 + (name[2] - '0');
+    }
+    if (month >= 1 && month <= 12 && name[1] != '0') marks[month - 1] = 'X';
+  }
+  return {marks, sizeof marks};
+}
+
+CrcState Contribute(CrcState state, pugi::xml_node node, CrcKind kind, std::string& scratch, std::string& filtered) {
+  if (kind == CrcKind::CheckBox) {
+    pugi::xml_attribute checked = node.attribute("checked");
+    return UpdateWithStoredText(state, checked ? std::string_view(checked.value()) : std::string_view("not checked"));
+  }
+  if (!IsCrcValueNode(node)) ThrowUnreadable(kind, node);
+  std::string_view raw = RawValue(node, scratch);
+  switch (kind) {
+    case CrcKind::SubJob: {
+      char marks[12];
+      state = UpdateWithStoredText(state, raw);
+      return CrcUpdate(state, MonthMarks(node, marks));
+    }
+    case CrcKind::Amount:
+      return UpdateFiltered(state, raw, IsAmountChar, filtered);
+    case CrcKind::Digits:
+      return UpdateFiltered(state, raw, IsDigit, filtered);
+    default:
+      return UpdateWithStoredText(state, raw);
+  }
+}
+
+}  // namespace
+
+CrcState CrcUpdate(CrcState state, std::string_view bytes) {
+  // zlib keeps its register inverted on both ends, so our state is the complement of its value.
+  uLong z = ~state & 0xFFFFFFFFu;
+  while (!bytes.empty()) {
+    auto chunk = static_cast<uInt>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    z = crc32(z, reinterpret_cast<const Bytef*>(bytes.data()), chunk);
+    bytes.remove_prefix(chunk);
+  }
+  return static_cast<CrcState>(~z);
+}
+
+std::string FormatCrc(CrcState state) { return FormatText("%8.8x", {static_cast<std::int64_t>(state)}); }
+
+bool IsCrcValueNode(pugi::xml_node node) {
+  for (;;) {
+    if (node.type() != pugi::node_element) return false;
+    if (std::strcmp(node.name(), "input") == 0 && node.attribute("value")) return true;
+    pugi::xml_node child = node.first_child();
+    if (!child) return true;
+    if (child.next_sibling()) return false;
+    if (IsTextNode(child)) return true;
+    node = child;
+  }
+}
+
+std::string GetRawNodeValue(pugi::xml_node node) {
+  std::string scratch;
+  return std::string(RawValue(node, scratch));
+}
+
+std::string GetCRC(pugi::xml_node root) {
+  if (root.type() == pugi::node_document) root = root.document_element();
+  CrcState state = kCrcStart;
+  std::string scratch;
+  std::string filtered;
+  for (pugi::xml_node node = NextInPreOrder(root, root); node; node = NextInPreOrder(node, root)) {
+    if (node.type() != pugi::node_element) continue;
+    pugi::xml_attribute crc = node.attribute("crc");
+    if (!crc) continue;
+    state = Contribute(state, node, KindOf(crc.value()), scratch, filtered);
+  }
+  return FormatCrc(state);
+}
+
+}  // namespace wzt
