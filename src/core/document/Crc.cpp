@@ -144,7 +144,7 @@ std::string GetRawNodeValue(pugi::xml_node node) {
 }
 
 std::string GetCRC(pugi::xml_node root) {
-  if (root.type() == pugi::node_document) root = root.document_element();
+  root = ElementRoot(root);
   CrcState state = kCrcStart;
   std::string scratch;
   std::string filtered;

@@ -162,8 +162,15 @@ std::string NodeToXmlText(pugi::xml_node node) {
   return std::move(out).str();
 }
 
+pugi::xml_node ElementRoot(pugi::xml_node node) {
+  if (node.type() != pugi::node_document) return node;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element) return child;
+  return {};
+}
+
 pugi::xml_node FindNodeById(pugi::xml_node node, std::string_view id) {
-  if (node.type() == pugi::node_document) node = node.document_element();
+  node = ElementRoot(node);
   for (pugi::xml_node root = node; node; node = NextInPreOrder(node, root)) {
     if (node.type() != pugi::node_element) continue;
     pugi::xml_attribute attribute = node.attribute("id");

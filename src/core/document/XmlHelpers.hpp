@@ -41,6 +41,9 @@ std::string SaveXmlToString(pugi::xml_document& doc);
 // The XML text of one node, as used in error messages.
 std::string NodeToXmlText(pugi::xml_node node);
 
+// The root element when given a document node; any other node as it is.
+pugi::xml_node ElementRoot(pugi::xml_node node);
+
 // First element in document order, starting with node itself, whose id equals the given id exactly.
 pugi::xml_node FindNodeById(pugi::xml_node node, std::string_view id);
 
