@@ -1,0 +1,17 @@
+#pragma once
+#include <pugixml.hpp>
+
+namespace wzt::samples {
+
+struct LargeApplicationShape {
+  int tasks = 20;
+  int budgetRows = 200;   // rows of every task budget table
+  int listRows = 30;      // rows of each list table of part A
+  int subJobsPerTask = 5;
+};
+
+// Builds, from the built-in template, an application with every value field filled, every
+// check box checked, sub-tasks with months, and grid tables of the given sizes.
+void BuildLargeApplication(pugi::xml_document& doc, const LargeApplicationShape& shape = {});
+
+}  // namespace wzt::samples

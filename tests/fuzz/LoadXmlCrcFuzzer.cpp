@@ -1,0 +1,29 @@
+// Arbitrary bytes read as an application file: loading may refuse them, but must never crash,
+// hang or leak; whatever loads gets its checksum computed and every value read back.
+#include "core/document/Crc.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/document/XmlIterator.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  pugi::xml_document doc;
+  try {
+    wzt::LoadXmlFromBytes(doc, std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const wzt::EXmlParseError&) {
+    return 0;
+  }
+  try {
+    wzt::GetCRC(doc);
+  } catch (const wzt::ECrcError&) {
+  }
+  for (wzt::TXmlterator it(doc, "", "id", wzt::itHasAttribute); !it.End(); it.Next()) {
+    wzt::GetNodeValue(it.Current());
+    wzt::SetNodeValue(it.Current(), "zażółć");
+  }
+  wzt::RemoveMatchingNodes(doc, "TEMPL_repeatable", "", wzt::itClass);
+  wzt::SaveXmlToString(doc);
+  return 0;
+}
