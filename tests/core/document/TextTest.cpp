@@ -2,6 +2,7 @@
 #include "core/Format.hpp"
 #include "core/document/Cp1250.hpp"
 #include "core/document/StringList.hpp"
+#include "core/document/TextCase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,14 @@ TEST(Cp1250, WhatTheCodePageCannotHoldBecomesQuestionMark) {
   EXPECT_TRUE(IsCp1250Text("Zażółć gęślą jaźń „cytat” – 5 €"));
   EXPECT_FALSE(IsCp1250Representable(U'\u0080'));
   EXPECT_TRUE(IsCp1250Representable(U'ł'));
+}
+
+TEST(TextCase, FoldsEveryLetterOfTheCodePage) {
+  EXPECT_TRUE(SameTextIgnoringCase("ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "zażółć gęślą jaźń"));
+  EXPECT_TRUE(SameTextIgnoringCase("Oświadczenie O Posiadaniu", "oświadczenie o posiadaniu"));
+  EXPECT_TRUE(SameTextIgnoringCase("ĽŠŤŽŔĹČĚĎŇŘŮŰŐŸ", "ľšťžŕĺčěďňřůűőÿ"));
+  EXPECT_FALSE(SameTextIgnoringCase("Łódź", "Lodz"));
+  EXPECT_FALSE(SameTextIgnoringCase("a\xFF", "a\xFE"));
 }
 
 TEST(StringList, SplitKeepsEmptyPiecesAndJoinReverses) {
