@@ -2,7 +2,7 @@
 // parsing the same bytes, and a bare walk over every node plus zlib's crc32 over exactly the
 // texts that make up the checksum.
 #include "LargeApplication.hpp"
-#include "RatioReporter.hpp"
+#include "AgainstFloor.hpp"
 
 #include "core/document/Crc.hpp"
 #include "core/document/XmlHelpers.hpp"
@@ -47,50 +47,43 @@ const Sample& TheSample() {
   return sample;
 }
 
-void Parse(benchmark::State& state) {
+void ParseApplicationFile(benchmark::State& state) {
   const Sample& sample = TheSample();
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    wzt::LoadXmlFromBytes(doc, sample.text);
-    benchmark::DoNotOptimize(doc.first_child());
-  }
+  wzt::bench::MeasureAgainstFloor(
+      state,
+      [&] {
+        pugi::xml_document doc;
+        doc.load_buffer(sample.text.data(), sample.text.size());
+        benchmark::DoNotOptimize(doc.first_child());
+      },
+      [&] {
+        pugi::xml_document doc;
+        wzt::LoadXmlFromBytes(doc, sample.text);
+        benchmark::DoNotOptimize(doc.first_child());
+      });
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sample.text.size()));
 }
 
-void Floor_Parse(benchmark::State& state) {
+void ChecksumApplicationTree(benchmark::State& state) {
   const Sample& sample = TheSample();
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    doc.load_buffer(sample.text.data(), sample.text.size());
-    benchmark::DoNotOptimize(doc.first_child());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sample.text.size()));
+  wzt::bench::MeasureAgainstFloor(
+      state,
+      [&] {
+        std::size_t visited = 0;
+        for (pugi::xml_node node = sample.doc.first_child(); node; node = wzt::NextInPreOrder(node, sample.doc))
+          ++visited;
+        uLong crc = 0;
+        for (const std::string& text : sample.contributions)
+          crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+        benchmark::DoNotOptimize(visited);
+        benchmark::DoNotOptimize(crc);
+      },
+      [&] { benchmark::DoNotOptimize(wzt::GetCRC(sample.doc)); });
 }
 
-void GetCRC(benchmark::State& state) {
-  const Sample& sample = TheSample();
-  for (auto _ : state) benchmark::DoNotOptimize(wzt::GetCRC(sample.doc));
-}
-
-void Floor_GetCRC(benchmark::State& state) {
-  const Sample& sample = TheSample();
-  for (auto _ : state) {
-    std::size_t visited = 0;
-    pugi::xml_node root = sample.doc.first_child();
-    for (pugi::xml_node node = root; node; node = wzt::NextInPreOrder(node, sample.doc)) ++visited;
-    uLong crc = 0;
-    for (const std::string& text : sample.contributions)
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
-    benchmark::DoNotOptimize(visited);
-    benchmark::DoNotOptimize(crc);
-  }
-}
-
-BENCHMARK(Floor_Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(Floor_GetCRC)->Unit(benchmark::kMillisecond);
-BENCHMARK(GetCRC)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseApplicationFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ChecksumApplicationTree)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-WZT_BENCHMARK_MAIN_WITH_RATIOS()
+BENCHMARK_MAIN();

@@ -11,13 +11,21 @@
 namespace wzt {
 namespace {
 
+bool NamesEqual(const char* name, std::string_view wanted) {
+  // Checked character by character: the walk calls this for every attribute of every element,
+  // and a library strcmp call per attribute dominated the checksum's time.
+  for (char c : wanted)
+    if (*name++ != c) return false;
+  return *name == '\0';
+}
+
 // The raw value of a node that passed IsCrcValueNode, as a view into the tree where possible
 // (scratch holds it when it has to be assembled).
 std::string_view RawValue(pugi::xml_node node, std::string& scratch) {
   for (;;) {
     if (node.type() != pugi::node_element) return {};
-    if (std::strcmp(node.name(), "input") == 0) return node.attribute("value").value();
-    if (std::strcmp(node.name(), "textarea") == 0) {
+    if (NamesEqual(node.name(), "input")) return node.attribute("value").value();
+    if (NamesEqual(node.name(), "textarea")) {
       pugi::xml_node child = node.first_child();
       if (child && !child.next_sibling() && IsTextNode(child)) return child.value();
       scratch = CollectText(node);
@@ -51,12 +59,23 @@ bool IsAmountChar(char c) { return IsDigit(c) || c == '-' || c == ','; }
 enum class CrcKind { SubJob, CheckBox, Amount, Digits, Generic };
 
 CrcKind KindOf(const char* k) {
-  if (std::strcmp(k, "subjob") == 0) return CrcKind::SubJob;
-  if (std::strcmp(k, "checkbox") == 0) return CrcKind::CheckBox;
-  if (std::strcmp(k, "cash") == 0 || std::strcmp(k, "percent") == 0) return CrcKind::Amount;
-  if (std::strcmp(k, "tele") == 0 || std::strcmp(k, "nip") == 0 || std::strcmp(k, "regon") == 0)
-    return CrcKind::Digits;
-  return CrcKind::Generic;
+  switch (k[0]) {
+    case 's': return NamesEqual(k, "subjob") ? CrcKind::SubJob : CrcKind::Generic;
+    case 'c':
+      if (NamesEqual(k, "checkbox")) return CrcKind::CheckBox;
+      return NamesEqual(k, "cash") ? CrcKind::Amount : CrcKind::Generic;
+    case 'p': return NamesEqual(k, "percent") ? CrcKind::Amount : CrcKind::Generic;
+    case 't': return NamesEqual(k, "tele") ? CrcKind::Digits : CrcKind::Generic;
+    case 'n': return NamesEqual(k, "nip") ? CrcKind::Digits : CrcKind::Generic;
+    case 'r': return NamesEqual(k, "regon") ? CrcKind::Digits : CrcKind::Generic;
+    default: return CrcKind::Generic;
+  }
+}
+
+pugi::xml_attribute CrcAttribute(pugi::xml_node element) {
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    if (NamesEqual(a.name(), "crc")) return a;
+  return {};
 }
 
 int FailureNumber(CrcKind kind) {
@@ -129,7 +148,7 @@ std::string FormatCrc(CrcState state) { return FormatText("%8.8x", {static_cast<
 bool IsCrcValueNode(pugi::xml_node node) {
   for (;;) {
     if (node.type() != pugi::node_element) return false;
-    if (std::strcmp(node.name(), "input") == 0 && node.attribute("value")) return true;
+    if (NamesEqual(node.name(), "input") && node.attribute("value")) return true;
     pugi::xml_node child = node.first_child();
     if (!child) return true;
     if (child.next_sibling()) return false;
@@ -150,7 +169,7 @@ std::string GetCRC(pugi::xml_node root) {
   std::string filtered;
   for (pugi::xml_node node = NextInPreOrder(root, root); node; node = NextInPreOrder(node, root)) {
     if (node.type() != pugi::node_element) continue;
-    pugi::xml_attribute crc = node.attribute("crc");
+    pugi::xml_attribute crc = CrcAttribute(node);
     if (!crc) continue;
     state = Contribute(state, node, KindOf(crc.value()), scratch, filtered);
   }
