@@ -1,11 +1,13 @@
 // Arbitrary bytes read as an application file: loading may refuse them, but must never crash,
-// hang or leak; whatever loads gets its checksum computed and every value read back.
+// hang or leak; whatever loads gets its checksum computed, every value read and rewritten, and
+// what is saved must load again with the same checksum.
 #include "core/document/Crc.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/document/XmlIterator.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,6 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wzt::SetNodeValue(it.Current(), "zażółć");
   }
   wzt::RemoveMatchingNodes(doc, "TEMPL_repeatable", "", wzt::itClass);
-  wzt::SaveXmlToString(doc);
+  std::string saved = wzt::SaveXmlToString(doc);
+
+  pugi::xml_document reloaded;
+  wzt::LoadXmlFromBytes(reloaded, saved);  // an exception here is a finding
+  std::string before, after;
+  try {
+    before = wzt::GetCRC(doc);
+  } catch (const wzt::ECrcError&) {
+  }
+  try {
+    after = wzt::GetCRC(reloaded);
+  } catch (const wzt::ECrcError&) {
+  }
+  if (before != after) __builtin_trap();
   return 0;
 }

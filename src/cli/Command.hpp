@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <ostream>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wzt::cli {
+
+using Args = std::vector<std::string>;
+
+// One command of the tool: its Polish name, an English alias, the argument synopsis and a line
+// of help. run returns the exit status.
+struct Command {
+  std::string_view name;
+  std::string_view alias;
+  std::string_view usage;
+  std::string_view summary;
+  std::function<int(const Args&, std::ostream& out, std::ostream& err)> run;
+};
+
+// A problem that makes the input unusable; the message is shown as it is and the command ends
+// with status 2.
+struct UnusableInput {
+  std::string message;
+};
+
+// Reads and parses an application file; a missing, unreadable or non-XML file is UnusableInput.
+void LoadApplicationFile(const std::string& path, pugi::xml_document& doc);
+
+// Line breaks (CR LF, CR or LF) shown as \n, tabs as \t and the backslash doubled, so that a
+// value always takes one line.
+std::string OneLine(std::string_view value);
+
+// The command groups; each lives in its own source file.
+std::vector<Command> FileCommands();
+
+}  // namespace wzt::cli

@@ -1,0 +1,103 @@
+#include "cli/Command.hpp"
+#include "cli/Commands.hpp"
+
+#include "core/Format.hpp"
+#include "core/document/Crc.hpp"
+#include "core/document/FileIO.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/document/XmlIterator.hpp"
+
+#include <algorithm>
+
+namespace wzt::cli {
+
+void LoadApplicationFile(const std::string& path, pugi::xml_document& doc) {
+  try {
+    LoadXmlFromBytes(doc, ReadFileBytes(path));
+  } catch (const EFileError& e) {
+    throw UnusableInput{e.what()};
+  } catch (const EXmlParseError& e) {
+    throw UnusableInput{FormatText("%s: %s", {path, e.what()})};
+  }
+}
+
+std::string OneLine(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == '\r') {
+      if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
+      out += "\\n";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+int CheckOneFile(const std::string& path, std::ostream& out) {
+  pugi::xml_document doc;
+  LoadApplicationFile(path, doc);
+  pugi::xml_node crcNode = FindNodeById(doc, "crc");
+  if (!crcNode) {
+    out << path << ": Nie udało się odczytać sumy kontrolnej z pliku wniosku!\n";
+    return kExitCheckFailed;
+  }
+  std::string stored = GetNodeValue(crcNode);
+  std::string computed;
+  try {
+    computed = GetCRC(doc);
+  } catch (const ECrcError& e) {
+    out << path << ": Nie można obliczyć sumy kontrolnej, plik jest uszkodzony.\n  " << OneLine(e.what()) << "\n";
+    return kExitCheckFailed;
+  }
+  bool matches = stored == computed;
+  out << path << ": " << (matches ? "Suma kontrolna poprawna!" : "Błędna suma kontrolna!") << "\n"
+      << "  [" << stored << "] - Suma kontrolna z pliku\n"
+      << "  [" << computed << "] - Suma kontrolna obliczona\n";
+  return matches ? kExitOk : kExitCheckFailed;
+}
+
+int RunCheck(const Args& files, std::ostream& out, std::ostream& err) {
+  if (files.empty()) throw UnusableInput{"Podaj co najmniej jeden plik wniosku."};
+  int status = kExitOk;
+  for (const std::string& path : files) {
+    try {
+      status = std::max(status, CheckOneFile(path, out));
+    } catch (const UnusableInput& e) {
+      err << e.message << "\n";
+      status = kExitUnusableInput;
+    }
+  }
+  return status;
+}
+
+int RunDump(const Args& files, std::ostream& out, std::ostream&) {
+  if (files.size() != 1) throw UnusableInput{"Podaj dokładnie jeden plik wniosku."};
+  pugi::xml_document doc;
+  LoadApplicationFile(files.front(), doc);
+  for (TXmlterator it(doc, "", "id", itHasAttribute); !it.End(); it.Next())
+    out << it.Current().attribute("id").value() << '\t' << OneLine(GetNodeValue(it.Current())) << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+std::vector<Command> FileCommands() {
+  return {
+      {"sprawdz", "check", "PLIK...", "sprawdza sumę kontrolną każdego pliku (zapisaną i obliczoną)", RunCheck},
+      {"wypisz", "dump", "PLIK", "wypisuje identyfikator i odczytaną wartość każdego pola, po jednym w wierszu",
+       RunDump},
+  };
+}
+
+}  // namespace wzt::cli
