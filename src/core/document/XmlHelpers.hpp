@@ -8,8 +8,11 @@
 namespace wzt {
 
 // How every XML document of the program is read: comments, the declaration and CDATA are kept,
-// whitespace-only text between elements is dropped, entities are never fetched.
-inline constexpr unsigned kXmlParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+// whitespace-only text between elements is dropped, entities are never fetched. Processing
+// instructions are kept too: dropping one would leave the texts around it as two nodes that
+// saving merges into one, so a file would read differently after it was saved.
+inline constexpr unsigned kXmlParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi;
 
 // A document that is not well-formed XML. The message is Polish and names the place; the
 // parser's own (English) description and the position are kept for diagnostics.

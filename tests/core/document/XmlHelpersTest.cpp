@@ -93,6 +93,16 @@ TEST(SaveXml, WritesTheStandardDeclarationAndRoundTrips) {
   EXPECT_NE(text.find("<!-- Część A -->"), std::string::npos);
 }
 
+TEST(SaveXml, ProcessingInstructionsKeepTheTreeAsItWasRead) {
+  // Text split by an instruction stays two texts: the element is no value before or after saving.
+  auto doc = Parse("<wniosek><span id=\"a\">VGFr<?pi x?>VGFr</span></wniosek>");
+  auto again = Parse(SaveXmlToString(doc));
+  for (const pugi::xml_document* d : {&doc, &again}) {
+    EXPECT_EQ(std::distance(Node(*d, "a").begin(), Node(*d, "a").end()), 3);
+    EXPECT_FALSE(IsValueNode(Node(*d, "a")));
+  }
+}
+
 TEST(FindNodeById, SearchesDocumentOrderFromTheRootItself) {
   auto doc = Parse("<w id=\"root\"><a id=\"x\"><b id=\"dup\"/></a><c id=\"dup\" n=\"2\"/><d ID=\"x2\"/></w>");
   EXPECT_EQ(FindNodeById(doc, "root"), doc.document_element());
