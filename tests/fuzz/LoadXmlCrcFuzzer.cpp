@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wzt::GetNodeValue(it.Current());
     wzt::SetNodeValue(it.Current(), "zażółć");
   }
-  wzt::RemoveMatchingNodes(doc, "TEMPL_repeatable", "", wzt::itClass);
+  wzt::RemoveMatchingNodes(wzt::ElementRoot(doc), "TEMPL_repeatable", "", wzt::itClass);
   std::string saved = wzt::SaveXmlToString(doc);
 
   pugi::xml_document reloaded;

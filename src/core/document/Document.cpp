@@ -1,0 +1,541 @@
+#include "core/document/Document.hpp"
+
+#include "core/Format.hpp"
+#include "core/Resources.hpp"
+#include "core/document/Configuration.hpp"
+#include "core/document/Crc.hpp"
+#include "core/document/FileIO.hpp"
+#include "core/document/ProgramVersion.hpp"
+#include "core/document/SafeFile.hpp"
+#include "core/document/StringList.hpp"
+#include "core/document/TaskNumbering.hpp"
+#include "core/document/TextCase.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/document/XmlIterator.hpp"
+#include "core/form/Navigator.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+namespace wzt {
+namespace {
+
+constexpr const char* kTopNode = "Wniosek";
+constexpr const char* kTasksNode = "Informacje dotyczące zadań";
+constexpr const char* kAttachmentsNode = "Załączniki";
+
+std::string TrimBlanks(std::string_view text) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// A decimal integer, or nothing for any other text.
+std::optional<long long> ReadInteger(std::string_view text) {
+  long long value = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc{} || stop != end || begin == end) return std::nullopt;
+  return value;
+}
+
+struct Version {
+  std::uint16_t Major = 0, Minor = 0, Release = 0, Build = 0;
+};
+
+Version ProgramVersion(const std::string& failure) {
+  int major = 0, minor = 0, release = 0, build = 0;
+  if (!GetProgramVersion(major, minor, release, build)) throw EDocumentError(failure);
+  return {static_cast<std::uint16_t>(major), static_cast<std::uint16_t>(minor), static_cast<std::uint16_t>(release),
+          static_cast<std::uint16_t>(build)};
+}
+
+const std::vector<std::string> kTaskSections = {
+    "Opis zadania", "Beneficjenci ostateczni zadania", "Przewidywana liczba beneficjentów ostatecznych",
+    "Zakładane rezultaty zadania", "Wskaźniki ewaluacji", "Informacje o możliwościach wykonania zadania",
+    "Udział Partnerów w realizacji zadania", "Udział wykonawców zewnętrznych w realizacji zadania", "Budżet zadania",
+    "Informacje uzupełniające", "Załączniki wymagane do wniosku", "Oświadczenie"};
+
+const std::vector<std::string> kApplicantSections = {
+    "Nazwa i adres Wnioskodawcy", "Osoby uprawnione do reprezentowania Wnioskodawcy",
+    "Osoby upoważnione do składania wyjaśnień dotyczących wniosku",
+    "Informacje o realizacji obowiązku wpłat na rzecz DORVA", "Informacje o Wnioskodawcy",
+    "Przedmiot działalności statutowej", "Przedmiot działalności gospodarczej",
+    "Informacje o prowadzonej działalności na rzecz osób niepełnosprawnych",
+    "Informacja o korzystaniu ze środków DORVA ", "Załączniki wymagane do wniosku"};
+
+struct AttachmentKind {
+  const char* Caption;
+  int Page;
+  const char* TemplateId;
+  const char* ScrollBox;
+};
+const AttachmentKind kStatementNoArrears{"Oświadczenie o nieposiadaniu wymagalnych zobowiązań", 5,
+                                         "A_OswONieposWymZobow", "AZ2_ScrollBox"};
+const AttachmentKind kStatementBankAccount{"Oświadczenie o posiadaniu rachunku bankowego", 6, "A_OswOPosRachBank",
+                                           "AZ3_ScrollBox"};
+const AttachmentKind kProjectSchedule{"Harmonogram realizacji projektu", 7, "A_AttHarmonogram", "AZ4_ScrollBox"};
+const AttachmentKind kTaskSchedule{"Harmonogram realizacji zadania", 8, "B_AttHarmonogram", "BZ4_ScrollBox"};
+const AttachmentKind kTaskBudget{"Budżet zadania", 9, "B_AttBudzet", "BZ5_ScrollBox"};
+
+bool UsesTaskSchedule() { return ConfigItem("UseBZ4").AsBoolean(); }
+
+}  // namespace
+
+// ---- Lifecycle --------------------------------------------------------------------------------
+
+TDocument::TDocument(FormHost& host, const std::string& fileName, const Clock& clock) : host_(host), clock_(clock) {
+  LoadXmlFromBytes(templateDoc_, GetResource("XMLTEMPLATE"));
+  InitFromTemplate();
+  ResetDocumentState();
+  BuildNavigatorTreeGUI();
+  try {
+    if (!TrimBlanks(fileName).empty())
+      Load(fileName);
+    else
+      SetUpNewApplication();
+  } catch (...) {
+    RenameTaskControls(-1);
+    throw;
+  }
+}
+
+TDocument::~TDocument() {
+  try {
+    BindJobControls(-1, false);
+  } catch (...) {
+    // The controls keep their names; nothing else is left to undo.
+  }
+}
+
+void TDocument::InitFromTemplate() {
+  xmlDoc_.reset(templateDoc_);
+  RemoveMatchingNodes(ElementRoot(xmlDoc_), "TEMPL_repeatable", "", itClass);
+}
+
+void TDocument::ResetDocumentState() {
+  SetModified(true);
+  fileName_.clear();
+  host_.ShowPage(0);
+  host_.Navigator().Clear();
+  host_.ClearControls();
+}
+
+void TDocument::RegisterApplicationAttachments() {
+  for (const AttachmentKind* kind : {&kStatementNoArrears, &kStatementBankAccount})
+    AddAttachment(kind->Caption, kind->Page, kind->TemplateId, -1, kind->ScrollBox);
+  if (ConfigItem("UseAZ4").AsBoolean())
+    AddAttachment(kProjectSchedule.Caption, kProjectSchedule.Page, kProjectSchedule.TemplateId, -1,
+                  kProjectSchedule.ScrollBox);
+}
+
+void TDocument::SetUpNewApplication() {
+  RegisterApplicationAttachments();
+  AddJobImpl(true, false);
+  BindJobControls(0, false);
+  TConfiguration& configuration = Configuration();
+  if (configuration.HasItem("NumerKonkursu"))
+    SetNodeValue(FindNodeById(xmlDoc_, "W_NumerKonkursu"), configuration.GetItem("NumerKonkursu").Value);
+  if (configuration.HasItem("DataKonkursu") && configuration.GetItem("DataKonkursu").IsDate())
+    SetNodeValue(FindNodeById(xmlDoc_, "W_DataKonkursu"), configuration.GetItem("DataKonkursu").Value);
+  SyncAllControlsFromXml();
+}
+
+pugi::xml_node TDocument::RequiredNode(const char* id, const std::string& message) const {
+  pugi::xml_node node = FindNodeById(xmlDoc_, id);
+  if (!node) throw EDocumentError(message);
+  return node;
+}
+
+bool TDocument::Load(const std::string& fileName) {
+  try {
+    ResetDocumentState();
+    if (TrimBlanks(fileName).empty()) return false;
+    BuildNavigatorTreeGUI();
+    fileName_ = fileName;
+    std::string bytes = ReadFileBytes(fileName);
+    try {
+      LoadXmlFromBytes(xmlDoc_, bytes);
+    } catch (const EXmlParseError& e) {
+      throw EDocumentError(FormatText("Plik „%s” nie jest plikiem wniosku.\r\n%s", {fileName, e.what()}));
+    }
+    std::string fileCrc = GetNodeValue(RequiredNode(
+        "crc",
+        "Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
+        "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
+    std::string computedCrc = GetCRC();
+    CheckVersionCompatibility(fileCrc, computedCrc);
+
+    RegisterApplicationAttachments();
+    std::string countText =
+        GetNodeValue(RequiredNode("Zadania_Count", "TDocument.Load() >> \"Zadania_Count\" node not found!"));
+    std::optional<long long> count = ReadInteger(countText);
+    if (!count) throw EDocumentError(FormatText("Nieprawidłowa liczba zadań w pliku wniosku: „%s”.", {countText}));
+    pugi::xml_node container = FindNodeById(xmlDoc_, "ChaptersB_Container");
+    long long chapters = 0;
+    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling())
+      chapters += child.type() == pugi::node_element;
+    if (*count < 0 || *count > chapters)
+      throw EDocumentError(FormatText(
+          "Plik wniosku jest uszkodzony: podana liczba zadań (%d) nie zgadza się z liczbą zadań zapisanych w pliku (%d).",
+          {static_cast<std::int64_t>(*count), static_cast<std::int64_t>(chapters)}));
+    for (long long i = 0; i < *count; ++i) AddJobImpl(false, false);
+    if (jobsCount_ == 0) AddJobImpl(true, false);
+    BindJobControls(0, false);
+    SetModified(false);
+    if (!fileCrc.empty()) ReportChecksum(fileCrc, computedCrc);
+    return true;
+  } catch (...) {
+    ResetDocumentState();
+    throw;
+  }
+}
+
+void TDocument::ReportChecksum(const std::string& fileCrc, const std::string& computedCrc) {
+  bool matches = fileCrc == computedCrc;
+  host_.ShowMessage(matches ? MessageKind::Information : MessageKind::Error,
+                    FormatText(matches ? "Suma kontrolna poprawna!\r\n\r\n  [%s] - Suma kontrolna z pliku\r\n  [%s] - "
+                                         "Suma kontrolna obliczona"
+                                       : "Błędna suma kontrolna!\r\n\r\n  [%s] - Suma kontrolna z pliku\r\n  [%s] - "
+                                         "Suma kontrolna obliczona",
+                               {fileCrc, computedCrc}));
+}
+
+void TDocument::CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc) {
+  Version program = ProgramVersion(
+      "Nie udało się odczytać numeru wersji prgramu!\r\nNumer ten jest konieczny aby dało się poprawnie wczytać "
+      "Wniosek.\r\nWczytywanie wniosku zostało wstrzymane!");
+  const std::string missing =
+      "Nie udało się odczytać numeru wersji z pliku wniosku!\r\nNumer ten jest konieczny aby dało się poprawnie "
+      "wczytać Wniosek.\r\nWczytywanie wniosku zostało wstrzymane!";
+  auto read = [&](const char* id) {
+    return static_cast<std::uint16_t>(ReadInteger(GetNodeValue(RequiredNode(id, missing))).value_or(0));
+  };
+  Version file;
+  file.Major = read("VersionMajor");
+  file.Minor = read("VersionMinor");
+  file.Release = read("VersionRelease");
+  file.Build = read("VersionBuild");
+  if (file.Major == program.Major && file.Minor == program.Minor && file.Release == program.Release) return;
+  ReportChecksum(fileCrc, computedCrc);
+  throw EDocumentError(FormatText(
+      "Plik Wniosku który chcesz wczytać został utworzony w innej wersji Generatora Wniosków "
+      "(%d.%d.%3.3d.%3.3d).\r\n\r\nNiestety plik nie jest kompatybilny z tą wersją Generatora (%d.%d.%3.3d.%3.3d), i "
+      "w związku z tym nie może być poprawnie wczytany.\r\nAby poprawnie wczytać ten plik powinieneś użyć Generatora "
+      "w wersji %d.%d.%3.3d.XXX (ostatnia cyfra nie jest istotna z punktu widzenia kompatybilności).",
+      {file.Major, file.Minor, file.Release, file.Build, program.Major, program.Minor, program.Release, program.Build,
+       file.Major, file.Minor, file.Release}));
+}
+
+void TDocument::WriteVersion() {
+  Version program = ProgramVersion(
+      "Nie udało się odczytać numeru wersji prgramu!\r\nNumer ten jest konieczny aby dało się poprawnie zapisać "
+      "Wniosek.\r\nZapisywannie wniosku zostało przerwane!");
+  const struct {
+    const char* id;
+    const char* format;
+    std::uint16_t value;
+  } parts[] = {{"VersionMajor", "%d", program.Major},
+               {"VersionMinor", "%d", program.Minor},
+               {"VersionRelease", "%3.3d", program.Release},
+               {"VersionBuild", "%3.3d", program.Build}};
+  for (const auto& part : parts) {
+    pugi::xml_node node =
+        RequiredNode(part.id, FormatText("Plik Wniosku jest nieprawidłowy! Brak noda \"%s\"", {part.id}));
+    SetNodeValue(node, FormatText(part.format, {part.value}));
+  }
+}
+
+bool TDocument::Save() {
+  SyncAllControlsToXml();
+  SetNodeValue(RequiredNode("Zadania_Count", "TDocument.Save() >> \"Zadania_Count\" node not found!"),
+               std::to_string(jobsCount_));
+  if (TrimBlanks(fileName_).empty()) return false;
+  SetNodeValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
+  WriteVersion();
+  WriteFileSafely(fileName_, SaveXmlToString(xmlDoc_));
+  host_.ShowMessage(MessageKind::Plain, "Dokument zapisany!");
+  SetModified(false);
+  return true;
+}
+
+void TDocument::SaveAs(const std::string& fileName) {
+  fileName_ = fileName;
+  Save();
+}
+
+bool TDocument::IsModified() {
+  if (savedCrc_.empty()) return true;
+  Clock::TimePoint now = clock_.Now();
+  if (now <= nextModifiedCheck_) return false;
+  SyncAllControlsToXml();
+  bool differs = GetCRC() != savedCrc_;
+  if (differs) savedCrc_.clear();
+  nextModifiedCheck_ = now + std::chrono::seconds(1);
+  return differs;
+}
+
+void TDocument::SetModified(bool modified) {
+  if (modified) {
+    savedCrc_.clear();
+    return;
+  }
+  SyncAllControlsToXml();
+  savedCrc_ = GetCRC();
+}
+
+std::string TDocument::GetCRC() const { return wzt::GetCRC(xmlDoc_); }
+
+// ---- Tasks ------------------------------------------------------------------------------------
+
+int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
+  if (syncFirst) SyncAllControlsToXml();
+  int index = jobsCount_;
+  if (createElements) {
+    pugi::xml_node pattern = FindNodeById(templateDoc_, "ChapterB_Template");
+    if (!pattern) throw EDocumentError("TDocument.AddJobImpl() >> template node not found!");
+    pugi::xml_node container =
+        RequiredNode("ChaptersB_Container", "TDocument.AddJobImpl() >> ChaptersB container node not found!");
+    pugi::xml_node chapter = CopyNode(container, pattern, true);
+    RemoveMatchingNodes(chapter, "TEMPL_repeatable", "", itClass);
+    NumberTaskSubtree(chapter, index + 1);
+  }
+  ++jobsCount_;
+  RebuildJobsTreeGUI();
+  if (UsesTaskSchedule())
+    AddAttachment(kTaskSchedule.Caption, kTaskSchedule.Page, kTaskSchedule.TemplateId, index, kTaskSchedule.ScrollBox);
+  AddAttachment(kTaskBudget.Caption, kTaskBudget.Page, kTaskBudget.TemplateId, index, kTaskBudget.ScrollBox);
+  host_.MarkProjectScheduleForRebuild();
+  return index;
+}
+
+void TDocument::RemoveJob(int index) {
+  if (jobsCount_ == 1) throw EDocumentError("TDocument.RemoveJob() >> can't remove last job.");
+  SyncAllControlsToXml();
+  const bool taskSchedule = UsesTaskSchedule();
+  int n = index + 1;
+  auto removeElement = [&](const char* pattern, const std::string& error) {
+    pugi::xml_node node = FindNodeById(xmlDoc_, FormatText(pattern, {n}));
+    if (!node) throw EDocumentError(error);
+    node.parent().remove_child(node);
+  };
+  removeElement("B_%d_Chapter", "TDocument.RemoveJob() >> Error 1");
+  if (taskSchedule) removeElement("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 2");
+  removeElement("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 3");
+  --jobsCount_;
+
+  for (int k = n; k <= jobsCount_; ++k) {
+    auto renumber = [&](const char* pattern, const char* error) {
+      pugi::xml_node node = FindNodeById(xmlDoc_, FormatText(pattern, {k + 1}));
+      if (!node) throw EDocumentError(FormatText(error, {k}));
+      RenumberTaskSubtree(node, k);
+    };
+    renumber("B_%d_Chapter", "TDocument.RemoveJob() >> Error 4, [%d]");
+    if (taskSchedule) renumber("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 5, [%d]");
+    renumber("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 6, [%d]");
+  }
+
+  std::erase_if(attachments_, [&](const std::unique_ptr<NamedAttachment>& a) { return a->Attachment.JobNo == index; });
+  for (auto& named : attachments_) {
+    TAttachment& attachment = named->Attachment;
+    if (attachment.JobNo <= index) continue;
+    --attachment.JobNo;
+    attachment.XmlId = ReplaceTaskNumber(attachment.XmlId, attachment.JobNo + 1);
+    StringList pieces = SplitString(':', named->Caption);
+    if (!pieces.empty()) pieces.front() = FormatText("Zadanie %d", {attachment.JobNo + 1});
+    named->Caption = JoinStrings(':', pieces);
+  }
+  RebuildJobsTreeGUI();
+  RebuildAttachmentsTreeGUI();
+
+  // The per-task controls must keep showing an existing task: the one that moved into the
+  // removed place, the last one when the last was removed, or the current one under its new number.
+  if (currentJob_ == index)
+    BindJobControls(std::min(index, jobsCount_ - 1), false);
+  else if (currentJob_ > index)
+    BindJobControls(currentJob_ - 1, false);
+  host_.MarkProjectScheduleForRebuild();
+}
+
+void TDocument::SelectJob(int index, bool navigate) {
+  if (index == currentJob_) return;
+  if (index < 0 || index >= jobsCount_) throw EDocumentError("TDocument.SelectJob() >> JobNo out of range");
+  BindJobControls(index, true);
+  if (!navigate) return;
+  if (FormControl* scrollBox = host_.FindControl("B_ScrollBox")) scrollBox->ScrollToTopLeft();
+  host_.PlayNavigationSound();
+  host_.ShowPage(4);
+  NavigatorModel& navigator = host_.Navigator();
+  NavigatorNode* top = navigator.Root().FindChild(kTopNode);
+  if (!top) throw EDocumentError("TDocument.SelectJob() - Error 1");
+  NavigatorNode* tasks = top->FindChild(kTasksNode);
+  if (!tasks) throw EDocumentError("TDocument.SelectJob() - Error 2");
+  NavigatorNode* task = tasks->FindChild(FormatText("Zadanie %d", {index + 1}));
+  if (!task) throw EDocumentError("TDocument.SelectJob() - Error 3");
+  navigator.Select(task, true);
+}
+
+std::string TDocument::GetJobName(int index) const {
+  pugi::xml_node node = FindNodeById(xmlDoc_, FormatText("B1_%d_NazwaZadania", {index + 1}));
+  if (!node) return "<błąd>";
+  std::string value = GetNodeValue(node);
+  return TrimBlanks(value.empty() ? "<Nazwa zadania jeszcze nie wybrana>" : value);
+}
+
+std::string TDocument::GetJobTitle(int index) const {
+  pugi::xml_node node = FindNodeById(xmlDoc_, FormatText("B1_%d_TytulZadania", {index + 1}));
+  if (!node) return "<błąd>";
+  std::string value = GetNodeValue(node);
+  return TrimBlanks(value.empty() ? "<Tytuł zadania jeszcze nie został wprowadzony>" : value);
+}
+
+// ---- Attachments ------------------------------------------------------------------------------
+
+TAttachment& TDocument::AddAttachment(const std::string& caption, int pageIndex, const std::string& templateId,
+                                      int jobNo, const std::string& scrollBox) {
+  std::string name = jobNo == -1 ? caption : FormatText("Zadanie %d: %s", {jobNo + 1, caption});
+  for (const auto& named : attachments_)
+    if (SameTextIgnoringCase(named->Caption, name))
+      throw EDocumentError(FormatText("TDocument.AddAttachment() attachment named \"%s\" already exists!", {name}));
+  std::string xmlId = templateId;
+  if (jobNo != -1) {
+    if (templateId.empty() || templateId.front() != 'B')
+      throw EDocumentError("XML ID of Attachment for Job must begin with letter \"B\" ");
+    xmlId = InsertTaskNumber(templateId, jobNo + 1);
+  }
+  attachments_.push_back(std::make_unique<NamedAttachment>(NamedAttachment{name, {pageIndex, scrollBox, jobNo, xmlId}}));
+  TAttachment& attachment = attachments_.back()->Attachment;
+  if (!FindNodeById(xmlDoc_, xmlId)) {
+    pugi::xml_node pattern = FindNodeById(templateDoc_, templateId);
+    if (!pattern) throw EDocumentError("TDocument.AddAttachment() >> template node not found!");
+    pugi::xml_node copy = CopyNode(ElementRoot(xmlDoc_), pattern, true);
+    RemoveMatchingNodes(copy, "TEMPL_repeatable", "", itClass);
+    if (jobNo != -1) NumberTaskSubtree(copy, jobNo + 1);
+  }
+  RebuildAttachmentsTreeGUI();
+  return attachment;
+}
+
+TAttachment& TDocument::GetAttachmentByName(const std::string& caption) {
+  for (auto& named : attachments_)
+    if (SameTextIgnoringCase(named->Caption, caption)) return named->Attachment;
+  throw EDocumentError(FormatText("TDocument.GetAttachmentByName() >> unknown attachment \"%s\"", {caption}));
+}
+
+TAttachment& TDocument::GetAttachment(int index) { return attachments_.at(static_cast<std::size_t>(index))->Attachment; }
+
+const std::string& TDocument::GetAttachmentName(int index) const {
+  return attachments_.at(static_cast<std::size_t>(index))->Caption;
+}
+
+// ---- Sub-tasks of the project schedule --------------------------------------------------------
+
+pugi::xml_node TDocument::SubJobsHolder(int jobNo, const char* operation) const {
+  pugi::xml_node holder = FindNodeById(xmlDoc_, FormatText("B_%d_AZ4_SubJobs", {jobNo + 1}));
+  if (!holder) throw std::out_of_range(FormatText("TDocument.%s() >> JobNo out of bounds", {operation}));
+  return holder;
+}
+
+pugi::xml_node TDocument::SubJob(int jobNo, int subJob, const char* operation) const {
+  pugi::xml_node holder = SubJobsHolder(jobNo, operation);
+  pugi::xml_node child = subJob >= 0 ? holder.first_child() : pugi::xml_node();
+  for (int i = 0; child && i < subJob; ++i) child = child.next_sibling();
+  if (!child) throw std::out_of_range(FormatText("TDocument.%s() >> Z4SubJob out of bounds", {operation}));
+  return child;
+}
+
+void TDocument::AddAZ4SubJob(int jobNo) {
+  pugi::xml_node subJob = SubJobsHolder(jobNo, "AddAZ4SubJob").append_child("subjob");
+  subJob.append_attribute("crc") = "subjob";
+}
+
+void TDocument::RemoveAZ4SubJob(int jobNo, int subJob) {
+  pugi::xml_node child = SubJob(jobNo, subJob, "RemoveAZ4SubJob");
+  child.parent().remove_child(child);
+}
+
+int TDocument::GetAZ4SubJobsCount(int jobNo) const {
+  pugi::xml_node holder = SubJobsHolder(jobNo, "GetAZ4SubJobsCount");
+  return static_cast<int>(std::distance(holder.children().begin(), holder.children().end()));
+}
+
+std::string TDocument::GetAZ4SubJobName(int jobNo, int subJob) const {
+  return GetNodeValue(SubJob(jobNo, subJob, "GetAZ4SubJobName"));
+}
+
+void TDocument::SetAZ4SubJobName(int jobNo, int subJob, const std::string& name) {
+  SetNodeValue(SubJob(jobNo, subJob, "SetAZ4SubJobName"), name);
+}
+
+bool TDocument::GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const {
+  return static_cast<bool>(
+      SubJob(jobNo, subJob, "GetAZ4SubJobMonthChecked").attribute(FormatText("m%d", {month}).c_str()));
+}
+
+void TDocument::SetAZ4SubJobMonthChecked(int jobNo, int subJob, int month, bool checked) {
+  pugi::xml_node node = SubJob(jobNo, subJob, "SetAZ4SubJobMonthChecked");
+  std::string name = FormatText("m%d", {month});
+  if (!checked) {
+    node.remove_attribute(name.c_str());
+    return;
+  }
+  pugi::xml_attribute attribute = node.attribute(name.c_str());
+  (attribute ? attribute : node.append_attribute(name.c_str())) = "true";
+}
+
+// ---- Navigator --------------------------------------------------------------------------------
+
+void TDocument::BuildNavigatorTreeGUI() {
+  NavigatorModel& navigator = host_.Navigator();
+  navigator.BeginUpdate();
+  navigator.Clear();
+  NavigatorNode& top = navigator.Root().AddChild(kTopNode);
+  top.Expanded = true;
+  NavigatorNode& introduction = top.AddChild("Wstęp");
+  introduction.Expanded = true;
+  introduction.AddChild("Pouczenie");
+  NavigatorNode& applicant = top.AddChild("Dane i informacje o Wnioskodawcy");
+  applicant.Expanded = true;
+  for (const std::string& section : kApplicantSections) applicant.AddChild(section);
+  top.AddChild(kTasksNode);
+  navigator.Root().AddChild(kAttachmentsNode);
+  navigator.Root().AddChild("Weryfikacja Wniosku");
+  navigator.NotifyChanged();
+  navigator.EndUpdate();
+  host_.RebuildBudgetGrid();
+  navigator.ScrollToFirst();
+}
+
+void TDocument::RebuildJobsTreeGUI() {
+  NavigatorModel& navigator = host_.Navigator();
+  NavigatorNode* top = navigator.Root().FindChild(kTopNode);
+  if (!top) throw EDocumentError("TDocument.RebuildJobsTreeGUI() - Error 1");
+  NavigatorNode* tasks = top->FindChild(kTasksNode);
+  if (!tasks) throw EDocumentError("TDocument.RebuildJobsTreeGUI() - Error 2");
+  navigator.BeginUpdate();
+  navigator.DeleteChildren(*tasks);
+  for (int n = 1; n <= jobsCount_; ++n) {
+    NavigatorNode& task = tasks->AddChild(FormatText("Zadanie %d", {n}));
+    for (const std::string& section : kTaskSections) task.AddChild(section);
+  }
+  tasks->Expanded = true;
+  navigator.EndUpdate();
+}
+
+void TDocument::RebuildAttachmentsTreeGUI() {
+  NavigatorModel& navigator = host_.Navigator();
+  NavigatorNode* node = navigator.Root().FindChild(kAttachmentsNode);
+  if (!node) throw EDocumentError("TDocument.RebuildAttachmentsTreeGUI() - Error 1");
+  navigator.BeginUpdate();
+  navigator.DeleteChildren(*node);
+  for (const auto& named : attachments_) node->AddChild(named->Caption);
+  node->Expanded = true;
+  navigator.EndUpdate();
+}
+
+}  // namespace wzt

@@ -1,0 +1,131 @@
+#pragma once
+#include "core/Clock.hpp"
+#include "core/form/FormControl.hpp"
+
+#include <memory>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace wzt {
+
+class TDocument;
+
+// Failures of the document's own logic (a damaged file or template) and of loading and saving;
+// the window shows the message in an error box.
+class EDocumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An attachment of the application: a statement, a schedule or a task budget.
+struct TAttachment {
+  int PageIndex = 0;       // page of the main notebook that shows it
+  std::string ScrollBox;   // the scroll box holding its controls
+  int JobNo = -1;          // 0-based task it belongs to; -1 for the whole application
+  std::string XmlId;       // id of its element in the working tree
+};
+
+// The application being edited: the working XML tree derived from the built-in template, its
+// tasks and attachments, the file it lives in, and whether it changed since it was loaded or
+// saved. The controls of a FormHost are bound to its elements by name.
+class TDocument {
+ public:
+  // A new application (empty file name) or the application read from a file. A file that cannot
+  // be read fails the construction with EDocumentError or EFileError.
+  TDocument(FormHost& host, const std::string& fileName, const Clock& clock = SystemClock());
+  ~TDocument();
+  TDocument(const TDocument&) = delete;
+  TDocument& operator=(const TDocument&) = delete;
+
+  // Writes FileName: false without a file name (nothing written), true when written.
+  bool Save();
+  void SaveAs(const std::string& fileName);
+
+  // Whether the application differs from its last loaded or saved state; recomputes the
+  // checksum at most once a second.
+  bool IsModified();
+  void SetModified(bool modified);
+
+  // The checksum of the working tree as it stands (controls are not synced first).
+  std::string GetCRC() const;
+
+  // Tasks.
+  int AddJobImpl(bool createElements, bool syncFirst);
+  int AddJob() { return AddJobImpl(true, true); }
+  void RemoveJob(int index);
+  void SelectJob(int index, bool navigate);
+  std::string GetJobName(int index) const;
+  std::string GetJobTitle(int index) const;
+
+  // Attachments, in the order they were registered.
+  TAttachment& AddAttachment(const std::string& caption, int pageIndex, const std::string& templateId, int jobNo,
+                             const std::string& scrollBox);
+  TAttachment& GetAttachmentByName(const std::string& caption);
+  TAttachment& GetAttachment(int index);
+  const std::string& GetAttachmentName(int index) const;
+  int GetAttachmentsCount() const { return static_cast<int>(attachments_.size()); }
+
+  // Project-schedule sub-tasks of a task; months count from 1.
+  void AddAZ4SubJob(int jobNo);
+  void RemoveAZ4SubJob(int jobNo, int subJob);
+  int GetAZ4SubJobsCount(int jobNo) const;
+  std::string GetAZ4SubJobName(int jobNo, int subJob) const;
+  void SetAZ4SubJobName(int jobNo, int subJob, const std::string& name);
+  bool GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const;
+  void SetAZ4SubJobMonthChecked(int jobNo, int subJob, int month, bool checked);
+
+  // Controls and tree.
+  void SyncAllControlsToXml();
+  void SyncAllControlsFromXml();
+  void BindJobControls(int newIndex, bool syncFirst);
+
+  // The navigator nodes the document keeps.
+  void BuildNavigatorTreeGUI();
+  void RebuildJobsTreeGUI();
+  void RebuildAttachmentsTreeGUI();
+
+  const std::string& FileName() const { return fileName_; }
+  int JobsCount() const { return jobsCount_; }
+  int CurrentJob() const { return currentJob_; }
+  pugi::xml_document& XmlDoc() { return xmlDoc_; }
+  const pugi::xml_document& XmlDoc() const { return xmlDoc_; }
+
+ private:
+  struct NamedAttachment {
+    std::string Caption;
+    TAttachment Attachment;
+  };
+
+  void InitFromTemplate();
+  void ResetDocumentState();
+  bool Load(const std::string& fileName);
+  void SetUpNewApplication();
+  void RegisterApplicationAttachments();
+  void ReportChecksum(const std::string& fileCrc, const std::string& computedCrc);
+  void CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc);
+  void WriteVersion();
+  pugi::xml_node RequiredNode(const char* id, const std::string& message) const;
+  pugi::xml_node SubJobsHolder(int jobNo, const char* operation) const;
+  pugi::xml_node SubJob(int jobNo, int subJob, const char* operation) const;
+  void SyncControlToXml(FormControl& control, pugi::xml_node element);
+  void SyncControlFromXml(FormControl& control, pugi::xml_node element);
+  void SaveStringGrid(PlainGridAccess& grid, pugi::xml_node element, const std::string& id);
+  void RenameTaskControls(int newIndex);
+  template <typename Sync>
+  void ForEachBoundElement(Sync sync);
+
+  FormHost& host_;
+  const Clock& clock_;
+  pugi::xml_document xmlDoc_;
+  pugi::xml_document templateDoc_;
+  std::vector<std::unique_ptr<NamedAttachment>> attachments_;
+  std::string savedCrc_;
+  Clock::TimePoint nextModifiedCheck_{};
+  std::string fileName_;
+  int jobsCount_ = 0;
+  int currentJob_ = -1;
+};
+
+}  // namespace wzt

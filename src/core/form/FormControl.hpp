@@ -1,0 +1,124 @@
+#pragma once
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wzt {
+
+class NavigatorModel;
+
+// What the document needs to know of a control's kind to copy its state.
+enum class ControlKind {
+  Label,         // caption
+  Edit,          // single-line text
+  Memo,          // multi-line text, lines joined with CR LF
+  List,          // drop-down list: the text of the chosen item
+  CheckBox,      // checked flag and caption
+  RadioButton,   // one answer of a radio panel: checked flag and caption
+  RadioPanel,    // panel whose direct children include the radio buttons of one question
+  StringGrid,    // plain grid of texts
+  ExtendedGrid,  // grid that writes and reads itself as a table element
+  Container,     // page, scroll box, panel without data
+};
+
+// Cell texts of a plain grid.
+class PlainGridAccess {
+ public:
+  virtual ~PlainGridAccess() = default;
+  virtual int ColCount() const = 0;
+  virtual int RowCount() const = 0;
+  virtual void SetRowCount(int rows) = 0;
+  virtual int FixedRows() const = 0;
+  virtual int FixedCols() const = 0;
+  virtual std::string Cell(int col, int row) const = 0;
+  virtual void SetCell(int col, int row, const std::string& text) = 0;
+};
+
+// A grid that keeps its own layout and stores itself as one table element inside a holder.
+class ExtendedGridAccess {
+ public:
+  virtual ~ExtendedGridAccess() = default;
+  // Replaces the holder's content by the grid's table.
+  virtual void SaveToXHtml(pugi::xml_node holder) = 0;
+  // Rebuilds the grid from the table inside the holder; a holder without a table leaves the grid.
+  virtual void LoadFromXHtml(pugi::xml_node holder) = 0;
+  // Empties the data rows: the fixed rows and one empty row remain.
+  virtual void ClearDataRows() = 0;
+};
+
+// One control of the form, as the document sees it. Kind-specific operations have harmless
+// defaults, so a control only implements what its kind has.
+class FormControl {
+ public:
+  virtual ~FormControl() = default;
+
+  virtual ControlKind Kind() const = 0;
+  virtual const std::string& Name() const = 0;
+  virtual void Rename(const std::string& name) = 0;
+
+  // Caption of a label, check box or radio button; text of an edit, memo or list.
+  virtual std::string Text() const { return {}; }
+  virtual void SetText(const std::string&) {}
+
+  // Drop-down list.
+  virtual std::vector<std::string> Items() const { return {}; }
+  virtual int ItemIndex() const { return -1; }
+  virtual void SetItemIndex(int) {}
+
+  // Check box and radio button.
+  virtual bool Checked() const { return false; }
+  virtual void SetChecked(bool) {}
+
+  // Radio panel: its direct children that are radio buttons, in order.
+  virtual std::vector<FormControl*> RadioButtons() { return {}; }
+
+  virtual PlainGridAccess* PlainGrid() { return nullptr; }
+  virtual ExtendedGridAccess* ExtendedGrid() { return nullptr; }
+
+  // Containers: the child controls, in order; a scroll box scrolls back to its top-left corner.
+  virtual std::vector<FormControl*> Children() { return {}; }
+  virtual void ScrollToTopLeft() {}
+};
+
+// Empties a control the way a fresh application shows it: texts and list choice cleared, boxes
+// and radio buttons unticked, a scroll box back at its top, grids down to their fixed rows and
+// one empty row.
+void ClearControl(FormControl& control);
+
+// Every control below root (root excluded), depth first: each control, then its children.
+std::vector<FormControl*> ControlsBelow(FormControl& root);
+
+enum class MessageKind { Plain, Information, Warning, Error };
+
+// The window as the document sees it.
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+
+  // The control with this name, compared ignoring case; null when there is none.
+  virtual FormControl* FindControl(std::string_view name) = 0;
+
+  // The scroll boxes of the task pages (sections B1 to B12, the task schedule, the task budget),
+  // whose controls follow the current task.
+  virtual std::vector<FormControl*> TaskContainers() = 0;
+
+  // Every control of the notebook, emptied (ClearControl).
+  virtual void ClearControls() = 0;
+
+  virtual NavigatorModel& Navigator() = 0;
+
+  // Shows a page of the main notebook (0 is the first).
+  virtual void ShowPage(int pageIndex) = 0;
+  virtual void PlayNavigationSound() = 0;
+
+  // The task budget grid goes back to its initial layout (before a budget is read into it).
+  virtual void RebuildBudgetGrid() = 0;
+  // The project schedule grid is to be rebuilt from the document when next shown.
+  virtual void MarkProjectScheduleForRebuild() = 0;
+
+  // A message box with one OK button.
+  virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
+};
+
+}  // namespace wzt

@@ -1,0 +1,113 @@
+#pragma once
+#include "core/form/FormControl.hpp"
+#include "core/form/Navigator.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wzt {
+
+class HeadlessForm;
+
+// A control without a window: it only keeps the state the document copies.
+class HeadlessControl : public FormControl, private PlainGridAccess, private ExtendedGridAccess {
+ public:
+  HeadlessControl(HeadlessForm& form, ControlKind kind, std::string name);
+
+  ControlKind Kind() const override { return kind_; }
+  const std::string& Name() const override { return name_; }
+  void Rename(const std::string& name) override;
+
+  std::string Text() const override;
+  void SetText(const std::string& text) override { text_ = text; }
+  std::vector<std::string> Items() const override { return items_; }
+  int ItemIndex() const override { return itemIndex_; }
+  void SetItemIndex(int index) override;
+  void SetItems(std::vector<std::string> items) { items_ = std::move(items); }
+  bool Checked() const override { return checked_; }
+  void SetChecked(bool checked) override { checked_ = checked; }
+  std::vector<FormControl*> RadioButtons() override;
+  PlainGridAccess* PlainGrid() override { return kind_ == ControlKind::StringGrid ? this : nullptr; }
+  ExtendedGridAccess* ExtendedGrid() override { return kind_ == ControlKind::ExtendedGrid ? this : nullptr; }
+  std::vector<FormControl*> Children() override;
+  void ScrollToTopLeft() override { ++scrolledToTop_; }
+
+  HeadlessControl& AddChild(ControlKind kind, std::string name);
+  void SetColumnCount(int columns);
+  int ScrolledToTopCount() const { return scrolledToTop_; }
+
+  // Plain grid: one fixed title row, no fixed column.
+  int ColCount() const override { return columns_; }
+  int RowCount() const override { return static_cast<int>(cells_.size()); }
+  void SetRowCount(int rows) override;
+  int FixedRows() const override { return 1; }
+  int FixedCols() const override { return 0; }
+  std::string Cell(int col, int row) const override;
+  void SetCell(int col, int row, const std::string& text) override;
+
+  // Extended grid without a cell model: it keeps the table it read and writes it back; a grid
+  // that never read a table writes none and leaves its element as it is.
+  void SaveToXHtml(pugi::xml_node holder) override;
+  void LoadFromXHtml(pugi::xml_node holder) override;
+  void ClearDataRows() override { table_.reset(); }
+
+ private:
+  HeadlessForm& form_;
+  ControlKind kind_;
+  std::string name_;
+  std::string text_;
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+  bool checked_ = false;
+  int scrolledToTop_ = 0;
+  int columns_ = 0;
+  std::vector<std::vector<std::string>> cells_;
+  pugi::xml_document table_;
+  std::vector<std::unique_ptr<HeadlessControl>> children_;
+};
+
+// The whole form without a window, built from the form description: every page's scroll box
+// with its data controls. Serves the command-line tool and the tests, so the document works the
+// same with and without a window.
+class HeadlessForm : public FormHost {
+ public:
+  HeadlessForm();
+
+  FormControl* FindControl(std::string_view name) override;
+  std::vector<FormControl*> TaskContainers() override;
+  void ClearControls() override;
+  NavigatorModel& Navigator() override { return navigator_; }
+  void ShowPage(int pageIndex) override { currentPage_ = pageIndex; }
+  void PlayNavigationSound() override { ++navigationSounds_; }
+  void RebuildBudgetGrid() override { ++budgetGridRebuilds_; }
+  void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
+  void ShowMessage(MessageKind kind, const std::string& text) override { messages_.emplace_back(kind, text); }
+
+  HeadlessControl& Control(std::string_view name);  // throws std::out_of_range for an unknown name
+  int CurrentPage() const { return currentPage_; }
+  int NavigationSounds() const { return navigationSounds_; }
+  int BudgetGridRebuilds() const { return budgetGridRebuilds_; }
+  bool ProjectScheduleMarked() const { return projectScheduleMarked_; }
+  void ClearProjectScheduleMark() { projectScheduleMarked_ = false; }
+  const std::vector<std::pair<MessageKind, std::string>>& Messages() const { return messages_; }
+  void ClearMessages() { messages_.clear(); }
+
+ private:
+  friend class HeadlessControl;
+  void Index(HeadlessControl& control);
+  void Unindex(const HeadlessControl& control);
+
+  std::vector<std::unique_ptr<HeadlessControl>> pages_;
+  std::map<std::string, HeadlessControl*, std::less<>> byFoldedName_;
+  NavigatorModel navigator_;
+  int currentPage_ = 0;
+  int navigationSounds_ = 0;
+  int budgetGridRebuilds_ = 0;
+  bool projectScheduleMarked_ = false;
+  std::vector<std::pair<MessageKind, std::string>> messages_;
+};
+
+}  // namespace wzt

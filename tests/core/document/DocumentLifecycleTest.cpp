@@ -1,0 +1,307 @@
+#include "core/document/Document.hpp"
+
+#include "core/document/Crc.hpp"
+#include "core/document/FileIO.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/form/HeadlessForm.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/resource.h>
+#include <csignal>
+
+namespace wzt {
+namespace {
+
+using Messages = std::vector<std::pair<MessageKind, std::string>>;
+
+class DocumentLifecycle : public ::testing::Test {
+ protected:
+  HeadlessControl& Control(std::string_view name) { return form.Control(name); }
+
+  // A saved application with a few values typed in.
+  std::string SaveSample(const std::string& name) {
+    TDocument document(form, "");
+    Control("A1_PelnaNazwa").SetText("Stowarzyszenie „Łączy nas pasja”");
+    Control("A6_Odplatna").SetText("Wiersz pierwszy\r\nWiersz drugi");
+    Control("A4_Zobowiazany_Tak").SetChecked(true);
+    Control("B1_1_TytulZadania").SetText("Warsztaty dla rodzin");
+    Control("B1_1_NazwaZadania_Podzadanie2").SetChecked(true);
+    Control("B1_1_NazwaZadania_Podzadanie2").SetText("b) Rozwijają umiejętności");
+    std::string path = dir.File(name);
+    document.SaveAs(path);
+    return path;
+  }
+
+  // The saved file with one change made by hand (or by another program).
+  std::string EditFile(const std::string& path, const std::function<void(pugi::xml_document&)>& edit) {
+    pugi::xml_document xml;
+    LoadXmlFromBytes(xml, ReadFileBytes(path));
+    edit(xml);
+    return dir.Write("zmieniony-" + std::to_string(++edits_) + ".wzt", SaveXmlToString(xml));
+  }
+
+  static void Store(pugi::xml_document& xml, const char* id, const std::string& value) {
+    SetNodeValue(FindNodeById(xml, id), value);
+  }
+
+  HeadlessForm form;
+  testing::TempDir dir;
+
+ private:
+  int edits_ = 0;
+};
+
+TEST_F(DocumentLifecycle, NewApplicationHasOneTaskAndTheCompetitionData) {
+  TDocument document(form, "");
+  EXPECT_EQ(document.JobsCount(), 1);
+  EXPECT_EQ(document.CurrentJob(), 0);
+  EXPECT_EQ(document.FileName(), "");
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(Control("W_NumerKonkursu").Text(), "4");
+  EXPECT_EQ(Control("W_DataKonkursu").Text(), "2009-08-31");
+  ASSERT_EQ(document.GetAttachmentsCount(), 4);
+  EXPECT_EQ(document.GetAttachmentName(0), "Oświadczenie o nieposiadaniu wymagalnych zobowiązań");
+  EXPECT_EQ(document.GetAttachmentName(1), "Oświadczenie o posiadaniu rachunku bankowego");
+  EXPECT_EQ(document.GetAttachmentName(2), "Harmonogram realizacji projektu");
+  EXPECT_EQ(document.GetAttachmentName(3), "Zadanie 1: Budżet zadania");
+  EXPECT_EQ(document.GetAttachment(3).XmlId, "B_1_AttBudzet");
+  EXPECT_EQ(document.GetAttachment(3).PageIndex, 9);
+  EXPECT_TRUE(FindNodeById(document.XmlDoc(), "B1_1_NazwaZadania"));
+  // Nothing is written without a file name, and nothing is said.
+  EXPECT_FALSE(document.Save());
+  EXPECT_TRUE(form.Messages().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST_F(DocumentLifecycle, SavedApplicationLoadsBackWithEveryValue) {
+  std::string path = SaveSample("wniosek.wzt");
+  ASSERT_EQ(form.Messages().size(), 1u);
+  EXPECT_EQ(form.Messages()[0], (std::pair<MessageKind, std::string>{MessageKind::Plain, "Dokument zapisany!"}));
+
+  pugi::xml_document saved;
+  LoadXmlFromBytes(saved, ReadFileBytes(path));
+  EXPECT_EQ(GetNodeValue(FindNodeById(saved, "crc")), GetCRC(saved));
+  EXPECT_EQ(GetNodeValue(FindNodeById(saved, "Zadania_Count")), "1");
+  for (auto [id, value] : {std::pair{"VersionMajor", "1"}, {"VersionMinor", "2"}, {"VersionRelease", "004"},
+                           {"VersionBuild", "006"}})
+    EXPECT_EQ(GetNodeValue(FindNodeById(saved, id)), value) << id;
+  // A field never touched is still written, as an empty Base64 text.
+  EXPECT_STREQ(FindNodeById(saved, "A1_Ulica").attribute("encoding").value(), "base64");
+  // A check box keeps its caption in clear text.
+  pugi::xml_node box = FindNodeById(saved, "B1_1_NazwaZadania_Podzadanie2");
+  EXPECT_STREQ(box.child_value(), "b) Rozwijają umiejętności");
+  EXPECT_STREQ(box.attribute("checked").value(), "true");
+
+  form.ClearMessages();
+  TDocument loaded(form, path);
+  EXPECT_EQ(loaded.FileName(), path);
+  EXPECT_FALSE(loaded.IsModified());
+  EXPECT_EQ(Control("A1_PelnaNazwa").Text(), "Stowarzyszenie „Łączy nas pasja”");
+  EXPECT_EQ(Control("A6_Odplatna").Text(), "Wiersz pierwszy\r\nWiersz drugi");
+  EXPECT_TRUE(Control("A4_Zobowiazany_Tak").Checked());
+  EXPECT_FALSE(Control("A4_Zobowiazany_Nie").Checked());
+  EXPECT_EQ(Control("B1_1_TytulZadania").Text(), "Warsztaty dla rodzin");
+  EXPECT_TRUE(Control("B1_1_NazwaZadania_Podzadanie2").Checked());
+  EXPECT_FALSE(Control("B1_1_NazwaZadania_Podzadanie1").Checked());
+  ASSERT_EQ(form.Messages().size(), 1u);
+  EXPECT_EQ(form.Messages()[0].first, MessageKind::Information);
+  std::string crc = GetCRC(saved);
+  EXPECT_EQ(form.Messages()[0].second, "Suma kontrolna poprawna!\r\n\r\n  [" + crc + "] - Suma kontrolna z pliku\r\n  [" +
+                                           crc + "] - Suma kontrolna obliczona");
+}
+
+TEST_F(DocumentLifecycle, SavingKeepsThePreviousFileAsBackup) {
+  std::string path = SaveSample("wniosek.wzt");
+  std::string first = testing::TempDir::Read(path);
+  {
+    TDocument document(form, path);
+    Control("A1_Miejscowosc").SetText("Łódź");
+    EXPECT_TRUE(document.Save());
+  }
+  EXPECT_EQ(testing::TempDir::Read(dir.File("wniosek.bak")), first);
+  EXPECT_NE(testing::TempDir::Read(path), first);
+  // Only the application and its backup: no temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+TEST_F(DocumentLifecycle, HandEditedFileLoadsWithAWrongChecksumReport) {
+  std::string edited = EditFile(SaveSample("wniosek.wzt"), [](pugi::xml_document& xml) {
+    Store(xml, "A1_Miejscowosc", "Gdańsk");
+  });
+  form.ClearMessages();
+  TDocument document(form, edited);
+  EXPECT_EQ(Control("A1_Miejscowosc").Text(), "Gdańsk");
+  ASSERT_EQ(form.Messages().size(), 1u);
+  EXPECT_EQ(form.Messages()[0].first, MessageKind::Error);
+  const std::string& report = form.Messages()[0].second;
+  EXPECT_EQ(report.rfind("Błędna suma kontrolna!\r\n\r\n  [", 0), 0u) << report;
+  EXPECT_NE(report.find("] - Suma kontrolna z pliku\r\n  ["), std::string::npos);
+  EXPECT_NE(report.find("] - Suma kontrolna obliczona"), std::string::npos);
+}
+
+TEST_F(DocumentLifecycle, VersionRuleComparesAllButTheBuildNumber) {
+  std::string path = SaveSample("wniosek.wzt");
+  auto withVersion = [&](const char* release, const char* build) {
+    return EditFile(path, [&](pugi::xml_document& xml) {
+      Store(xml, "VersionRelease", release);
+      Store(xml, "VersionBuild", build);
+    });
+  };
+  EXPECT_NO_THROW(TDocument(form, withVersion("004", "009")));
+
+  form.ClearMessages();
+  try {
+    TDocument document(form, EditFile(path, [](pugi::xml_document& xml) {
+      Store(xml, "VersionMinor", "2");
+      Store(xml, "VersionRelease", "005");
+      Store(xml, "VersionBuild", "006");
+    }));
+    FAIL() << "a file of 1.2.5.6 was accepted";
+  } catch (const EDocumentError& e) {
+    std::string message = e.what();
+    EXPECT_EQ(message.rfind("Plik Wniosku który chcesz wczytać został utworzony w innej wersji Generatora Wniosków "
+                            "(1.2.005.006).",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("z tą wersją Generatora (1.2.004.006)"), std::string::npos);
+    EXPECT_NE(message.find("w wersji 1.2.005.XXX (ostatnia cyfra"), std::string::npos);
+  }
+  // The checksum report comes first.
+  ASSERT_EQ(form.Messages().size(), 1u);
+  EXPECT_EQ(form.Messages()[0].second.rfind("Suma kontrolna poprawna!", 0), 0u);
+
+  std::string noBuild = EditFile(path, [](pugi::xml_document& xml) {
+    pugi::xml_node build = FindNodeById(xml, "VersionBuild");
+    build.parent().remove_child(build);
+  });
+  EXPECT_THROW(
+      {
+        try {
+          TDocument document(form, noBuild);
+        } catch (const EDocumentError& e) {
+          EXPECT_EQ(std::string(e.what()).rfind("Nie udało się odczytać numeru wersji z pliku wniosku!", 0), 0u);
+          throw;
+        }
+      },
+      EDocumentError);
+}
+
+TEST_F(DocumentLifecycle, EmptyStoredChecksumLoadsSilently) {
+  std::string edited = EditFile(SaveSample("wniosek.wzt"), [](pugi::xml_document& xml) { Store(xml, "crc", ""); });
+  form.ClearMessages();
+  TDocument document(form, edited);
+  EXPECT_TRUE(form.Messages().empty());
+  EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(DocumentLifecycle, FileWithoutTasksGetsOneNewTask) {
+  std::string edited = EditFile(SaveSample("wniosek.wzt"), [](pugi::xml_document& xml) {
+    Store(xml, "Zadania_Count", "0");
+    pugi::xml_node container = FindNodeById(xml, "ChaptersB_Container");
+    while (container.first_child()) container.remove_child(container.first_child());
+  });
+  TDocument document(form, edited);
+  EXPECT_EQ(document.JobsCount(), 1);
+  EXPECT_TRUE(FindNodeById(document.XmlDoc(), "B_1_Chapter"));
+  EXPECT_EQ(Control("B1_1_TytulZadania").Text(), "");
+  EXPECT_EQ(Control("A1_PelnaNazwa").Text(), "Stowarzyszenie „Łączy nas pasja”");
+}
+
+TEST_F(DocumentLifecycle, FilesThatCannotBeReadFailWithAPolishMessage) {
+  std::string path = SaveSample("wniosek.wzt");
+  std::string tooManyTasks = EditFile(path, [](pugi::xml_document& xml) { Store(xml, "Zadania_Count", "7"); });
+  std::string countNotNumber = EditFile(path, [](pugi::xml_document& xml) { Store(xml, "Zadania_Count", "dwa"); });
+  std::string withoutChecksum = EditFile(path, [](pugi::xml_document& xml) {
+    pugi::xml_node crc = FindNodeById(xml, "crc");
+    crc.parent().remove_child(crc);
+  });
+  const struct {
+    std::string path;
+    std::string phrase;
+  } cases[] = {
+      {dir.File("brak.wzt"), "nie istnieje"},
+      {dir.Path().string(), "jest folderem"},
+      {dir.Write("tekst.wzt", "zwykły tekst"), "nie jest plikiem wniosku"},
+      {withoutChecksum, "Nie udało się odczytać sumy kontrolnej z pliku wniosku!"},
+      {tooManyTasks, "liczba zadań (7)"},
+      {countNotNumber, "Nieprawidłowa liczba zadań"},
+  };
+  for (const auto& c : cases) {
+    try {
+      TDocument document(form, c.path);
+      ADD_FAILURE() << "loaded " << c.path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
+    }
+    // The window is left empty and the task controls keep their base names.
+    EXPECT_EQ(form.CurrentPage(), 0);
+    EXPECT_TRUE(form.Navigator().Root().Children.empty());
+    EXPECT_NE(form.FindControl("B1_TytulZadania"), nullptr);
+    EXPECT_EQ(Control("A1_PelnaNazwa").Text(), "");
+  }
+}
+
+TEST_F(DocumentLifecycle, ModifiedStateFollowsTheControlsAtMostOnceASecond) {
+  std::string path = SaveSample("wniosek.wzt");
+  ManualClock clock;
+  clock.Advance(std::chrono::hours(1));
+  TDocument document(form, path, clock);
+  EXPECT_FALSE(document.IsModified());
+  clock.Advance(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(document.IsModified());  // checked now: unchanged
+  Control("A1_Gmina").SetText("Kórnik");
+  clock.Advance(std::chrono::milliseconds(500));
+  EXPECT_FALSE(document.IsModified());  // within the second after the last check
+  clock.Advance(std::chrono::milliseconds(600));
+  EXPECT_TRUE(document.IsModified());
+  Control("A1_Gmina").SetText("");  // back as saved, but a change once seen stays until saving
+  clock.Advance(std::chrono::seconds(5));
+  EXPECT_TRUE(document.IsModified());
+  document.Save();
+  EXPECT_FALSE(document.IsModified());
+}
+
+// Writing is refused beyond a few bytes: a disk that fills up half way through.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
+
+ private:
+  rlimit previous_{};
+};
+
+TEST_F(DocumentLifecycle, FailedSaveLeavesThePreviousFileIntact) {
+  std::string path = SaveSample("wniosek.wzt");
+  std::string before = testing::TempDir::Read(path);
+  TDocument document(form, path);
+  Control("A1_Miejscowosc").SetText("Poznań");
+  {
+    FileSizeLimit limit(before.size() / 2);
+    try {
+      document.Save();
+      ADD_FAILURE() << "the save was reported as done";
+    } catch (const EFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("Nie udało się zapisać wniosku do pliku „" + path + "”"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(testing::TempDir::Read(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file is left";
+  EXPECT_TRUE(document.IsModified());
+
+  EXPECT_THROW(document.SaveAs(dir.File("brak-folderu/wniosek.wzt")), EFileError);
+}
+
+}  // namespace
+}  // namespace wzt
