@@ -322,7 +322,7 @@ void TDocument::RemoveJob(int index) {
   auto removeElement = [&](const char* pattern, const std::string& error) {
     pugi::xml_node node = FindNodeById(xmlDoc_, FormatText(pattern, {n}));
     if (!node) throw EDocumentError(error);
-    node.parent().remove_child(node);
+    RemoveNode(node);
   };
   removeElement("B_%d_Chapter", "TDocument.RemoveJob() >> Error 1");
   if (taskSchedule) removeElement("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 2");
@@ -456,7 +456,7 @@ void TDocument::AddAZ4SubJob(int jobNo) {
 
 void TDocument::RemoveAZ4SubJob(int jobNo, int subJob) {
   pugi::xml_node child = SubJob(jobNo, subJob, "RemoveAZ4SubJob");
-  child.parent().remove_child(child);
+  RemoveNode(child);
 }
 
 int TDocument::GetAZ4SubJobsCount(int jobNo) const {

@@ -19,7 +19,7 @@ bool IsBudgetGridId(std::string_view id) {
 }
 
 void SaveCheckBox(FormControl& box, pugi::xml_node element) {
-  while (pugi::xml_node child = element.first_child()) element.remove_child(child);
+  RemoveChildren(element);
   std::string caption = box.Text();
   if (!caption.empty()) element.append_child(pugi::node_pcdata).set_value(caption.c_str());
   if (box.Checked()) {

@@ -97,7 +97,7 @@ void StoreInInput(pugi::xml_node input, const std::string& encoded) {
 }
 
 void ReplaceContent(pugi::xml_node node, const std::string& text) {
-  while (pugi::xml_node child = node.first_child()) node.remove_child(child);
+  RemoveChildren(node);
   if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
@@ -210,6 +210,22 @@ bool IsValueNode(pugi::xml_node node) {
     if (IsTextNode(child)) return true;
     node = child;
   }
+}
+
+void RemoveNode(pugi::xml_node node) {
+  pugi::xml_node parent = node.parent();
+  if (!parent) return;
+  pugi::xml_node before = node.previous_sibling();
+  pugi::xml_node after = node.next_sibling();
+  parent.remove_child(node);
+  if (before.type() == pugi::node_pcdata && after.type() == pugi::node_pcdata) {
+    before.set_value((std::string(before.value()) + after.value()).c_str());
+    parent.remove_child(after);
+  }
+}
+
+void RemoveChildren(pugi::xml_node node) {
+  while (pugi::xml_node child = node.first_child()) node.remove_child(child);
 }
 
 std::string CollectText(pugi::xml_node node) {

@@ -71,6 +71,13 @@ void SetNodeValue(pugi::xml_node node, std::string_view value);
 // "CopyNode() >> unsupported " before anything is added.
 pugi::xml_node CopyNode(pugi::xml_node targetParent, pugi::xml_node source, bool deep);
 
+// Takes a node out of its parent. Texts that stood on both sides of it become one text, as they
+// would when the document is saved and read again, so the tree in memory reads as its file will.
+void RemoveNode(pugi::xml_node node);
+
+// Takes out everything below a node.
+void RemoveChildren(pugi::xml_node node);
+
 // Text of all text and CDATA nodes below node, in document order.
 std::string CollectText(pugi::xml_node node);
 

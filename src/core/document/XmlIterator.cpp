@@ -53,10 +53,10 @@ std::size_t RemoveMatchingNodes(pugi::xml_node root, std::string_view matchText,
   for (TXmlterator it(root, matchText, matchAttribute, mode); !it.End(); it.Next()) {
     pugi::xml_node node = it.Current();
     // Emptying the match keeps the walk from descending into it.
-    while (pugi::xml_node child = node.first_child()) node.remove_child(child);
+    RemoveChildren(node);
     found.push_back(node);
   }
-  for (pugi::xml_node node : found) node.parent().remove_child(node);
+  for (pugi::xml_node node : found) RemoveNode(node);
   return found.size();
 }
 

@@ -84,7 +84,7 @@ void HeadlessControl::SetCell(int col, int row, const std::string& text) {
 void HeadlessControl::SaveToXHtml(pugi::xml_node holder) {
   pugi::xml_node table = table_.first_child();
   if (!table) return;
-  while (pugi::xml_node child = holder.first_child()) holder.remove_child(child);
+  RemoveChildren(holder);
   CopyNode(holder, table, true);
 }
 

@@ -246,6 +246,12 @@ TEST(TXmlterator, CollectAndRemoveTakesOutEveryMatch) {
                    "<table><tr class=\"TEMPL_repeatable\"/><tr class=\"TEMPL_repeatable\"/></table></w>");
   EXPECT_EQ(RemoveMatchingNodes(doc.document_element(), "TEMPL_repeatable", "", itClass), 4u);
   EXPECT_EQ(NodeToXmlText(doc.document_element()), "<w><container/><span id=\"keep\"/><table/></w>");
+
+  // Texts on both sides of a removed node become one, as saving and reading again would make them.
+  auto mixed = Parse("<w><span id=\"s\">VG<tr class=\"TEMPL_repeatable\"/>Fr</span></w>");
+  RemoveMatchingNodes(mixed.document_element(), "TEMPL_repeatable", "", itClass);
+  EXPECT_TRUE(IsValueNode(Node(mixed, "s")));
+  EXPECT_EQ(GetNodeValue(Node(mixed, "s")), "VGFr");
 }
 
 }  // namespace
