@@ -35,5 +35,6 @@ std::string OneLine(std::string_view value);
 
 // The command groups; each lives in its own source file.
 std::vector<Command> FileCommands();
+std::vector<Command> ValueCommands();
 
 }  // namespace wzt::cli
