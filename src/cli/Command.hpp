@@ -33,8 +33,12 @@ void LoadApplicationFile(const std::string& path, pugi::xml_document& doc);
 // value always takes one line.
 std::string OneLine(std::string_view value);
 
+// A message of several lines indented by two spaces, CR LF line breaks shown as plain ones.
+std::string Indented(std::string_view text);
+
 // The command groups; each lives in its own source file.
 std::vector<Command> FileCommands();
+std::vector<Command> DocumentCommands();
 std::vector<Command> ValueCommands();
 
 }  // namespace wzt::cli

@@ -3,6 +3,8 @@
 
 #include "core/Format.hpp"
 #include "core/document/Crc.hpp"
+#include "core/document/DocumentError.hpp"
+#include "core/document/VersionRule.hpp"
 #include "core/document/FileIO.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/document/XmlIterator.hpp"
@@ -42,7 +44,37 @@ std::string OneLine(std::string_view value) {
   return out;
 }
 
+std::string Indented(std::string_view text) {
+  std::string out = "  ";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+    bool lineFollows = text[i] == '\n' && i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n';
+    if (lineFollows) out += "  ";
+  }
+  return out;
+}
+
 namespace {
+
+// Which program saved the file, and whether this one can open it.
+int ReportVersion(const pugi::xml_document& doc, std::ostream& out) {
+  FileVersion file;
+  try {
+    file = ReadFileVersion(doc);
+  } catch (const EDocumentError& e) {
+    out << Indented(e.what()) << "\n";
+    return kExitCheckFailed;
+  }
+  FileVersion program = ThisProgramVersion(kProgramVersionUnreadableOnLoad);
+  if (IsCompatible(file, program)) {
+    out << "  Wersja programu, który zapisał plik: " << file.Text() << " - ten program może go otworzyć.\n";
+    return kExitOk;
+  }
+  out << "  Wersja programu, który zapisał plik: " << file.Text() << " - ten program nie może go otworzyć:\n"
+      << Indented(IncompatibilityMessage(file, program)) << "\n";
+  return kExitCheckFailed;
+}
 
 int CheckOneFile(const std::string& path, std::ostream& out) {
   pugi::xml_document doc;
@@ -64,7 +96,7 @@ int CheckOneFile(const std::string& path, std::ostream& out) {
   out << path << ": " << (matches ? "Suma kontrolna poprawna!" : "Błędna suma kontrolna!") << "\n"
       << "  [" << stored << "] - Suma kontrolna z pliku\n"
       << "  [" << computed << "] - Suma kontrolna obliczona\n";
-  return matches ? kExitOk : kExitCheckFailed;
+  return std::max<int>(matches ? kExitOk : kExitCheckFailed, ReportVersion(doc, out));
 }
 
 int RunCheck(const Args& files, std::ostream& out, std::ostream& err) {

@@ -85,5 +85,3 @@ BENCHMARK(ParseApplicationFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ChecksumApplicationTree)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -33,7 +33,9 @@ class WztTool : public ::testing::Test {
   std::string WriteApplication(const std::string& name, const std::string& title) {
     pugi::xml_document doc;
     LoadXmlFromBytes(doc,
-                     "<wniosek><input id=\"crc\"/><span id=\"A1_PelnaNazwa\" crc=\"text\"/>"
+                     "<wniosek><input id=\"crc\"/><span id=\"VersionMajor\" encoding=\"base64\">MQ==</span><span id=\"VersionMinor\" encoding=\"base64\">Mg==</span>"
+                     "<span id=\"VersionRelease\" encoding=\"base64\">MDA0</span><span id=\"VersionBuild\" encoding=\"base64\">MDA2</span>"
+                     "<span id=\"A1_PelnaNazwa\" crc=\"text\"/>"
                      "<textarea id=\"A6_Odplatna\" crc=\"text\"/><span id=\"A5_NIP\" crc=\"nip\"/></wniosek>");
     SetNodeValue(FindNodeById(doc, "A1_PelnaNazwa"), title);
     SetNodeValue(FindNodeById(doc, "A6_Odplatna"), "Wiersz 1\r\nWiersz\t2 \\ koniec");
@@ -105,11 +107,12 @@ TEST_F(WztTool, DumpPrintsEveryIdentifiedElementOnOneLine) {
   std::istringstream lines(out_.str());
   std::vector<std::string> seen;
   for (std::string line; std::getline(lines, line);) seen.push_back(line);
-  ASSERT_EQ(seen.size(), 4u) << out_.str();
+  ASSERT_EQ(seen.size(), 8u) << out_.str();
   EXPECT_EQ(seen[0].rfind("crc\t", 0), 0u);
-  EXPECT_EQ(seen[1], "A1_PelnaNazwa\tZażółć");
-  EXPECT_EQ(seen[2], "A6_Odplatna\tWiersz 1\\nWiersz\\t2 \\\\ koniec");
-  EXPECT_EQ(seen[3], "A5_NIP\t123-456-32-18");
+  EXPECT_EQ(seen[4], "VersionBuild\t006");
+  EXPECT_EQ(seen[5], "A1_PelnaNazwa\tZażółć");
+  EXPECT_EQ(seen[6], "A6_Odplatna\tWiersz 1\\nWiersz\\t2 \\\\ koniec");
+  EXPECT_EQ(seen[7], "A5_NIP\t123-456-32-18");
 }
 
 TEST_F(WztTool, HelpAndUnknownCommands) {

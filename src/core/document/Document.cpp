@@ -5,11 +5,11 @@
 #include "core/document/Configuration.hpp"
 #include "core/document/Crc.hpp"
 #include "core/document/FileIO.hpp"
-#include "core/document/ProgramVersion.hpp"
 #include "core/document/SafeFile.hpp"
 #include "core/document/StringList.hpp"
 #include "core/document/TaskNumbering.hpp"
 #include "core/document/TextCase.hpp"
+#include "core/document/VersionRule.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/document/XmlIterator.hpp"
 #include "core/form/Navigator.hpp"
@@ -42,17 +42,6 @@ std::optional<long long> ReadInteger(std::string_view text) {
   auto [stop, error] = std::from_chars(begin, end, value);
   if (error != std::errc{} || stop != end || begin == end) return std::nullopt;
   return value;
-}
-
-struct Version {
-  std::uint16_t Major = 0, Minor = 0, Release = 0, Build = 0;
-};
-
-Version ProgramVersion(const std::string& failure) {
-  int major = 0, minor = 0, release = 0, build = 0;
-  if (!GetProgramVersion(major, minor, release, build)) throw EDocumentError(failure);
-  return {static_cast<std::uint16_t>(major), static_cast<std::uint16_t>(minor), static_cast<std::uint16_t>(release),
-          static_cast<std::uint16_t>(build)};
 }
 
 const std::vector<std::string> kTaskSections = {
@@ -207,33 +196,15 @@ void TDocument::ReportChecksum(const std::string& fileCrc, const std::string& co
 }
 
 void TDocument::CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc) {
-  Version program = ProgramVersion(
-      "Nie udało się odczytać numeru wersji prgramu!\r\nNumer ten jest konieczny aby dało się poprawnie wczytać "
-      "Wniosek.\r\nWczytywanie wniosku zostało wstrzymane!");
-  const std::string missing =
-      "Nie udało się odczytać numeru wersji z pliku wniosku!\r\nNumer ten jest konieczny aby dało się poprawnie "
-      "wczytać Wniosek.\r\nWczytywanie wniosku zostało wstrzymane!";
-  auto read = [&](const char* id) {
-    return static_cast<std::uint16_t>(ReadInteger(GetNodeValue(RequiredNode(id, missing))).value_or(0));
-  };
-  Version file;
-  file.Major = read("VersionMajor");
-  file.Minor = read("VersionMinor");
-  file.Release = read("VersionRelease");
-  file.Build = read("VersionBuild");
-  if (file.Major == program.Major && file.Minor == program.Minor && file.Release == program.Release) return;
+  FileVersion program = ThisProgramVersion(kProgramVersionUnreadableOnLoad);
+  FileVersion file = ReadFileVersion(xmlDoc_);
+  if (IsCompatible(file, program)) return;
   ReportChecksum(fileCrc, computedCrc);
-  throw EDocumentError(FormatText(
-      "Plik Wniosku który chcesz wczytać został utworzony w innej wersji Generatora Wniosków "
-      "(%d.%d.%3.3d.%3.3d).\r\n\r\nNiestety plik nie jest kompatybilny z tą wersją Generatora (%d.%d.%3.3d.%3.3d), i "
-      "w związku z tym nie może być poprawnie wczytany.\r\nAby poprawnie wczytać ten plik powinieneś użyć Generatora "
-      "w wersji %d.%d.%3.3d.XXX (ostatnia cyfra nie jest istotna z punktu widzenia kompatybilności).",
-      {file.Major, file.Minor, file.Release, file.Build, program.Major, program.Minor, program.Release, program.Build,
-       file.Major, file.Minor, file.Release}));
+  throw EDocumentError(IncompatibilityMessage(file, program));
 }
 
 void TDocument::WriteVersion() {
-  Version program = ProgramVersion(
+  FileVersion program = ThisProgramVersion(
       "Nie udało się odczytać numeru wersji prgramu!\r\nNumer ten jest konieczny aby dało się poprawnie zapisać "
       "Wniosek.\r\nZapisywannie wniosku zostało przerwane!");
   const struct {

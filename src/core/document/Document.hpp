@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Clock.hpp"
+#include "core/document/DocumentError.hpp"
 #include "core/form/FormControl.hpp"
 
 #include <memory>
@@ -11,13 +12,6 @@
 namespace wzt {
 
 class TDocument;
-
-// Failures of the document's own logic (a damaged file or template) and of loading and saving;
-// the window shows the message in an error box.
-class EDocumentError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // An attachment of the application: a statement, a schedule or a task budget.
 struct TAttachment {

@@ -1,0 +1,129 @@
+// Commands that create and change application files the way the program does.
+#include "cli/Command.hpp"
+#include "cli/Commands.hpp"
+
+#include "core/Format.hpp"
+#include "core/document/Cp1250.hpp"
+#include "core/document/Document.hpp"
+#include "core/document/FileIO.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/form/HeadlessForm.hpp"
+
+#include <filesystem>
+#include <memory>
+
+namespace wzt::cli {
+namespace {
+
+// Warnings and errors of the document (a wrong checksum on loading) go to the error stream;
+// the confirmations are replaced by the command's own lines.
+void PassOnMessages(const HeadlessForm& form, std::ostream& err) {
+  for (const auto& [kind, text] : form.Messages())
+    if (kind == MessageKind::Warning || kind == MessageKind::Error) err << Indented(text) << "\n";
+}
+
+// Opens an application as the program does; a file it cannot open is unusable input.
+std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std::ostream& err) {
+  try {
+    auto document = std::make_unique<TDocument>(form, path);
+    PassOnMessages(form, err);
+    form.ClearMessages();
+    return document;
+  } catch (const std::runtime_error& e) {
+    PassOnMessages(form, err);
+    throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s", {path, Indented(e.what())})};
+  }
+}
+
+void Save(TDocument& document, std::ostream& out) {
+  try {
+    document.Save();
+  } catch (const std::runtime_error& e) {
+    throw UnusableInput{e.what()};
+  }
+  out << "Zapisano " << document.FileName() << " (suma kontrolna " << document.GetCRC() << ").\n";
+}
+
+int RunNew(const Args& args, std::ostream& out, std::ostream&) {
+  if (args.size() != 1) throw UnusableInput{"Podaj nazwę pliku nowego wniosku."};
+  const std::string& path = args.front();
+  if (std::filesystem::exists(path))
+    throw UnusableInput{FormatText("Plik „%s” już istnieje. Podaj nazwę nowego pliku.", {path})};
+  HeadlessForm form;
+  TDocument document(form, "");
+  document.SaveAs(path);
+  out << "Zapisano nowy wniosek " << path << " (suma kontrolna " << document.GetCRC() << ").\n";
+  return kExitOk;
+}
+
+struct Assignment {
+  std::string id;
+  std::string value;
+};
+
+// Only elements that hold a typed value may be set: those the checksum reads, and the answers
+// of radio questions. The checksum, version, task count and holders are the program's own.
+bool IsSettable(pugi::xml_node element) {
+  std::string_view name = element.name();
+  bool valueElement = name == "span" || name == "textarea";
+  return valueElement && (element.attribute("crc") || HasClass(element, "TEMPL_Radio")) &&
+         std::string_view(element.attribute("crc").value()) != "checkbox";
+}
+
+std::vector<Assignment> ParseAssignments(const Args& args, const TDocument& document) {
+  std::vector<Assignment> assignments;
+  for (auto arg = args.begin() + 1; arg != args.end(); ++arg) {
+    std::size_t equals = arg->find('=');
+    if (equals == std::string::npos || equals == 0)
+      throw UnusableInput{FormatText("„%s” nie ma postaci IDENTYFIKATOR=WARTOŚĆ.", {*arg})};
+    Assignment assignment{arg->substr(0, equals), arg->substr(equals + 1)};
+    pugi::xml_node element = FindNodeById(document.XmlDoc(), assignment.id);
+    if (!element) throw UnusableInput{FormatText("Wniosek nie ma pola „%s”. Nic nie zostało zmienione.", {assignment.id})};
+    if (!IsSettable(element))
+      throw UnusableInput{FormatText("Pola „%s” nie można ustawić (ustala je program). Nic nie zostało zmienione.",
+                                     {assignment.id})};
+    if (!IsCp1250Text(assignment.value))
+      throw UnusableInput{FormatText(
+          "Wartość pola „%s” zawiera znaki, których nie da się zapisać w pliku wniosku. Nic nie zostało zmienione.",
+          {assignment.id})};
+    assignments.push_back(std::move(assignment));
+  }
+  return assignments;
+}
+
+int RunSet(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.size() < 2) throw UnusableInput{"Podaj plik wniosku i co najmniej jedno przypisanie IDENTYFIKATOR=WARTOŚĆ."};
+  HeadlessForm form;
+  std::unique_ptr<TDocument> document = Open(form, args.front(), err);
+  std::vector<Assignment> assignments = ParseAssignments(args, *document);
+  for (const Assignment& assignment : assignments)
+    SetNodeValue(FindNodeById(document->XmlDoc(), assignment.id), assignment.value);
+  // The fields show what was stored, so that saving (which reads the fields) keeps it.
+  document->SyncAllControlsFromXml();
+  Save(*document, out);
+  return kExitOk;
+}
+
+int RunAddTask(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) throw UnusableInput{"Podaj dokładnie jeden plik wniosku."};
+  HeadlessForm form;
+  std::unique_ptr<TDocument> document = Open(form, args.front(), err);
+  int index = document->AddJob();
+  out << "Dodano zadanie nr " << index + 1 << ".\n";
+  Save(*document, out);
+  return kExitOk;
+}
+
+}  // namespace
+
+std::vector<Command> DocumentCommands() {
+  return {
+      {"nowy", "new", "PLIK", "zapisuje nowy, pusty wniosek (jak „Nowy wniosek” i „Zapisz wniosek” w programie)",
+       RunNew},
+      {"ustaw", "set", "PLIK ID=WARTOŚĆ...",
+       "wpisuje wartości pól i zapisuje wniosek z nową sumą kontrolną (poprzedni plik zostaje jako .bak)", RunSet},
+      {"dodaj-zadanie", "add-task", "PLIK", "dodaje do wniosku kolejne zadanie i zapisuje go", RunAddTask},
+  };
+}
+
+}  // namespace wzt::cli

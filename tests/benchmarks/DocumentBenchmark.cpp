@@ -1,0 +1,93 @@
+// The idle-time modified test and opening plus saving a large application, against the floors:
+// pugixml parsing the same file, and parsing plus writing the same bytes to disk.
+#include "AgainstFloor.hpp"
+#include "LargeApplication.hpp"
+
+#include "core/document/Crc.hpp"
+#include "core/document/Document.hpp"
+#include "core/document/VersionRule.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/form/HeadlessForm.hpp"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 20-task application with every field filled, saved as the program saves it.
+struct SavedApplication {
+  fs::path folder = fs::temp_directory_path() / ("wzt-bench-" + std::to_string(::getpid()));
+  std::string path = (folder / "wniosek.wzt").string();
+  std::string bytes;
+
+  SavedApplication() {
+    fs::create_directories(folder);
+    pugi::xml_document doc;
+    wzt::samples::BuildLargeApplication(doc);
+    wzt::FileVersion version = wzt::ThisProgramVersion("");
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMajor"), std::to_string(version.Major));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMinor"), std::to_string(version.Minor));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionRelease"), std::to_string(version.Release));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionBuild"), std::to_string(version.Build));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "crc"), wzt::GetCRC(doc));
+    bytes = wzt::SaveXmlToString(doc);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  ~SavedApplication() { fs::remove_all(folder); }
+};
+
+const SavedApplication& TheApplication() {
+  static const SavedApplication application;
+  return application;
+}
+
+void ParseFloor(const std::string& bytes) {
+  pugi::xml_document doc;
+  doc.load_buffer(bytes.data(), bytes.size());
+  benchmark::DoNotOptimize(doc.first_child());
+}
+
+void IdleModifiedTest(benchmark::State& state) {
+  const SavedApplication& application = TheApplication();
+  wzt::HeadlessForm form;
+  wzt::TDocument document(form, application.path);
+  wzt::bench::MeasureAgainstFloor(state, [&] { ParseFloor(application.bytes); },
+                                  [&] {
+                                    document.SyncAllControlsToXml();
+                                    benchmark::DoNotOptimize(document.GetCRC());
+                                  });
+}
+
+void LoadAndSave(benchmark::State& state) {
+  const SavedApplication& application = TheApplication();
+  std::string copy = (application.folder / "kopia.wzt").string();
+  fs::copy_file(application.path, copy, fs::copy_options::overwrite_existing);
+  std::string floorFile = (application.folder / "podloga.wzt").string();
+  wzt::bench::MeasureAgainstFloor(
+      state,
+      [&] {
+        pugi::xml_document doc;
+        doc.load_buffer(application.bytes.data(), application.bytes.size());
+        std::string text = wzt::SaveXmlToString(doc);
+        int fd = ::open(floorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+        ::fsync(fd);
+        ::close(fd);
+      },
+      [&] {
+        wzt::HeadlessForm form;
+        wzt::TDocument document(form, copy);
+        document.Save();
+      });
+}
+
+BENCHMARK(IdleModifiedTest)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
