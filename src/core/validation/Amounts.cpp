@@ -179,7 +179,7 @@ RoundedDecimal RoundHalfAwayFromZero(const DecimalNumber& number, int decimals) 
     kept.append(static_cast<std::size_t>(std::max<std::int64_t>(keep - available, 0)), '0');
     const bool roundsUp = keep < available && number.digits[static_cast<std::size_t>(keep)] >= '5';
     if (roundsUp && IncrementDigits(kept)) {
-      kept.insert(0, "1");
+      kept = "1" + kept;
       ++integerLength;
     }
   }
