@@ -141,8 +141,8 @@ TEST_F(GeneratedIdentifiers, AccountNumbersWithMod97CheckDigitsPassInEveryWritin
     EXPECT_TRUE(CheckIBAN(account)) << account;
     EXPECT_TRUE(CheckIBAN("PL" + account)) << account;
     EXPECT_TRUE(CheckIBAN(FormatIBAN(account))) << account;
-    std::string spaced = account;
-    spaced.insert(position(random_), " ");
+    const std::size_t gap = position(random_);
+    const std::string spaced = account.substr(0, gap) + " " + account.substr(gap);
     EXPECT_TRUE(CheckIBAN(spaced)) << spaced;
 
     std::string changed = account;
