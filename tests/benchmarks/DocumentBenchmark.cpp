@@ -53,14 +53,32 @@ void ParseFloor(const std::string& bytes) {
   benchmark::DoNotOptimize(doc.first_child());
 }
 
+// The modified test as an idle pass runs it once a second: all fields copied into the tree and
+// the checksum compared. Nothing changed since the last pass.
 void IdleModifiedTest(benchmark::State& state) {
   const SavedApplication& application = TheApplication();
   wzt::HeadlessForm form;
-  wzt::TDocument document(form, application.path);
+  wzt::ManualClock clock;
+  wzt::TDocument document(form, application.path, clock);
   wzt::bench::MeasureAgainstFloor(state, [&] { ParseFloor(application.bytes); },
                                   [&] {
+                                    clock.Advance(std::chrono::seconds(2));
+                                    if (document.IsModified()) state.SkipWithError("a change was seen");
+                                  });
+}
+
+// The same pass after the user typed into one field of a task.
+void IdleModifiedTestAfterTyping(benchmark::State& state) {
+  const SavedApplication& application = TheApplication();
+  wzt::HeadlessForm form;
+  wzt::TDocument document(form, application.path);
+  wzt::FormControl& title = *form.FindControl("B1_1_TytulZadania");
+  int typed = 0;
+  wzt::bench::MeasureAgainstFloor(state, [&] { ParseFloor(application.bytes); },
+                                  [&] {
+                                    title.SetText("Tytuł " + std::to_string(++typed));
                                     document.SyncAllControlsToXml();
-                                    benchmark::DoNotOptimize(document.GetCRC());
+                                    benchmark::DoNotOptimize(document.GetCRCIncremental());
                                   });
 }
 
@@ -88,6 +106,7 @@ void LoadAndSave(benchmark::State& state) {
 }
 
 BENCHMARK(IdleModifiedTest)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleModifiedTestAfterTyping)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -40,17 +40,19 @@ std::string_view RawValue(pugi::xml_node node, std::string& scratch) {
 
 // The original program checksums the Windows-1250 form of the stored text; stored text is
 // ASCII in every file this program writes, so the conversion is almost never needed.
-CrcState UpdateWithStoredText(CrcState state, std::string_view text) {
-  if (IsAscii(text)) return CrcUpdate(state, text);
-  return CrcUpdate(state, Utf8ToCp1250(text));
+void AddStoredText(CrcPiece& piece, std::string_view text) {
+  if (IsAscii(text))
+    piece.Add(text);
+  else
+    piece.Add(Utf8ToCp1250(text));
 }
 
 template <typename Keep>
-CrcState UpdateFiltered(CrcState state, std::string_view text, Keep keep, std::string& scratch) {
+void AddFiltered(CrcPiece& piece, std::string_view text, Keep keep, std::string& scratch) {
   scratch.clear();
   for (char c : text)
     if (keep(c)) scratch += c;
-  return CrcUpdate(state, scratch);
+  piece.Add(scratch);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -108,25 +110,40 @@ std::string_view MonthMarks(pugi::xml_node node, char (&marks)[12]) {
   return {marks, sizeof marks};
 }
 
-CrcState Contribute(CrcState state, pugi::xml_node node, CrcKind kind, std::string& scratch, std::string& filtered) {
+void Contribute(CrcPiece& piece, pugi::xml_node node, CrcKind kind, std::string& scratch, std::string& filtered) {
   if (kind == CrcKind::CheckBox) {
     pugi::xml_attribute checked = node.attribute("checked");
-    return UpdateWithStoredText(state, checked ? std::string_view(checked.value()) : std::string_view("not checked"));
+    AddStoredText(piece, checked ? std::string_view(checked.value()) : std::string_view("not checked"));
+    return;
   }
   if (!IsCrcValueNode(node)) ThrowUnreadable(kind, node);
   std::string_view raw = RawValue(node, scratch);
   switch (kind) {
     case CrcKind::SubJob: {
       char marks[12];
-      state = UpdateWithStoredText(state, raw);
-      return CrcUpdate(state, MonthMarks(node, marks));
+      AddStoredText(piece, raw);
+      piece.Add(MonthMarks(node, marks));
+      return;
     }
     case CrcKind::Amount:
-      return UpdateFiltered(state, raw, IsAmountChar, filtered);
+      return AddFiltered(piece, raw, IsAmountChar, filtered);
     case CrcKind::Digits:
-      return UpdateFiltered(state, raw, IsDigit, filtered);
+      return AddFiltered(piece, raw, IsDigit, filtered);
     default:
-      return UpdateWithStoredText(state, raw);
+      return AddStoredText(piece, raw);
+  }
+}
+
+// Contributions of node (when it carries a crc attribute) and of the elements from `from` on in
+// pre-order below `root`.
+void AddContributions(CrcPiece& piece, pugi::xml_node from, pugi::xml_node root) {
+  std::string scratch;
+  std::string filtered;
+  for (pugi::xml_node node = from; node; node = NextInPreOrder(node, root)) {
+    if (node.type() != pugi::node_element) continue;
+    pugi::xml_attribute crc = CrcAttribute(node);
+    if (!crc) continue;
+    Contribute(piece, node, KindOf(crc.value()), scratch, filtered);
   }
 }
 
@@ -162,18 +179,40 @@ std::string GetRawNodeValue(pugi::xml_node node) {
   return std::string(RawValue(node, scratch));
 }
 
+void CrcPiece::Add(std::string_view bytes) {
+  State = CrcUpdate(State, bytes);
+  Length += bytes.size();
+}
+
+CrcPiece& CrcPiece::Append(const CrcPiece& later) {
+  // zlib combines the usual CRC-32 values, which are the complements of ours.
+  uLong combined = crc32_combine(~State & 0xFFFFFFFFu, ~later.State & 0xFFFFFFFFu, static_cast<z_off_t>(later.Length));
+  State = static_cast<CrcState>(~combined);
+  Length += later.Length;
+  return *this;
+}
+
+CrcPiece CrcOfSubtree(pugi::xml_node node) {
+  CrcPiece piece;
+  AddContributions(piece, node, node);
+  return piece;
+}
+
+CrcPiece CrcOfNode(pugi::xml_node node) {
+  CrcPiece piece;
+  pugi::xml_attribute crc = node.type() == pugi::node_element ? CrcAttribute(node) : pugi::xml_attribute();
+  if (crc) {
+    std::string scratch, filtered;
+    Contribute(piece, node, KindOf(crc.value()), scratch, filtered);
+  }
+  return piece;
+}
+
 std::string GetCRC(pugi::xml_node root) {
   root = ElementRoot(root);
-  CrcState state = kCrcStart;
-  std::string scratch;
-  std::string filtered;
-  for (pugi::xml_node node = NextInPreOrder(root, root); node; node = NextInPreOrder(node, root)) {
-    if (node.type() != pugi::node_element) continue;
-    pugi::xml_attribute crc = CrcAttribute(node);
-    if (!crc) continue;
-    state = Contribute(state, node, KindOf(crc.value()), scratch, filtered);
-  }
-  return FormatCrc(state);
+  CrcPiece piece;
+  AddContributions(piece, NextInPreOrder(root, root), root);
+  return FormatCrc(piece.State);
 }
 
 }  // namespace wzt

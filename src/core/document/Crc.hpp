@@ -17,6 +17,17 @@ CrcState CrcUpdate(CrcState state, std::string_view bytes);
 // Eight lower-case hexadecimal digits.
 std::string FormatCrc(CrcState state);
 
+// The checksum of a run of contributing texts and its length in bytes. Pieces of consecutive
+// parts of a tree append into the checksum of the whole, so parts that did not change need not
+// be read again.
+struct CrcPiece {
+  CrcState State = kCrcStart;
+  std::uint64_t Length = 0;
+
+  void Add(std::string_view bytes);
+  CrcPiece& Append(const CrcPiece& later);
+};
+
 // A contributing element that cannot be read as one raw value.
 class ECrcError : public std::runtime_error {
  public:
@@ -34,5 +45,10 @@ std::string GetRawNodeValue(pugi::xml_node node);
 // attribute, in document order, each contributing the canonical text of its kind.
 // Throws ECrcError naming the element that cannot be read.
 std::string GetCRC(pugi::xml_node root);
+
+// The contributions of node itself (when it has a crc attribute) and of every element below it.
+CrcPiece CrcOfSubtree(pugi::xml_node node);
+// The contribution of node alone.
+CrcPiece CrcOfNode(pugi::xml_node node);
 
 }  // namespace wzt

@@ -105,6 +105,13 @@ TDocument::~TDocument() {
 void TDocument::InitFromTemplate() {
   xmlDoc_.reset(templateDoc_);
   RemoveMatchingNodes(ElementRoot(xmlDoc_), "TEMPL_repeatable", "", itClass);
+  TreeChanged();
+}
+
+void TDocument::TreeChanged() {
+  index_.Invalidate();
+  checksum_.Invalidate();
+  syncedStates_.clear();
 }
 
 void TDocument::ResetDocumentState() {
@@ -129,14 +136,19 @@ void TDocument::SetUpNewApplication() {
   BindJobControls(0, false);
   TConfiguration& configuration = Configuration();
   if (configuration.HasItem("NumerKonkursu"))
-    SetNodeValue(FindNodeById(xmlDoc_, "W_NumerKonkursu"), configuration.GetItem("NumerKonkursu").Value);
+    SetValue(Find("W_NumerKonkursu"), configuration.GetItem("NumerKonkursu").Value);
   if (configuration.HasItem("DataKonkursu") && configuration.GetItem("DataKonkursu").IsDate())
-    SetNodeValue(FindNodeById(xmlDoc_, "W_DataKonkursu"), configuration.GetItem("DataKonkursu").Value);
+    SetValue(Find("W_DataKonkursu"), configuration.GetItem("DataKonkursu").Value);
   SyncAllControlsFromXml();
 }
 
+void TDocument::SetValue(pugi::xml_node element, const std::string& value) {
+  SetNodeValue(element, value);
+  checksum_.Changed(element);
+}
+
 pugi::xml_node TDocument::RequiredNode(const char* id, const std::string& message) const {
-  pugi::xml_node node = FindNodeById(xmlDoc_, id);
+  pugi::xml_node node = Find(id);
   if (!node) throw EDocumentError(message);
   return node;
 }
@@ -149,6 +161,7 @@ bool TDocument::Load(const std::string& fileName) {
     fileName_ = fileName;
     std::string bytes = ReadFileBytes(fileName);
     try {
+      TreeChanged();
       LoadXmlFromBytes(xmlDoc_, bytes);
     } catch (const EXmlParseError& e) {
       throw EDocumentError(FormatText("Plik „%s” nie jest plikiem wniosku.\r\n%s", {fileName, e.what()}));
@@ -165,7 +178,7 @@ bool TDocument::Load(const std::string& fileName) {
         GetNodeValue(RequiredNode("Zadania_Count", "TDocument.Load() >> \"Zadania_Count\" node not found!"));
     std::optional<long long> count = ReadInteger(countText);
     if (!count) throw EDocumentError(FormatText("Nieprawidłowa liczba zadań w pliku wniosku: „%s”.", {countText}));
-    pugi::xml_node container = FindNodeById(xmlDoc_, "ChaptersB_Container");
+    pugi::xml_node container = Find("ChaptersB_Container");
     long long chapters = 0;
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling())
       chapters += child.type() == pugi::node_element;
@@ -218,16 +231,16 @@ void TDocument::WriteVersion() {
   for (const auto& part : parts) {
     pugi::xml_node node =
         RequiredNode(part.id, FormatText("Plik Wniosku jest nieprawidłowy! Brak noda \"%s\"", {part.id}));
-    SetNodeValue(node, FormatText(part.format, {part.value}));
+    SetValue(node, FormatText(part.format, {part.value}));
   }
 }
 
 bool TDocument::Save() {
   SyncAllControlsToXml();
-  SetNodeValue(RequiredNode("Zadania_Count", "TDocument.Save() >> \"Zadania_Count\" node not found!"),
-               std::to_string(jobsCount_));
+  SetValue(RequiredNode("Zadania_Count", "TDocument.Save() >> \"Zadania_Count\" node not found!"),
+           std::to_string(jobsCount_));
   if (TrimBlanks(fileName_).empty()) return false;
-  SetNodeValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
+  SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
   WriteVersion();
   WriteFileSafely(fileName_, SaveXmlToString(xmlDoc_));
   host_.ShowMessage(MessageKind::Plain, "Dokument zapisany!");
@@ -245,7 +258,7 @@ bool TDocument::IsModified() {
   Clock::TimePoint now = clock_.Now();
   if (now <= nextModifiedCheck_) return false;
   SyncAllControlsToXml();
-  bool differs = GetCRC() != savedCrc_;
+  bool differs = GetCRCIncremental() != savedCrc_;
   if (differs) savedCrc_.clear();
   nextModifiedCheck_ = now + std::chrono::seconds(1);
   return differs;
@@ -257,7 +270,7 @@ void TDocument::SetModified(bool modified) {
     return;
   }
   SyncAllControlsToXml();
-  savedCrc_ = GetCRC();
+  savedCrc_ = GetCRCIncremental();
 }
 
 std::string TDocument::GetCRC() const { return wzt::GetCRC(xmlDoc_); }
@@ -275,6 +288,7 @@ int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
     pugi::xml_node chapter = CopyNode(container, pattern, true);
     RemoveMatchingNodes(chapter, "TEMPL_repeatable", "", itClass);
     NumberTaskSubtree(chapter, index + 1);
+    TreeChanged();
   }
   ++jobsCount_;
   RebuildJobsTreeGUI();
@@ -291,9 +305,10 @@ void TDocument::RemoveJob(int index) {
   const bool taskSchedule = UsesTaskSchedule();
   int n = index + 1;
   auto removeElement = [&](const char* pattern, const std::string& error) {
-    pugi::xml_node node = FindNodeById(xmlDoc_, FormatText(pattern, {n}));
+    pugi::xml_node node = Find(FormatText(pattern, {n}));
     if (!node) throw EDocumentError(error);
     RemoveNode(node);
+    TreeChanged();
   };
   removeElement("B_%d_Chapter", "TDocument.RemoveJob() >> Error 1");
   if (taskSchedule) removeElement("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 2");
@@ -302,9 +317,10 @@ void TDocument::RemoveJob(int index) {
 
   for (int k = n; k <= jobsCount_; ++k) {
     auto renumber = [&](const char* pattern, const char* error) {
-      pugi::xml_node node = FindNodeById(xmlDoc_, FormatText(pattern, {k + 1}));
+      pugi::xml_node node = Find(FormatText(pattern, {k + 1}));
       if (!node) throw EDocumentError(FormatText(error, {k}));
       RenumberTaskSubtree(node, k);
+      TreeChanged();
     };
     renumber("B_%d_Chapter", "TDocument.RemoveJob() >> Error 4, [%d]");
     if (taskSchedule) renumber("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 5, [%d]");
@@ -352,14 +368,14 @@ void TDocument::SelectJob(int index, bool navigate) {
 }
 
 std::string TDocument::GetJobName(int index) const {
-  pugi::xml_node node = FindNodeById(xmlDoc_, FormatText("B1_%d_NazwaZadania", {index + 1}));
+  pugi::xml_node node = Find(FormatText("B1_%d_NazwaZadania", {index + 1}));
   if (!node) return "<błąd>";
   std::string value = GetNodeValue(node);
   return TrimBlanks(value.empty() ? "<Nazwa zadania jeszcze nie wybrana>" : value);
 }
 
 std::string TDocument::GetJobTitle(int index) const {
-  pugi::xml_node node = FindNodeById(xmlDoc_, FormatText("B1_%d_TytulZadania", {index + 1}));
+  pugi::xml_node node = Find(FormatText("B1_%d_TytulZadania", {index + 1}));
   if (!node) return "<błąd>";
   std::string value = GetNodeValue(node);
   return TrimBlanks(value.empty() ? "<Tytuł zadania jeszcze nie został wprowadzony>" : value);
@@ -381,12 +397,13 @@ TAttachment& TDocument::AddAttachment(const std::string& caption, int pageIndex,
   }
   attachments_.push_back(std::make_unique<NamedAttachment>(NamedAttachment{name, {pageIndex, scrollBox, jobNo, xmlId}}));
   TAttachment& attachment = attachments_.back()->Attachment;
-  if (!FindNodeById(xmlDoc_, xmlId)) {
+  if (!Find(xmlId)) {
     pugi::xml_node pattern = FindNodeById(templateDoc_, templateId);
     if (!pattern) throw EDocumentError("TDocument.AddAttachment() >> template node not found!");
     pugi::xml_node copy = CopyNode(ElementRoot(xmlDoc_), pattern, true);
     RemoveMatchingNodes(copy, "TEMPL_repeatable", "", itClass);
     if (jobNo != -1) NumberTaskSubtree(copy, jobNo + 1);
+    TreeChanged();
   }
   RebuildAttachmentsTreeGUI();
   return attachment;
@@ -407,7 +424,7 @@ const std::string& TDocument::GetAttachmentName(int index) const {
 // ---- Sub-tasks of the project schedule --------------------------------------------------------
 
 pugi::xml_node TDocument::SubJobsHolder(int jobNo, const char* operation) const {
-  pugi::xml_node holder = FindNodeById(xmlDoc_, FormatText("B_%d_AZ4_SubJobs", {jobNo + 1}));
+  pugi::xml_node holder = Find(FormatText("B_%d_AZ4_SubJobs", {jobNo + 1}));
   if (!holder) throw std::out_of_range(FormatText("TDocument.%s() >> JobNo out of bounds", {operation}));
   return holder;
 }
@@ -423,10 +440,12 @@ pugi::xml_node TDocument::SubJob(int jobNo, int subJob, const char* operation) c
 void TDocument::AddAZ4SubJob(int jobNo) {
   pugi::xml_node subJob = SubJobsHolder(jobNo, "AddAZ4SubJob").append_child("subjob");
   subJob.append_attribute("crc") = "subjob";
+  checksum_.Changed(subJob);
 }
 
 void TDocument::RemoveAZ4SubJob(int jobNo, int subJob) {
   pugi::xml_node child = SubJob(jobNo, subJob, "RemoveAZ4SubJob");
+  checksum_.Changed(child);
   RemoveNode(child);
 }
 
@@ -440,7 +459,7 @@ std::string TDocument::GetAZ4SubJobName(int jobNo, int subJob) const {
 }
 
 void TDocument::SetAZ4SubJobName(int jobNo, int subJob, const std::string& name) {
-  SetNodeValue(SubJob(jobNo, subJob, "SetAZ4SubJobName"), name);
+  SetValue(SubJob(jobNo, subJob, "SetAZ4SubJobName"), name);
 }
 
 bool TDocument::GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const {
@@ -451,6 +470,7 @@ bool TDocument::GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const
 void TDocument::SetAZ4SubJobMonthChecked(int jobNo, int subJob, int month, bool checked) {
   pugi::xml_node node = SubJob(jobNo, subJob, "SetAZ4SubJobMonthChecked");
   std::string name = FormatText("m%d", {month});
+  checksum_.Changed(node);
   if (!checked) {
     node.remove_attribute(name.c_str());
     return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Clock.hpp"
+#include "core/document/DocumentCaches.hpp"
 #include "core/document/DocumentError.hpp"
 #include "core/form/FormControl.hpp"
 
@@ -7,6 +8,7 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace wzt {
@@ -42,8 +44,11 @@ class TDocument {
   bool IsModified();
   void SetModified(bool modified);
 
-  // The checksum of the working tree as it stands (controls are not synced first).
+  // The checksum of the working tree as it stands (controls are not synced first), read in full.
   std::string GetCRC() const;
+  // The same checksum, reading again only the parts that changed since it was last computed;
+  // for the frequent checks (modified state, window title). Saving reads the tree in full.
+  std::string GetCRCIncremental() { return checksum_.Compute(xmlDoc_); }
 
   // Tasks.
   int AddJobImpl(bool createElements, bool syncFirst);
@@ -80,6 +85,10 @@ class TDocument {
   void RebuildJobsTreeGUI();
   void RebuildAttachmentsTreeGUI();
 
+  // Code that changes the working tree other than through this class tells it here, so that
+  // lookups and the checksum do not rely on what they remembered.
+  void TreeChanged();
+
   const std::string& FileName() const { return fileName_; }
   int JobsCount() const { return jobsCount_; }
   int CurrentJob() const { return currentJob_; }
@@ -100,7 +109,10 @@ class TDocument {
   void ReportChecksum(const std::string& fileCrc, const std::string& computedCrc);
   void CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc);
   void WriteVersion();
+  pugi::xml_node Find(std::string_view id) const { return index_.Find(xmlDoc_, id); }
   pugi::xml_node RequiredNode(const char* id, const std::string& message) const;
+  // Stores a value and drops the checksum piece it belongs to.
+  void SetValue(pugi::xml_node element, const std::string& value);
   pugi::xml_node SubJobsHolder(int jobNo, const char* operation) const;
   pugi::xml_node SubJob(int jobNo, int subJob, const char* operation) const;
   void SyncControlToXml(FormControl& control, pugi::xml_node element);
@@ -120,6 +132,11 @@ class TDocument {
   std::string fileName_;
   int jobsCount_ = 0;
   int currentJob_ = -1;
+  // What the last syncs left behind: elements by id, the checksum in pieces, and the state each
+  // control had when it was last copied, so an unchanged control is not written again.
+  mutable ElementIndex index_;
+  ChecksumCache checksum_;
+  std::unordered_map<const FormControl*, std::string> syncedStates_;
 };
 
 }  // namespace wzt

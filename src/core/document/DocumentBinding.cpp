@@ -93,24 +93,61 @@ void LoadStringGrid(PlainGridAccess& grid, pugi::xml_node element) {
   }
 }
 
+// Everything of a control that its element stores, as one text: equal texts mean the control
+// would write the same again.
+std::string ControlState(FormControl& control) {
+  switch (control.Kind()) {
+    case ControlKind::CheckBox:
+      return (control.Checked() ? "1" : "0") + control.Text();
+    case ControlKind::RadioPanel: {
+      std::string state;
+      for (FormControl* button : control.RadioButtons())
+        if (button->Checked()) state += button->Text() + '\n';
+      return state;
+    }
+    case ControlKind::StringGrid: {
+      PlainGridAccess* grid = control.PlainGrid();
+      if (!grid) return {};
+      std::string state = std::to_string(grid->RowCount());
+      for (int row = 0; row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col) state += '\x1f' + grid->Cell(col, row);
+      return state;
+    }
+    case ControlKind::ExtendedGrid:
+      return control.ExtendedGrid() ? std::to_string(control.ExtendedGrid()->ChangeCount()) : std::string();
+    default:
+      return control.Text();
+  }
+}
+
 }  // namespace
 
 template <typename Sync>
 void TDocument::ForEachBoundElement(Sync sync) {
-  // Collected first: writing a control may rebuild the content below its element.
-  std::vector<pugi::xml_node> elements;
-  for (TXmlterator it(ElementRoot(xmlDoc_), "", "id", itHasAttribute); !it.End(); it.Next())
-    elements.push_back(it.Current());
-  for (pugi::xml_node element : elements)
-    if (FormControl* control = host_.FindControl(element.attribute("id").value())) sync(*control, element);
+  // Holders only give structure: a control named like one is never bound to it.
+  for (FormControl* control : host_.Controls()) {
+    pugi::xml_node element = index_.FindIgnoringCase(xmlDoc_, control->Name());
+    if (element && !IsHolderElement(element)) sync(*control, element);
+  }
 }
 
 void TDocument::SyncAllControlsToXml() {
-  ForEachBoundElement([this](FormControl& control, pugi::xml_node element) { SyncControlToXml(control, element); });
+  ForEachBoundElement([this](FormControl& control, pugi::xml_node element) {
+    std::string state = ControlState(control);
+    auto [synced, first] = syncedStates_.try_emplace(&control);
+    if (!first && synced->second == state) return;
+    SyncControlToXml(control, element);
+    synced->second = std::move(state);
+    checksum_.Changed(element);
+  });
 }
 
 void TDocument::SyncAllControlsFromXml() {
-  ForEachBoundElement([this](FormControl& control, pugi::xml_node element) { SyncControlFromXml(control, element); });
+  ForEachBoundElement([this](FormControl& control, pugi::xml_node element) {
+    SyncControlFromXml(control, element);
+    // Written once more on the next sync, which stores every value in its canonical form.
+    syncedStates_.erase(&control);
+  });
 }
 
 void TDocument::SyncControlToXml(FormControl& control, pugi::xml_node element) {

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <filesystem>
 
@@ -20,8 +19,16 @@ std::string ReadFileBytes(const std::string& path) {
     throw EFileError(FormatText("„%s” jest folderem, a nie plikiem.", {path}));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileError(FormatText("Nie można otworzyć pliku „%s” (brak uprawnień?).", {path}));
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes = ReadWholeStream(in);
   if (in.bad()) throw EFileError(FormatText("Nie udało się odczytać pliku „%s”.", {path}));
+  return bytes;
+}
+
+std::string ReadWholeStream(std::istream& in) {
+  // Large blocks: a character at a time is several times slower on application files.
+  std::string bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
   return bytes;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <istream>
 #include <stdexcept>
 #include <string>
 
@@ -12,5 +13,8 @@ class EFileError : public std::runtime_error {
 
 // The whole content of a file. Throws EFileError when it is missing, a folder or unreadable.
 std::string ReadFileBytes(const std::string& path);
+
+// Everything left in a stream.
+std::string ReadWholeStream(std::istream& in);
 
 }  // namespace wzt

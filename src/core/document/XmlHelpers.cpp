@@ -3,12 +3,12 @@
 #include "core/Format.hpp"
 #include "core/document/Base64.hpp"
 #include "core/document/Cp1250.hpp"
+#include "core/document/FileIO.hpp"
 #include "core/document/XmlIterator.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <iterator>
 #include <sstream>
 
 namespace wzt {
@@ -137,8 +137,7 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
 }
 
 void LoadXmlFromStream(pugi::xml_document& doc, std::istream& stream) {
-  std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  LoadXmlFromBytes(doc, bytes);
+  LoadXmlFromBytes(doc, ReadWholeStream(stream));
 }
 
 std::string SaveXmlToString(pugi::xml_document& doc) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ class ExtendedGridAccess {
   virtual void LoadFromXHtml(pugi::xml_node holder) = 0;
   // Empties the data rows: the fixed rows and one empty row remain.
   virtual void ClearDataRows() = 0;
+  // Grows with every change of the grid's content, so that an unchanged grid need not be written.
+  virtual std::uint64_t ChangeCount() const = 0;
 };
 
 // One control of the form, as the document sees it. Kind-specific operations have harmless
@@ -98,6 +101,9 @@ class FormHost {
 
   // The control with this name, compared ignoring case; null when there is none.
   virtual FormControl* FindControl(std::string_view name) = 0;
+
+  // Every control of the form, depth first (each control, then its children).
+  virtual std::vector<FormControl*> Controls() = 0;
 
   // The scroll boxes of the task pages (sections B1 to B12, the task schedule, the task budget),
   // whose controls follow the current task.

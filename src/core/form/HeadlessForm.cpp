@@ -93,6 +93,7 @@ void HeadlessControl::LoadFromXHtml(pugi::xml_node holder) {
   if (first.type() != pugi::node_element || std::string_view(first.name()) != "table") return;
   table_.reset();
   CopyNode(table_, first, true);
+  ++changes_;
 }
 
 HeadlessForm::HeadlessForm() {
@@ -129,6 +130,15 @@ HeadlessControl& HeadlessForm::Control(std::string_view name) {
   return *found->second;
 }
 
+std::vector<FormControl*> HeadlessForm::Controls() {
+  std::vector<FormControl*> all;
+  for (const auto& page : pages_) {
+    all.push_back(page.get());
+    for (FormControl* control : ControlsBelow(*page)) all.push_back(control);
+  }
+  return all;
+}
+
 std::vector<FormControl*> HeadlessForm::TaskContainers() {
   std::vector<FormControl*> containers;
   for (const std::string& name : TaskContainerNames()) containers.push_back(FindControl(name));
@@ -136,10 +146,7 @@ std::vector<FormControl*> HeadlessForm::TaskContainers() {
 }
 
 void HeadlessForm::ClearControls() {
-  for (const auto& page : pages_) {
-    ClearControl(*page);
-    for (FormControl* control : ControlsBelow(*page)) ClearControl(*control);
-  }
+  for (FormControl* control : Controls()) ClearControl(*control);
 }
 
 }  // namespace wzt

@@ -52,7 +52,11 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   // that never read a table writes none and leaves its element as it is.
   void SaveToXHtml(pugi::xml_node holder) override;
   void LoadFromXHtml(pugi::xml_node holder) override;
-  void ClearDataRows() override { table_.reset(); }
+  void ClearDataRows() override {
+    table_.reset();
+    ++changes_;
+  }
+  std::uint64_t ChangeCount() const override { return changes_; }
 
  private:
   HeadlessForm& form_;
@@ -66,6 +70,7 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   int columns_ = 0;
   std::vector<std::vector<std::string>> cells_;
   pugi::xml_document table_;
+  std::uint64_t changes_ = 0;
   std::vector<std::unique_ptr<HeadlessControl>> children_;
 };
 
@@ -77,6 +82,7 @@ class HeadlessForm : public FormHost {
   HeadlessForm();
 
   FormControl* FindControl(std::string_view name) override;
+  std::vector<FormControl*> Controls() override;
   std::vector<FormControl*> TaskContainers() override;
   void ClearControls() override;
   NavigatorModel& Navigator() override { return navigator_; }

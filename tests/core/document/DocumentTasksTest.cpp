@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace wzt {
 namespace {
 
@@ -248,6 +250,54 @@ TEST_F(DocumentTasks, AttachmentsAreFoundByCaptionIgnoringCase) {
   }
   EXPECT_EQ(document.GetAttachmentsCount(), before);
   EXPECT_THROW(document.AddAttachment("Inny", 9, "X_Att", 0, "BZ5_ScrollBox"), EDocumentError);
+}
+
+}  // namespace
+}  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// The modified test reads only the parts of the tree that changed; after every kind of change
+// it must agree with a checksum of the whole tree.
+TEST(DocumentModifiedState, SeesEveryKindOfChangeAndNothingElse) {
+  HeadlessForm form;
+  ManualClock clock;
+  TDocument document(form, "", clock);
+  document.AddJob();
+  auto tick = [&] { clock.Advance(std::chrono::seconds(2)); };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"text", [&] { form.Control("A1_Ulica").SetText("Długa 5"); }},
+      {"memo", [&] { form.Control("A6_Odplatna").SetText("a\r\nb"); }},
+      {"check box", [&] { form.Control("B1_1_NazwaZadania_Podzadanie3").SetChecked(true); }},
+      {"radio", [&] { form.Control("A4_Zalega_NieDotyczy").SetChecked(true); }},
+      {"sub-task", [&] { document.AddAZ4SubJob(1); }},
+      {"sub-task name", [&] { document.SetAZ4SubJobName(1, 0, "Nabór"); }},
+      {"sub-task month", [&] { document.SetAZ4SubJobMonthChecked(1, 0, 2, true); }},
+      {"other task", [&] {
+         document.SelectJob(1, false);
+         form.Control("B1_2_TytulZadania").SetText("Drugie");
+       }},
+      {"new task", [&] { document.AddJob(); }},
+      {"removed task", [&] { document.RemoveJob(0); }},
+      {"removed sub-task", [&] { document.RemoveAZ4SubJob(0, 0); }},
+  };
+  for (const auto& c : changes) {
+    document.SetModified(false);
+    tick();
+    EXPECT_FALSE(document.IsModified()) << "before: " << c.what;
+    c.change();
+    tick();
+    EXPECT_TRUE(document.IsModified()) << c.what;
+    document.SetModified(false);
+    for (int i = 0; i < 3; ++i) {
+      tick();
+      EXPECT_FALSE(document.IsModified()) << "after: " << c.what;
+    }
+  }
 }
 
 }  // namespace
