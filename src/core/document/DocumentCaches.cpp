@@ -1,19 +1,13 @@
 #include "core/document/DocumentCaches.hpp"
 
+#include "core/document/TextCase.hpp"
 #include "core/document/XmlHelpers.hpp"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 namespace wzt {
 namespace {
-
-std::string Folded(std::string_view id) {
-  std::string folded(id);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
 
 bool IsContainer(pugi::xml_node node) {
   return node.type() == pugi::node_element && std::strcmp(node.name(), "container") == 0;
@@ -46,7 +40,7 @@ void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
     if (node.type() != pugi::node_element) continue;
     if (pugi::xml_attribute id = node.attribute("id")) {
       exact_.try_emplace(id.value(), node);
-      folded_.try_emplace(Folded(id.value()), node);
+      folded_.try_emplace(FoldAsciiCase(id.value()), node);
     }
     if (IsHolderElement(node)) stack.push_back(node.first_child());
   }
@@ -61,7 +55,7 @@ pugi::xml_node ElementIndex::Find(const pugi::xml_document& doc, std::string_vie
 
 pugi::xml_node ElementIndex::FindIgnoringCase(const pugi::xml_document& doc, std::string_view id) {
   BuildIfNeeded(doc);
-  auto found = folded_.find(Folded(id));
+  auto found = folded_.find(FoldAsciiCase(id));
   return found == folded_.end() ? pugi::xml_node() : found->second;
 }
 

@@ -39,4 +39,11 @@ std::u32string LowerCaseOf(std::string_view utf8) {
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) { return LowerCaseOf(a) == LowerCaseOf(b); }
 
+std::string FoldAsciiCase(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
 }  // namespace wzt

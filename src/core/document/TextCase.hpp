@@ -9,4 +9,8 @@ namespace wzt {
 std::u32string LowerCaseOf(std::string_view utf8);
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
+// A to Z lowered, everything else kept: the key for names that are ASCII identifiers (control
+// names, element ids), looked up ignoring case.
+std::string FoldAsciiCase(std::string_view name);
+
 }  // namespace wzt

@@ -1,21 +1,14 @@
 #include "core/form/HeadlessForm.hpp"
 
+#include "core/document/TextCase.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/form/FormDescription.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace wzt {
 namespace {
-
-// Control names are ASCII identifiers; the window looks them up ignoring case.
-std::string FoldName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
 
 template <typename Owned>
 std::vector<FormControl*> Pointers(const std::vector<std::unique_ptr<Owned>>& owned) {
@@ -112,20 +105,20 @@ HeadlessForm::HeadlessForm() {
   }
 }
 
-void HeadlessForm::Index(HeadlessControl& control) { byFoldedName_[FoldName(control.Name())] = &control; }
+void HeadlessForm::Index(HeadlessControl& control) { byFoldedName_[FoldAsciiCase(control.Name())] = &control; }
 
 void HeadlessForm::Unindex(const HeadlessControl& control) {
-  auto found = byFoldedName_.find(FoldName(control.Name()));
+  auto found = byFoldedName_.find(FoldAsciiCase(control.Name()));
   if (found != byFoldedName_.end() && found->second == &control) byFoldedName_.erase(found);
 }
 
 FormControl* HeadlessForm::FindControl(std::string_view name) {
-  auto found = byFoldedName_.find(FoldName(name));
+  auto found = byFoldedName_.find(FoldAsciiCase(name));
   return found == byFoldedName_.end() ? nullptr : found->second;
 }
 
 HeadlessControl& HeadlessForm::Control(std::string_view name) {
-  auto found = byFoldedName_.find(FoldName(name));
+  auto found = byFoldedName_.find(FoldAsciiCase(name));
   if (found == byFoldedName_.end()) throw std::out_of_range("HeadlessForm: no control " + std::string(name));
   return *found->second;
 }
