@@ -33,9 +33,9 @@ struct FormBuilder {
   }
   // A question with the buttons <name>_<suffix>, each storing its caption.
   FormBuilder& Radio(const char* name, std::initializer_list<std::pair<const char*, const char*>> buttons) {
-    ControlSpec spec{name, ControlKind::RadioPanel, container, {}, 0};
-    for (const auto& [suffix, caption] : buttons) spec.RadioButtons.push_back({std::string(name) + "_" + suffix, caption});
-    controls.push_back(std::move(spec));
+    ControlSpec entry{name, ControlKind::RadioPanel, container, {}, 0};
+    for (const auto& [suffix, caption] : buttons) entry.RadioButtons.push_back({std::string(name) + "_" + suffix, caption});
+    controls.push_back(std::move(entry));
     return *this;
   }
   FormBuilder& YesNo(Names names) {

@@ -97,11 +97,11 @@ HeadlessForm::HeadlessForm() {
     Index(*pages_.back());
     containers[page.ScrollBox] = pages_.back().get();
   }
-  for (const ControlSpec& spec : FormControls()) {
-    HeadlessControl& control = containers.at(spec.Container)->AddChild(spec.Kind, spec.Name);
-    for (const RadioButtonSpec& button : spec.RadioButtons)
+  for (const ControlSpec& entry : FormControls()) {
+    HeadlessControl& control = containers.at(entry.Container)->AddChild(entry.Kind, entry.Name);
+    for (const RadioButtonSpec& button : entry.RadioButtons)
       control.AddChild(ControlKind::RadioButton, button.Name).SetText(button.Caption);
-    if (spec.Kind == ControlKind::StringGrid) control.SetColumnCount(spec.Columns);
+    if (entry.Kind == ControlKind::StringGrid) control.SetColumnCount(entry.Columns);
   }
 }
 
