@@ -18,7 +18,7 @@ struct FormBuilder {
     return *this;
   }
   FormBuilder& Add(ControlKind kind, Names names) {
-    for (const char* name : names) controls.push_back({name, kind, container, {}, 0});
+    for (const char* name : names) controls.push_back(Entry(name, kind));
     return *this;
   }
   FormBuilder& Edits(Names names) { return Add(ControlKind::Edit, names); }
@@ -27,13 +27,21 @@ struct FormBuilder {
   FormBuilder& Labels(Names names) { return Add(ControlKind::Label, names); }
   FormBuilder& CheckBoxes(Names names) { return Add(ControlKind::CheckBox, names); }
   FormBuilder& Grids(Names names) { return Add(ControlKind::ExtendedGrid, names); }
+  ControlSpec Entry(std::string name, ControlKind kind) {
+    ControlSpec entry;
+    entry.Name = std::move(name);
+    entry.Kind = kind;
+    entry.Container = container;
+    return entry;
+  }
   FormBuilder& PlainGrid(const char* name, int columns) {
-    controls.push_back({name, ControlKind::StringGrid, container, {}, columns});
+    controls.push_back(Entry(name, ControlKind::StringGrid));
+    controls.back().Columns = columns;
     return *this;
   }
   // A question with the buttons <name>_<suffix>, each storing its caption.
   FormBuilder& Radio(const char* name, std::initializer_list<std::pair<const char*, const char*>> buttons) {
-    ControlSpec entry{name, ControlKind::RadioPanel, container, {}, 0};
+    ControlSpec entry = Entry(name, ControlKind::RadioPanel);
     for (const auto& [suffix, caption] : buttons) entry.RadioButtons.push_back({std::string(name) + "_" + suffix, caption});
     controls.push_back(std::move(entry));
     return *this;
@@ -53,7 +61,7 @@ struct FormBuilder {
   FormBuilder& PeriodEdits(const char* section, Names fields) {
     for (int period = 1; period <= 5; ++period) {
       std::string prefix = period == 1 ? section : FormatText("%sR%d", {section, period});
-      for (const char* field : fields) controls.push_back({prefix + "_" + field, ControlKind::Edit, container, {}, 0});
+      for (const char* field : fields) controls.push_back(Entry(prefix + "_" + field, ControlKind::Edit));
     }
     return *this;
   }
@@ -124,9 +132,9 @@ std::vector<ControlSpec> DescribeControls() {
     std::string prefix = statement;
     form.In(prefix + "_ScrollBox");
     for (const char* field : {"Miejscowosc", "DataOsw", "Data", "Nazwa", "Adres", "NIP"})
-      form.controls.push_back({prefix + "_" + field, ControlKind::Edit, form.container, {}, 0});
+      form.controls.push_back(form.Entry(prefix + "_" + field, ControlKind::Edit));
     if (prefix == "AZ3") form.Grids({"AZ3_Rachunki"});
-    form.controls.push_back({prefix + "_Podpis", ControlKind::Edit, form.container, {}, 0});
+    form.controls.push_back(form.Entry(prefix + "_Podpis", ControlKind::Edit));
   }
 
   form.In("AZ4_ScrollBox").Edits({"AZ4_Sporzadzil", "AZ4_Telefon", "AZ4_Podpis"});
@@ -164,6 +172,11 @@ const std::vector<PageSpec>& FormPages() {
 const std::vector<ControlSpec>& FormControls() {
   static const std::vector<ControlSpec> controls = DescribeControls();
   return controls;
+}
+
+const std::vector<SectionSpec>& FormSections() {
+  static const std::vector<SectionSpec> sections = {};
+  return sections;
 }
 
 const std::vector<std::string>& TaskContainerNames() {

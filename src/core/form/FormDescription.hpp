@@ -1,5 +1,9 @@
 #pragma once
 #include "core/form/FormControl.hpp"
+#include "core/validation/FieldChecks.hpp"
+#include "core/validation/KeyFilters.hpp"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -25,6 +29,23 @@ struct ControlSpec {
   std::string Container;  // the scroll box it sits in
   std::vector<RadioButtonSpec> RadioButtons;
   int Columns = 0;  // plain grids
+
+  // How the window shows and checks it.
+  std::string Section;                // name of the section header it stands under ("A_Chapter1")
+  std::string Caption;                // the label beside or above it (a check box: its own caption)
+  std::string Note;                   // an explanation in smaller type under the caption, if any
+  std::optional<ValueKind> ExitCheck; // the check run when the field is left
+  KeyFilter Filter = KeyFilter::AnyText;
+  int MaxLength = 0;                  // 0: no limit
+  bool DatePicker = false;            // a calendar button beside the field
+  std::vector<std::string> Items;     // fixed choices of a list
+};
+
+// A section header of a page.
+struct SectionSpec {
+  std::string Name;       // "A_Chapter4"
+  std::string Container;  // the scroll box of its page
+  std::string Title;      // "4. Informacje o realizacji obowiązku wpłat na rzecz DORVA"
 };
 
 // The pages of the main notebook, in index order.
@@ -32,6 +53,9 @@ const std::vector<PageSpec>& FormPages();
 
 // Every data control of the form, in reading order. Per-task controls carry their base names.
 const std::vector<ControlSpec>& FormControls();
+
+// The section headers of every page, in reading order.
+const std::vector<SectionSpec>& FormSections();
 
 // The scroll boxes whose controls follow the current task.
 const std::vector<std::string>& TaskContainerNames();
