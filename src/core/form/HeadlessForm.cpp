@@ -74,21 +74,6 @@ void HeadlessControl::SetCell(int col, int row, const std::string& text) {
   cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = text;
 }
 
-void HeadlessControl::SaveToXHtml(pugi::xml_node holder) {
-  pugi::xml_node table = table_.first_child();
-  if (!table) return;
-  RemoveChildren(holder);
-  CopyNode(holder, table, true);
-}
-
-void HeadlessControl::LoadFromXHtml(pugi::xml_node holder) {
-  pugi::xml_node first = holder.first_child();
-  if (first.type() != pugi::node_element || std::string_view(first.name()) != "table") return;
-  table_.reset();
-  CopyNode(table_, first, true);
-  ++changes_;
-}
-
 HeadlessForm::HeadlessForm() {
   std::map<std::string, HeadlessControl*, std::less<>> containers;
   for (const PageSpec& page : FormPages()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/form/FormControl.hpp"
+#include "core/form/KeptTable.hpp"
 #include "core/form/Navigator.hpp"
 
 #include <map>
@@ -48,15 +49,11 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   std::string Cell(int col, int row) const override;
   void SetCell(int col, int row, const std::string& text) override;
 
-  // Extended grid without a cell model: it keeps the table it read and writes it back; a grid
-  // that never read a table writes none and leaves its element as it is.
-  void SaveToXHtml(pugi::xml_node holder) override;
-  void LoadFromXHtml(pugi::xml_node holder) override;
-  void ClearDataRows() override {
-    table_.reset();
-    ++changes_;
-  }
-  std::uint64_t ChangeCount() const override { return changes_; }
+  // Extended grid: the table it read, kept (KeptTable).
+  void SaveToXHtml(pugi::xml_node holder) override { table_.SaveToXHtml(holder); }
+  void LoadFromXHtml(pugi::xml_node holder) override { table_.LoadFromXHtml(holder); }
+  void ClearDataRows() override { table_.Clear(); }
+  std::uint64_t ChangeCount() const override { return table_.ChangeCount(); }
 
  private:
   HeadlessForm& form_;
@@ -69,8 +66,7 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   int scrolledToTop_ = 0;
   int columns_ = 0;
   std::vector<std::vector<std::string>> cells_;
-  pugi::xml_document table_;
-  std::uint64_t changes_ = 0;
+  KeptTable table_;
   std::vector<std::unique_ptr<HeadlessControl>> children_;
 };
 
