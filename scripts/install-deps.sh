@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libpugixml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

@@ -90,6 +90,9 @@ class TDocument {
   void TreeChanged();
 
   const std::string& FileName() const { return fileName_; }
+  // The checksum taken at the last load or save; empty once a change was seen, and for a new
+  // application.
+  const std::string& SavedCRC() const { return savedCrc_; }
   int JobsCount() const { return jobsCount_; }
   int CurrentJob() const { return currentJob_; }
   pugi::xml_document& XmlDoc() { return xmlDoc_; }

@@ -1,0 +1,618 @@
+#include "app/MainWindow.hpp"
+
+#include "app/QtFormHost.hpp"
+#include "app/WelcomePage.hpp"
+#include "core/document/Document.hpp"
+#include "core/document/ProgramVersion.hpp"
+#include "core/form/FormDescription.hpp"
+#include "core/form/Navigator.hpp"
+#include "core/validation/Dates.hpp"
+#include "core/validation/FieldChecks.hpp"
+#include "core/validation/KeyFilters.hpp"
+#include "core/validation/Messages.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace wzt::app {
+namespace {
+
+const QColor kFocusedColour(255, 255, 204);
+const QColor kEmptyColour(255, 214, 214);
+
+struct ActionEntry {
+  const char* name;
+  const char* caption;
+  const char* shortcut;
+  const char* hint;
+};
+
+const ActionEntry kActions[] = {
+    {"NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek WZT"},
+    {"OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku WZT"},
+    {"SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek WZT."},
+    {"SaveWnisekAs", "&Zapisz wniosek jako...", "", "Zapisuje wniosek WZT w pliku o innej nazwie."},
+    {"PrintPreview", "&Podgląd wydruku", "", "Wyświetla podgląd wydruku."},
+    {"TestPrint", "Wydruk próbny", "",
+     "Pozwala na dokonanie próbnego wydruku dokumentu, nawet jeśli nie został on jeszcze zweryfikowany."},
+    {"PrintWniosek", "&Drukuj...", "Ctrl+P", "Drukuje wniosek WZT"},
+    {"ExitApplication", "Za&kończ", "", "Zamyka aplikację."},
+    {"EditCut", "&Wytnij", "Ctrl+X", "Wycina zaznaczenie i umieszcza je w schowku."},
+    {"EditCopy", "&Kopiuj", "Ctrl+C", "Kopiuje zaznaczenie i umieszcza je w schowku."},
+    {"EditPaste", "Wk&lej", "Ctrl+V", "Wstawia zawartość schowka."},
+    {"EditClear", "&Usuń", "Ctrl+Del", "Kasuje zaznaczenie."},
+    {"EditSelectAll", "&Zaznacz wszystko", "Ctrl+A", "Zaznacza całe pole."},
+    {"EditNieDotyczy", "W&staw \"(Nie dotyczy)\"", "Ctrl+N", "Wstawia tekst \"(Nie dotyczy)\" do aktualnego pola."},
+    {"EditVerify", "W&eryfikacja", "", "Weryfikuje poprawność dokumentu."},
+    {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", ""},
+};
+
+// Toolbar pictures: the desktop style's own, so they match the rest of the desktop.
+const std::pair<const char*, QStyle::StandardPixmap> kActionIcons[] = {
+    {"NewWniosek", QStyle::SP_FileIcon},          {"OpenWniosek", QStyle::SP_DialogOpenButton},
+    {"SaveWniosek", QStyle::SP_DialogSaveButton}, {"PrintWniosek", QStyle::SP_DialogApplyButton},
+    {"TestPrint", QStyle::SP_FileDialogInfoView}, {"PrintPreview", QStyle::SP_FileDialogContentsView},
+    {"EditCut", QStyle::SP_DialogDiscardButton},  {"EditCopy", QStyle::SP_FileDialogNewFolder},
+    {"EditPaste", QStyle::SP_ArrowDown},          {"EditClear", QStyle::SP_DialogResetButton},
+};
+
+QString FileFilter() { return "Wniosek WZT (*.wzt)"; }
+
+// The description entry of a widget's control, looked up by the widget's base name.
+const ControlSpec* EntryOf(const QString& baseName) {
+  for (const ControlSpec& entry : FormControls())
+    if (entry.Name == baseName.toStdString()) return &entry;
+  return nullptr;
+}
+
+bool IsTextField(QWidget* widget) {
+  return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+         qobject_cast<QComboBox*>(widget);
+}
+
+void ShowBalloon(QWidget* field, const BalloonHint& hint) {
+  QToolTip::showText(field->mapToGlobal(QPoint(field->width() / 2, field->height())),
+                     QString("<b>%1</b><br>%2")
+                         .arg(QString::fromStdString(hint.title).toHtmlEscaped(),
+                              QString::fromStdString(hint.text).toHtmlEscaped().replace("\r\n", "<br>")),
+                     field, QRect(), 8000);
+}
+
+}  // namespace
+
+// ---- Default dialogs -----------------------------------------------------------------------------
+
+Answer UserDialogs::AskYesNoCancel(QWidget* parent, const QString& question) {
+  return app::AskYesNoCancel(parent, question);
+}
+
+bool UserDialogs::AskYesNo(QWidget* parent, const QString& question) { return app::AskYesNo(parent, question); }
+
+std::optional<QString> UserDialogs::OpenFileName(QWidget* parent) {
+  QFileDialog dialog(parent, "Otwórz wniosek", QString(), FileFilter());
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("wzt");
+  dialog.selectFile("Wniosek");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+std::optional<QString> UserDialogs::SaveFileName(QWidget* parent) {
+  QFileDialog dialog(parent, "Zapisz wniosek", QString(), FileFilter());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("wzt");
+  dialog.selectFile("Wniosek");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+void UserDialogs::Show(QWidget* parent, MessageKind kind, const QString& text) {
+  switch (kind) {
+    case MessageKind::Information: return ShowInformation(parent, text);
+    case MessageKind::Warning: return ShowWarning(parent, text);
+    case MessageKind::Error: return ShowError(parent, text);
+    case MessageKind::Plain: return ShowPlain(parent, text);
+  }
+}
+
+// ---- The window ------------------------------------------------------------------------------------
+
+TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
+    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<UserDialogs>()) {
+  setWindowTitle("DORVA - Generator Wniosków WZT");
+  setMinimumSize(788, 546);
+  CreateActions();
+  CreateMenusAndToolbar();
+
+  printPreviewNotebook_ = new QStackedWidget(this);
+  printPreviewNotebook_->addWidget(CreateEditPage());
+  auto* preview = new QLabel("Podgląd wydruku", printPreviewNotebook_);
+  preview->setObjectName("PrintPreview");
+  printPreviewNotebook_->addWidget(preview);
+  setCentralWidget(printPreviewNotebook_);
+
+  versionLabel_ = new QLabel(QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
+  versionLabel_->setMinimumWidth(235);
+  hintLabel_ = new QLabel;
+  hintLabel_->setMinimumWidth(400);
+  statusBar()->addWidget(versionLabel_);
+  statusBar()->addWidget(hintLabel_, 1);
+
+  host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
+  host_->Navigator().Changed = [this] { MirrorNavigator(); };
+  host_->Navigator().Selected = [this](NavigatorNode* node, bool) {
+    mirroring_ = true;
+    navigatorTree_->clearSelection();
+    for (const auto& [item, mirrored] : nodesByItem_)
+      if (mirrored == node) navigatorTree_->setCurrentItem(item);
+    mirroring_ = false;
+  };
+  InstallFieldHandlers();
+
+  refreshTimer_ = new QTimer(this);
+  refreshTimer_->setInterval(1000);  // the modified test looks again at most once a second
+  connect(refreshTimer_, &QTimer::timeout, this, &TMain::RefreshNow);
+  refreshTimer_->start();
+  qApp->installEventFilter(this);
+
+  host_->ClearControls();
+  mainNotebook_->setCurrentIndex(0);
+  resize(900, 700);
+  RefreshNow();
+}
+
+TMain::~TMain() {
+  qApp->removeEventFilter(this);
+  document_.reset();
+}
+
+void TMain::CreateActions() {
+  for (const ActionEntry& entry : kActions) {
+    auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+    action->setObjectName(entry.name);
+    if (*entry.shortcut) action->setShortcut(QKeySequence(entry.shortcut));
+    action->setStatusTip(QString::fromUtf8(entry.hint));
+    action->setToolTip(QString::fromUtf8(entry.hint));
+    actions_[entry.name] = action;
+  }
+  for (const auto& [name, icon] : kActionIcons) Action(name)->setIcon(style()->standardIcon(icon));
+  connect(Action("NewWniosek"), &QAction::triggered, this, &TMain::NewWniosekExecute);
+  connect(Action("OpenWniosek"), &QAction::triggered, this, &TMain::OpenWniosekExecute);
+  connect(Action("SaveWniosek"), &QAction::triggered, this, &TMain::SaveWniosekExecute);
+  connect(Action("SaveWnisekAs"), &QAction::triggered, this, &TMain::SaveWnisekAsExecute);
+  connect(Action("ExitApplication"), &QAction::triggered, this, &TMain::ExitApplicationExecute);
+  connect(Action("EditNieDotyczy"), &QAction::triggered, this, &TMain::EditNieDotyczyExecute);
+  auto onFocused = [this](const char* name, auto lineEdit, auto memo) {
+    connect(Action(name), &QAction::triggered, this, [lineEdit, memo] {
+      QWidget* focused = QApplication::focusWidget();
+      if (auto* combo = qobject_cast<QComboBox*>(focused)) focused = combo->lineEdit();
+      if (auto* edit = qobject_cast<QLineEdit*>(focused)) lineEdit(edit);
+      if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) memo(text);
+    });
+  };
+  onFocused("EditCut", [](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); });
+  onFocused("EditCopy", [](QLineEdit* e) { e->copy(); }, [](QPlainTextEdit* e) { e->copy(); });
+  onFocused("EditPaste", [](QLineEdit* e) { e->paste(); }, [](QPlainTextEdit* e) { e->paste(); });
+  onFocused("EditClear", [](QLineEdit* e) { e->del(); }, [](QPlainTextEdit* e) { e->textCursor().removeSelectedText(); });
+  onFocused("EditSelectAll", [](QLineEdit* e) { e->selectAll(); }, [](QPlainTextEdit* e) { e->selectAll(); });
+}
+
+QAction* TMain::Action(const QString& name) const {
+  auto found = actions_.find(name);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+// Actions by name into a menu or a toolbar; an empty name is a separator.
+template <typename Bar>
+void AddActions(Bar* bar, const TMain& window, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (*name)
+      bar->addAction(window.Action(name));
+    else
+      bar->addSeparator();
+  }
+}
+
+void TMain::CreateMenusAndToolbar() {
+  AddActions(menuBar()->addMenu("P&lik"), *this,
+             {"NewWniosek", "OpenWniosek", "SaveWniosek", "SaveWnisekAs", "", "PrintPreview", "TestPrint",
+              "PrintWniosek", "", "ExitApplication"});
+  AddActions(menuBar()->addMenu("&Edycja"), *this,
+             {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll", "", "EditNieDotyczy", "", "EditVerify"});
+  QToolBar* toolbar = addToolBar("ActionToolBar");
+  toolbar->setObjectName("ActionToolBar");
+  toolbar->setMovable(false);
+  toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  AddActions(toolbar, *this,
+             {"NewWniosek", "OpenWniosek", "SaveWniosek", "", "PrintWniosek", "TestPrint", "PrintPreview", "", "EditCut",
+              "EditCopy", "EditPaste", "EditClear", "", "EditNieDotyczy", "", "EditVerify"});
+  for (const char* name : {"PrintPreview", "TestPrint", "PrintWniosek", "ExportBudzetToExcel"})
+    Action(name)->setEnabled(false);
+}
+
+QWidget* TMain::CreateEditPage() {
+  auto* page = new QWidget;
+  page->setObjectName("Edit");
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(page);
+  splitter->setObjectName("MainSplitter");
+  splitter->setHandleWidth(4);
+
+  navigatorTree_ = new QTreeWidget(splitter);
+  navigatorTree_->setObjectName("NavigatorTreeView");
+  navigatorTree_->setHeaderHidden(true);
+  navigatorTree_->setFocusPolicy(Qt::NoFocus);
+  navigatorTree_->setIndentation(19);
+  navigatorTree_->setMinimumWidth(50);
+  navigatorDelay_ = new QTimer(this);
+  navigatorDelay_->setSingleShot(true);
+  navigatorDelay_->setInterval(500);  // arrow keys browse the tree without switching pages
+  connect(navigatorTree_, &QTreeWidget::itemSelectionChanged, this, &TMain::NavigatorSelectionChanged);
+  connect(navigatorDelay_, &QTimer::timeout, this, [this] {
+    QTreeWidgetItem* item = navigatorTree_->currentItem();
+    auto found = nodesByItem_.find(item);
+    if (found != nodesByItem_.end()) ShowNavigatorNode(*found->second);
+  });
+
+  mainNotebook_ = new QStackedWidget(splitter);
+  mainNotebook_->setObjectName("MainNotebook");
+  auto* welcome = new WelcomePage(Action("NewWniosek"), Action("OpenWniosek"));
+  connect(welcome, &WelcomePage::LinkActivated, this, [](const QString& address, QWidget* source) {
+    if (!QDesktopServices::openUrl(QUrl(address)))
+      ShowBalloon(source, {"Błąd", HintIcon::Error,
+                           ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
+                            "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
+                               .toStdString()});
+  });
+  mainNotebook_->addWidget(welcome);
+  host_ = std::make_unique<QtFormHost>(*mainNotebook_);
+
+  splitter->addWidget(navigatorTree_);
+  splitter->addWidget(mainNotebook_);
+  splitter->setSizes({233, 667});
+  splitter->setStretchFactor(1, 1);
+  layout->addWidget(splitter);
+  return page;
+}
+
+// ---- File commands -----------------------------------------------------------------------------
+
+bool TMain::SaveChangesFirst(const QString& question) {
+  if (!document_ || !document_->IsModified()) return true;
+  switch (dialogs_->AskYesNoCancel(this, question)) {
+    case Answer::Yes: return SaveWniosekExecute();
+    case Answer::No: return true;
+    case Answer::Cancel: return false;
+  }
+  return false;
+}
+
+void TMain::CloseDocument() {
+  document_.reset();
+  host_->ShowPage(0);
+  host_->Navigator().Clear();
+  host_->ClearControls();
+}
+
+void TMain::ReportFailure(const std::exception& failure) {
+  dialogs_->Show(this, MessageKind::Error, FromCoreText(failure.what()));
+}
+
+void TMain::CreateDocument(const std::string& fileName) {
+  try {
+    document_ = std::make_unique<TDocument>(*host_, fileName);
+    host_->ShowPage(1);
+  } catch (const std::exception& failure) {
+    document_.reset();
+    host_->ShowPage(0);
+    ReportFailure(failure);
+  }
+  RefreshNow();
+}
+
+void TMain::NewWniosekExecute() {
+  if (printPreviewNotebook_->currentIndex() != 0) return;
+  if (!SaveChangesFirst("Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
+    return;
+  CloseDocument();
+  CreateDocument("");
+}
+
+void TMain::OpenWniosekExecute() {
+  if (printPreviewNotebook_->currentIndex() != 0) return;
+  if (!SaveChangesFirst(
+          "Aktualny Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
+    return;
+  CloseDocument();
+  RefreshNow();
+  std::optional<QString> path = dialogs_->OpenFileName(this);
+  if (path) OpenFile(*path);
+}
+
+void TMain::OpenFile(const QString& path) {
+  CloseDocument();
+  CreateDocument(path.toStdString());
+}
+
+bool TMain::SaveWniosekExecute() {
+  if (!document_) return false;
+  try {
+    if (!QString::fromStdString(document_->FileName()).trimmed().isEmpty()) {
+      document_->Save();
+    } else {
+      std::optional<QString> path = dialogs_->SaveFileName(this);
+      if (!path) return false;
+      document_->SaveAs(path->toStdString());
+    }
+  } catch (const std::exception& failure) {
+    ReportFailure(failure);
+    return false;
+  }
+  RefreshNow();
+  return true;
+}
+
+void TMain::SaveWnisekAsExecute() {
+  if (printPreviewNotebook_->currentIndex() != 0 || !document_) return;
+  std::optional<QString> path = dialogs_->SaveFileName(this);
+  if (!path) return;
+  try {
+    document_->SaveAs(path->toStdString());
+  } catch (const std::exception& failure) {
+    ReportFailure(failure);
+  }
+  RefreshNow();
+}
+
+void TMain::ExitApplicationExecute() { close(); }
+
+void TMain::closeEvent(QCloseEvent* event) {
+  QToolTip::hideText();
+  if (!SaveChangesFirst(
+          "Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać przed zamknięciem aplikacji?")) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void TMain::EditNieDotyczyExecute() {
+  QWidget* focused = QApplication::focusWidget();
+  auto* edit = qobject_cast<QLineEdit*>(focused);
+  auto* memo = qobject_cast<QPlainTextEdit*>(focused);
+  if (!edit && !memo) return;
+  std::string text = edit ? edit->text().toStdString() : memo->toPlainText().toStdString();
+  if (EditNieDotyczyAsksConfirmation(text) &&
+      !dialogs_->AskYesNo(this, FromCoreText(std::string(kEditNieDotyczyQuestion))))
+    return;
+  const QString notApplicable = QString::fromUtf8(kNieDotyczy.data(), static_cast<qsizetype>(kNieDotyczy.size()));
+  if (edit) edit->setText(notApplicable);
+  if (memo) memo->setPlainText(notApplicable);
+}
+
+// ---- Navigator ---------------------------------------------------------------------------------
+
+void TMain::MirrorNavigator() {
+  mirroring_ = true;
+  navigatorTree_->clear();
+  nodesByItem_.clear();
+  std::function<void(const NavigatorNode&, QTreeWidgetItem*)> add = [&](const NavigatorNode& node,
+                                                                        QTreeWidgetItem* parent) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(navigatorTree_);
+    item->setText(0, QString::fromStdString(node.Caption));
+    nodesByItem_[item] = &node;
+    for (const auto& child : node.Children) add(*child, item);
+    item->setExpanded(node.Expanded);
+  };
+  for (const auto& top : host_->Navigator().Root().Children) add(*top, nullptr);
+  mirroring_ = false;
+}
+
+void TMain::NavigatorSelectionChanged() {
+  if (mirroring_) return;
+  navigatorDelay_->start();
+}
+
+void TMain::ShowNavigatorNode(const NavigatorNode& node) {
+  if (!document_) return;
+  std::vector<std::string> path = node.Path();
+  const std::string& root = path.front();
+  auto scrollTo = [this](const std::string& box, const std::string& header) {
+    auto* area = qobject_cast<QScrollArea*>(host_->FindControl(box) ? mainNotebook_->currentWidget() : nullptr);
+    if (!area) return;
+    area->horizontalScrollBar()->setValue(0);
+    if (QWidget* target = area->widget()->findChild<QWidget*>(QString::fromStdString(header)))
+      area->verticalScrollBar()->setValue(target->y());
+    else
+      area->verticalScrollBar()->setValue(0);
+  };
+  try {
+    if (root == "Weryfikacja Wniosku") {
+      host_->ShowPage(10);
+      host_->Navigator().Select(nullptr, true);
+    } else if (root == "Załączniki" && path.size() == 2) {
+      TAttachment& attachment = document_->GetAttachmentByName(path[1]);
+      if (attachment.JobNo >= 0) document_->SelectJob(attachment.JobNo, false);
+      host_->ShowPage(attachment.PageIndex);
+      scrollTo(attachment.ScrollBox, "");
+    } else if (root == "Wniosek") {
+      const std::string section = path.size() > 1 ? path[1] : "Wstęp";
+      if (section == "Wstęp") {
+        host_->ShowPage(1);
+        scrollTo("W_ScrollBox", path.size() > 2 ? "W_Chapter1" : "W_Chapter0");
+      } else if (section == "Dane i informacje o Wnioskodawcy") {
+        host_->ShowPage(2);
+        int chapter = path.size() > 2 ? static_cast<int>(std::distance(
+                                              node.Parent->Children.begin(),
+                                              std::find_if(node.Parent->Children.begin(), node.Parent->Children.end(),
+                                                           [&](const auto& c) { return c.get() == &node; }))) + 1
+                                      : 0;
+        scrollTo("A_ScrollBox", chapter ? "A_Chapter" + std::to_string(chapter) : "");
+      } else if (path.size() == 2) {
+        host_->ShowPage(3);
+      } else {
+        int task = std::stoi(path[2].substr(std::string("Zadanie ").size()));
+        document_->SelectJob(task - 1, false);
+        host_->ShowPage(4);
+        int chapter = 0;
+        if (path.size() > 3) {
+          const auto& siblings = node.Parent->Children;
+          for (std::size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == &node) chapter = static_cast<int>(i) + 1;
+        }
+        scrollTo("B_ScrollBox", chapter ? "B_Chapter" + std::to_string(chapter) : "");
+      }
+    }
+  } catch (const std::exception& failure) {
+    ReportFailure(failure);
+  }
+  RefreshNow();
+}
+
+// ---- Fields ------------------------------------------------------------------------------------
+
+void TMain::InstallFieldHandlers() {
+  for (const ControlSpec& entry : FormControls())
+    if (QWidget* widget = host_->WidgetOf(entry.Name); IsTextField(widget)) widget->installEventFilter(this);
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusIn:
+      ScheduleRefresh();
+      break;
+    default:
+      break;
+  }
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  const ControlSpec* entry = nullptr;
+  if (auto* widget = qobject_cast<QWidget*>(watched); widget && IsTextField(widget))
+    entry = EntryOf(widget->property("baseName").toString());
+  if (!entry || !edit) return QMainWindow::eventFilter(watched, event);
+
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    QString typed = key->text();
+    if (typed.isEmpty() || typed.front().unicode() < 32) return false;
+    KeyPressResult result = FilterKeyPress(entry->Filter, edit->text().toStdString(), typed.toUcs4().front());
+    switch (result.action) {
+      case KeyPressResult::Action::Pass:
+        return false;
+      case KeyPressResult::Action::PassAs:
+        edit->insert(QString::fromUcs4(&result.character, 1));
+        return true;
+      case KeyPressResult::Action::ReplaceText:
+        edit->setText(QString::fromStdString(result.newText));
+        return true;
+      case KeyPressResult::Action::Refuse:
+        QApplication::beep();
+        if (result.hint) ShowBalloon(edit, *result.hint);
+        return true;
+    }
+  }
+  if (event->type() == QEvent::FocusOut && entry->ExitCheck && document_) {
+    FieldExitCheck check = CheckFieldOnExit(*entry->ExitCheck, edit->text().toStdString(), Today());
+    if (check.newText) edit->setText(QString::fromStdString(*check.newText));
+    if (!check.valid) ShowBalloon(edit, {"Błąd weryfikacji!", HintIcon::Error, std::string(check.message)});
+  }
+  return false;
+}
+
+// ---- Idle refresh ------------------------------------------------------------------------------
+
+void TMain::ScheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    refreshPending_ = false;
+    RefreshNow();
+  });
+}
+
+void TMain::RefreshNow() {
+  QString title = "DORVA - Generator Wniosków WZT";
+  bool modified = false;
+  if (!document_) {
+    title += " - [brak dokumentu]";
+  } else {
+    QString name = QFileInfo(QString::fromStdString(document_->FileName())).fileName();
+    title += name.isEmpty() ? " - [Nowy Wniosek]" : " - [" + name + "]";
+    modified = document_->IsModified();
+    if (modified) title += " *";
+    if (!document_->SavedCRC().empty())
+      title += " :: Suma Kontrolna: [" + QString::fromStdString(document_->SavedCRC()) + "]";
+  }
+  if (windowTitle() != title) setWindowTitle(title);
+
+  bool editPage = printPreviewNotebook_->currentIndex() == 0;
+  Action("OpenWniosek")->setEnabled(editPage);
+  QWidget* focused = QApplication::focusWidget();
+  bool textField = IsTextField(focused) || qobject_cast<QLineEdit*>(focused);
+  for (const char* name : {"EditCopy", "EditCut", "EditSelectAll", "EditNieDotyczy"})
+    Action(name)->setEnabled(editPage && textField);
+  Action("EditPaste")->setEnabled(editPage && textField && !QApplication::clipboard()->text().isEmpty());
+  auto* edit = qobject_cast<QLineEdit*>(focused);
+  auto* memo = qobject_cast<QPlainTextEdit*>(focused);
+  Action("EditClear")->setEnabled(editPage && ((edit && edit->hasSelectedText()) ||
+                                               (memo && memo->textCursor().hasSelection())));
+  Action("SaveWniosek")->setEnabled(document_ && modified);
+  Action("SaveWnisekAs")->setEnabled(document_ != nullptr);
+  Action("EditVerify")->setEnabled(document_ != nullptr);
+  ColourFields();
+}
+
+void TMain::ColourFields() {
+  QWidget* focused = QApplication::focusWidget();
+  for (const ControlSpec& entry : FormControls()) {
+    QWidget* widget = host_->WidgetOf(entry.Name);
+    if (!IsTextField(widget)) continue;
+    QString text;
+    bool readOnly = false;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      text = edit->text();
+      readOnly = edit->isReadOnly();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+      text = memo->toPlainText();
+      readOnly = memo->isReadOnly();
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+      text = box->currentText();
+    }
+    QColor colour = !widget->isEnabled() || readOnly ? palette().color(QPalette::Button)
+                    : widget == focused || widget->isAncestorOf(focused) ? kFocusedColour
+                    : !text.trimmed().isEmpty()                           ? palette().color(QPalette::Base)
+                                                                          : kEmptyColour;
+    QPalette colours = widget->palette();
+    if (colours.color(QPalette::Base) == colour) continue;
+    colours.setColor(QPalette::Base, colour);
+    widget->setPalette(colours);
+  }
+}
+
+}  // namespace wzt::app

@@ -1,0 +1,99 @@
+#pragma once
+#include "app/MessageBoxes.hpp"
+#include "core/form/FormControl.hpp"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace wzt {
+class TDocument;
+struct NavigatorNode;
+}
+
+namespace wzt::app {
+
+class QtFormHost;
+
+// Questions and file dialogs of the window, replaceable so that tests can answer them.
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+  virtual Answer AskYesNoCancel(QWidget* parent, const QString& question);
+  virtual bool AskYesNo(QWidget* parent, const QString& question);
+  virtual std::optional<QString> OpenFileName(QWidget* parent);
+  virtual std::optional<QString> SaveFileName(QWidget* parent);
+  virtual void Show(QWidget* parent, MessageKind kind, const QString& text);
+};
+
+// The program's one window.
+class TMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TMain(std::unique_ptr<UserDialogs> dialogs = nullptr);
+  ~TMain() override;
+
+  // Opens a file as "Otwórz wniosek" does once the file is chosen.
+  void OpenFile(const QString& path);
+
+  TDocument* Document() const { return document_.get(); }
+  QtFormHost& Host() const { return *host_; }
+  QAction* Action(const QString& name) const;
+  QStackedWidget& MainNotebook() const { return *mainNotebook_; }
+  QTreeWidget& NavigatorTree() const { return *navigatorTree_; }
+  // One idle pass: title, commands, field colours.
+  void RefreshNow();
+
+ public slots:
+  void NewWniosekExecute();
+  void OpenWniosekExecute();
+  bool SaveWniosekExecute();
+  void SaveWnisekAsExecute();
+  void ExitApplicationExecute();
+  void EditNieDotyczyExecute();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenusAndToolbar();
+  QWidget* CreateEditPage();
+  bool SaveChangesFirst(const QString& question);
+  void CloseDocument();
+  void CreateDocument(const std::string& fileName);
+  void ReportFailure(const std::exception& failure);
+  void MirrorNavigator();
+  void NavigatorSelectionChanged();
+  void ShowNavigatorNode(const NavigatorNode& node);
+  void ScheduleRefresh();
+  void InstallFieldHandlers();
+  void ColourFields();
+
+  std::unique_ptr<UserDialogs> dialogs_;
+  std::map<QString, QAction*> actions_;
+  QStackedWidget* printPreviewNotebook_ = nullptr;
+  QStackedWidget* mainNotebook_ = nullptr;
+  QTreeWidget* navigatorTree_ = nullptr;
+  QLabel* versionLabel_ = nullptr;
+  QLabel* hintLabel_ = nullptr;
+  QTimer* navigatorDelay_ = nullptr;
+  QTimer* refreshTimer_ = nullptr;
+  std::unique_ptr<QtFormHost> host_;
+  std::unique_ptr<TDocument> document_;
+  std::map<QTreeWidgetItem*, const NavigatorNode*> nodesByItem_;
+  bool mirroring_ = false;
+  bool refreshPending_ = false;
+};
+
+}  // namespace wzt::app

@@ -1,0 +1,218 @@
+#include "app/QtFormHost.hpp"
+
+#include "core/document/TextCase.hpp"
+#include "core/form/FormDescription.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace wzt::app {
+namespace {
+
+QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* MakeSectionHeader(const QString& title, QWidget* parent) {
+  auto* header = new QLabel(title, parent);
+  header->setWordWrap(true);
+  header->setObjectName("SectionHeader");
+  header->setStyleSheet(
+      "QLabel#SectionHeader { color: white; font-weight: bold; padding: 6px 10px;"
+      " border-top-left-radius: 8px; border-top-right-radius: 8px;"
+      " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 #5b8fd1); }");
+  return header;
+}
+
+QString CaptionOf(const ControlSpec& entry) {
+  return ToQt(entry.Caption.empty() ? entry.Name : entry.Caption);
+}
+
+}  // namespace
+
+QtFormHost::QtFormHost(QStackedWidget& notebook) : notebook_(notebook) {
+  for (const PageSpec& page : FormPages())
+    if (page.Index > 0) BuildPage(page.Index, page.ScrollBox);
+}
+
+QtFormHost::~QtFormHost() = default;
+
+void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  area->setWidget(content);
+  notebook_.insertWidget(index, area);
+
+  auto box = std::make_unique<QtScrollBoxControl>(*this, scrollBox, area);
+  byFoldedName_[FoldAsciiCase(scrollBox)] = box.get();
+
+  // Sections in their order; controls of a section follow its header. Controls that name no
+  // known section stand at the top of the page.
+  std::vector<std::string> sections{""};
+  std::map<std::string, QFormLayout*> formOf;
+  for (const SectionSpec& section : FormSections()) {
+    if (section.Container != scrollBox) continue;
+    sections.push_back(section.Name);
+  }
+  auto formFor = [&](const std::string& section) {
+    auto found = formOf.find(section);
+    if (found != formOf.end()) return found->second;
+    return formOf[""];
+  };
+  for (const std::string& name : sections) {
+    if (!name.empty()) {
+      for (const SectionSpec& section : FormSections())
+        if (section.Name == name) column->addWidget(MakeSectionHeader(ToQt(section.Title), content));
+    }
+    auto* form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    column->addLayout(form);
+    formOf[name] = form;
+  }
+  for (const ControlSpec& entry : FormControls()) {
+    if (entry.Container != scrollBox) continue;
+    QWidget* widget = nullptr;
+    std::unique_ptr<QtControl> control = MakeControl(entry, widget);
+    QFormLayout* form = formFor(entry.Section);
+    if (entry.Kind == ControlKind::CheckBox)
+      form->addRow(widget);
+    else
+      form->addRow(CaptionOf(entry), widget);
+    widgetsByBaseName_[entry.Name] = widget;
+    widget->setProperty("baseName", ToQt(entry.Name));
+    box->AddChild(std::move(control));
+  }
+  column->addStretch(1);
+  scrollBoxes_.push_back(std::move(box));
+}
+
+std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWidget*& widget) {
+  std::unique_ptr<QtControl> control;
+  switch (entry.Kind) {
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit;
+      if (entry.MaxLength > 0) edit->setMaxLength(entry.MaxLength);
+      widget = edit;
+      control = std::make_unique<QtLineEditControl>(*this, entry.Name, edit);
+      break;
+    }
+    case ControlKind::Memo: {
+      auto* memo = new QPlainTextEdit;
+      memo->setTabChangesFocus(true);
+      memo->setMinimumHeight(60);
+      widget = memo;
+      control = std::make_unique<QtMemoControl>(*this, entry.Name, memo);
+      break;
+    }
+    case ControlKind::Label: {
+      auto* label = new QLabel;
+      label->setWordWrap(true);
+      widget = label;
+      control = std::make_unique<QtLabelControl>(*this, entry.Name, label);
+      break;
+    }
+    case ControlKind::List: {
+      auto* box = new QComboBox;
+      for (const std::string& item : entry.Items) box->addItem(ToQt(item));
+      box->setCurrentIndex(-1);
+      widget = box;
+      control = std::make_unique<QtListControl>(*this, entry.Name, box);
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new QCheckBox(CaptionOf(entry));
+      widget = box;
+      control = std::make_unique<QtCheckBoxControl>(*this, entry.Name, box);
+      break;
+    }
+    case ControlKind::RadioPanel: {
+      auto* panel = new QWidget;
+      auto* row = new QHBoxLayout(panel);
+      row->setContentsMargins(0, 0, 0, 0);
+      auto group = std::make_unique<QtRadioPanelControl>(*this, entry.Name, panel);
+      for (const RadioButtonSpec& answer : entry.RadioButtons) {
+        auto* button = new QRadioButton(ToQt(answer.Caption).trimmed(), panel);
+        button->setProperty("answer", ToQt(answer.Caption));
+        row->addWidget(button);
+        auto adapter = std::make_unique<QtRadioButtonControl>(*this, answer.Name, button);
+        byFoldedName_[FoldAsciiCase(answer.Name)] = adapter.get();
+        group->AddChild(std::move(adapter));
+      }
+      row->addStretch(1);
+      widget = panel;
+      control = std::move(group);
+      break;
+    }
+    case ControlKind::StringGrid: {
+      auto* table = new QTableWidget(1, entry.Columns);
+      table->setMinimumHeight(120);
+      widget = table;
+      control = std::make_unique<QtPlainGridControl>(*this, entry.Name, table);
+      break;
+    }
+    default: {
+      auto* placeholder = new QLabel("Tabela (edycja w przygotowaniu)");
+      placeholder->setEnabled(false);
+      widget = placeholder;
+      control = std::make_unique<QtKeptGridControl>(*this, entry.Name, placeholder);
+      break;
+    }
+  }
+  byFoldedName_[FoldAsciiCase(entry.Name)] = control.get();
+  return control;
+}
+
+FormControl* QtFormHost::FindControl(std::string_view name) {
+  auto found = byFoldedName_.find(FoldAsciiCase(name));
+  return found == byFoldedName_.end() ? nullptr : found->second;
+}
+
+std::vector<FormControl*> QtFormHost::Controls() {
+  std::vector<FormControl*> all;
+  for (const auto& box : scrollBoxes_) {
+    all.push_back(box.get());
+    for (FormControl* control : ControlsBelow(*box)) all.push_back(control);
+  }
+  return all;
+}
+
+std::vector<FormControl*> QtFormHost::TaskContainers() {
+  std::vector<FormControl*> containers;
+  for (const std::string& name : TaskContainerNames()) containers.push_back(FindControl(name));
+  return containers;
+}
+
+void QtFormHost::ClearControls() {
+  for (FormControl* control : Controls()) ClearControl(*control);
+}
+
+void QtFormHost::ShowPage(int pageIndex) { notebook_.setCurrentIndex(pageIndex); }
+
+void QtFormHost::ShowMessage(MessageKind kind, const std::string& text) {
+  if (MessageShown) MessageShown(kind, QString::fromStdString(text).replace("\r\n", "\n"));
+}
+
+QWidget* QtFormHost::WidgetOf(const std::string& baseName) const {
+  auto found = widgetsByBaseName_.find(baseName);
+  return found == widgetsByBaseName_.end() ? nullptr : found->second;
+}
+
+void QtFormHost::ControlRenamed(QtControl& control, const std::string& before, const std::string& after) {
+  auto found = byFoldedName_.find(FoldAsciiCase(before));
+  if (found != byFoldedName_.end() && found->second == &control) byFoldedName_.erase(found);
+  byFoldedName_[FoldAsciiCase(after)] = &control;
+}
+
+}  // namespace wzt::app

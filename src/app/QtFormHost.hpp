@@ -1,0 +1,58 @@
+#pragma once
+#include "app/QtControls.hpp"
+#include "core/form/FormControl.hpp"
+#include "core/form/Navigator.hpp"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+class QWidget;
+
+namespace wzt {
+struct ControlSpec;
+}
+
+namespace wzt::app {
+
+// The window's pages built from the form description, and the document's view of them: every
+// data control is an adapter over its widget, found by its current name ignoring case.
+class QtFormHost : public FormHost {
+ public:
+  // Adds pages 1 to 10 to the notebook, after page 0 which the window has added.
+  explicit QtFormHost(QStackedWidget& notebook);
+  ~QtFormHost() override;
+
+  FormControl* FindControl(std::string_view name) override;
+  std::vector<FormControl*> Controls() override;
+  std::vector<FormControl*> TaskContainers() override;
+  void ClearControls() override;
+  NavigatorModel& Navigator() override { return navigator_; }
+  void ShowPage(int pageIndex) override;
+  void PlayNavigationSound() override {}  // the navigation sound is silent here
+  void RebuildBudgetGrid() override {}
+  void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
+  void ShowMessage(MessageKind kind, const std::string& text) override;
+
+  // The widget of a control by its base (description) name, whatever task it shows.
+  QWidget* WidgetOf(const std::string& baseName) const;
+  std::function<void(MessageKind, const QString&)> MessageShown;
+
+  void ControlRenamed(QtControl& control, const std::string& before, const std::string& after);
+
+ private:
+  void BuildPage(int index, const std::string& scrollBox);
+  std::unique_ptr<QtControl> MakeControl(const ControlSpec& entry, QWidget*& widget);
+
+  QStackedWidget& notebook_;
+  NavigatorModel navigator_;
+  std::vector<std::unique_ptr<QtControl>> scrollBoxes_;
+  std::map<std::string, QtControl*, std::less<>> byFoldedName_;
+  std::map<std::string, QWidget*, std::less<>> widgetsByBaseName_;
+  bool projectScheduleMarked_ = false;
+};
+
+}  // namespace wzt::app

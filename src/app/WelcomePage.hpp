@@ -1,0 +1,19 @@
+#pragma once
+#include <QWidget>
+
+class QAction;
+
+namespace wzt::app {
+
+// Page 0: the fund's logo, the two large buttons for a new or an existing application, and the
+// rights notice with the producer's label. The pictures and rights labels open web pages.
+class WelcomePage : public QWidget {
+  Q_OBJECT
+ public:
+  WelcomePage(QAction* newApplication, QAction* openApplication, QWidget* parent = nullptr);
+
+ signals:
+  void LinkActivated(const QString& address, QWidget* source);
+};
+
+}  // namespace wzt::app
