@@ -3,151 +3,524 @@
 #include "core/Format.hpp"
 
 #include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace wzt {
 namespace {
 
-using Names = std::initializer_list<const char*>;
+using Buttons = std::initializer_list<std::pair<const char*, const char*>>;
 
+// The key filter that goes with the check of a kind of value; web addresses, account numbers
+// and percentages have no filter of their own.
+KeyFilter FilterFor(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::NIP:
+      return KeyFilter::NIP;
+    case ValueKind::REGON:
+      return KeyFilter::REGON;
+    case ValueKind::KRS:
+      return KeyFilter::KRS;
+    case ValueKind::DorvaNo:
+      return KeyFilter::DorvaNo;
+    case ValueKind::Cash:
+      return KeyFilter::Currency;
+    case ValueKind::Date:
+      return KeyFilter::Date;
+    case ValueKind::Phone:
+      return KeyFilter::Phone;
+    case ValueKind::Email:
+      return KeyFilter::Email;
+    case ValueKind::PostalCode:
+      return KeyFilter::PostalCode;
+    case ValueKind::WebAddress:
+    case ValueKind::IBAN:
+    case ValueKind::Percent:
+      return KeyFilter::AnyText;
+  }
+  return KeyFilter::AnyText;
+}
+
+// One field of a per-period sheet: the same field once per period, with the small remark beside
+// it that tells how it is filled on the first sheet and on the later ones.
+struct PeriodField {
+  std::string suffix;
+  std::string caption;
+  std::string firstPeriodNote;
+  std::string laterPeriodNote;
+};
+
+// Adds controls in reading order. The section and container setters hold for every control added
+// after them; the other setters act on the controls of the last addition (one control, or all
+// the fields of a per-period group).
 struct FormBuilder {
   std::vector<ControlSpec> controls;
   std::string container;
+  std::string section;
+  std::size_t groupStart = 0;
 
   FormBuilder& In(std::string scrollBox) {
     container = std::move(scrollBox);
     return *this;
   }
-  FormBuilder& Add(ControlKind kind, Names names) {
-    for (const char* name : names) controls.push_back(Entry(name, kind));
+  FormBuilder& Under(std::string sectionHeader) {
+    section = std::move(sectionHeader);
     return *this;
   }
-  FormBuilder& Edits(Names names) { return Add(ControlKind::Edit, names); }
-  FormBuilder& Memos(Names names) { return Add(ControlKind::Memo, names); }
-  FormBuilder& Lists(Names names) { return Add(ControlKind::List, names); }
-  FormBuilder& Labels(Names names) { return Add(ControlKind::Label, names); }
-  FormBuilder& CheckBoxes(Names names) { return Add(ControlKind::CheckBox, names); }
-  FormBuilder& Grids(Names names) { return Add(ControlKind::ExtendedGrid, names); }
-  ControlSpec Entry(std::string name, ControlKind kind) {
+
+  FormBuilder& Edit(const std::string& name, const std::string& caption) {
+    return Added(ControlKind::Edit, name, caption);
+  }
+  FormBuilder& Memo(const std::string& name, const std::string& caption) {
+    return Added(ControlKind::Memo, name, caption);
+  }
+  FormBuilder& List(const std::string& name, const std::string& caption) {
+    return Added(ControlKind::List, name, caption);
+  }
+  FormBuilder& Label(const std::string& name, const std::string& caption) {
+    return Added(ControlKind::Label, name, caption);
+  }
+  FormBuilder& CheckBox(const std::string& name, const std::string& caption) {
+    return Added(ControlKind::CheckBox, name, caption);
+  }
+  FormBuilder& Grid(const std::string& name, const std::string& caption) {
+    return Added(ControlKind::ExtendedGrid, name, caption);
+  }
+  FormBuilder& PlainGrid(const std::string& name, const std::string& caption, int columns) {
+    Add(ControlKind::StringGrid, name, caption).Columns = columns;
+    return *this;
+  }
+  // A question with the buttons <name>_<suffix>, each storing its caption.
+  FormBuilder& Radio(const std::string& name, std::string caption, Buttons buttons) {
+    ControlSpec& entry = Add(ControlKind::RadioPanel, name, std::move(caption));
+    for (const auto& [suffix, answer] : buttons) entry.RadioButtons.push_back({name + "_" + suffix, answer});
+    return *this;
+  }
+  FormBuilder& YesNo(const std::string& name, std::string caption) {
+    return Radio(name, std::move(caption), {{"Tak", "Tak"}, {"Nie", "Nie"}});
+  }
+  FormBuilder& YesNoNotApplicable(const std::string& name, std::string caption) {
+    return Radio(name, std::move(caption), {{"Tak", "Tak"}, {"Nie", "Nie"}, {"NieDotyczy", "Nie dotyczy"}});
+  }
+  FormBuilder& YesOnly(const std::string& name, std::string caption) {
+    return Radio(name, std::move(caption), {{"Tak", "Tak"}});
+  }
+
+  // The same fields once per period: B3 or B9 for the first, B3R2... for the next ones.
+  FormBuilder& PeriodEdits(const char* sheetPrefix, const std::vector<PeriodField>& fields) {
+    const std::size_t start = controls.size();
+    for (int period = 1; period <= 5; ++period) {
+      const std::string prefix = period == 1 ? sheetPrefix : FormatText("%sR%d", {sheetPrefix, period});
+      for (const PeriodField& field : fields)
+        Add(ControlKind::Edit, prefix + "_" + field.suffix, field.caption).Note =
+            period == 1 ? field.firstPeriodNote : field.laterPeriodNote;
+    }
+    groupStart = start;
+    return *this;
+  }
+
+  FormBuilder& Note(std::string text) {
+    return ForGroup([&](ControlSpec& entry) { entry.Note = text; });
+  }
+  // The check run on leaving, with its key filter; a date field also gets its calendar button.
+  FormBuilder& Checked(ValueKind kind) {
+    return ForGroup([&](ControlSpec& entry) {
+      entry.ExitCheck = kind;
+      entry.Filter = FilterFor(kind);
+      entry.DatePicker = kind == ValueKind::Date;
+    });
+  }
+  FormBuilder& Filter(KeyFilter filter) {
+    return ForGroup([&](ControlSpec& entry) { entry.Filter = filter; });
+  }
+  FormBuilder& Limit(int maxLength) {
+    return ForGroup([&](ControlSpec& entry) { entry.MaxLength = maxLength; });
+  }
+  FormBuilder& Items(const std::vector<std::string>& items) {
+    return ForGroup([&](ControlSpec& entry) { entry.Items = items; });
+  }
+
+ private:
+  ControlSpec& Add(ControlKind kind, std::string name, std::string caption) {
     ControlSpec entry;
     entry.Name = std::move(name);
     entry.Kind = kind;
     entry.Container = container;
-    return entry;
-  }
-  FormBuilder& PlainGrid(const char* name, int columns) {
-    controls.push_back(Entry(name, ControlKind::StringGrid));
-    controls.back().Columns = columns;
-    return *this;
-  }
-  // A question with the buttons <name>_<suffix>, each storing its caption.
-  FormBuilder& Radio(const char* name, std::initializer_list<std::pair<const char*, const char*>> buttons) {
-    ControlSpec entry = Entry(name, ControlKind::RadioPanel);
-    for (const auto& [suffix, caption] : buttons) entry.RadioButtons.push_back({std::string(name) + "_" + suffix, caption});
+    entry.Section = section;
+    entry.Caption = std::move(caption);
+    groupStart = controls.size();
     controls.push_back(std::move(entry));
+    return controls.back();
+  }
+  FormBuilder& Added(ControlKind kind, const std::string& name, const std::string& caption) {
+    Add(kind, name, caption);
     return *this;
   }
-  FormBuilder& YesNo(Names names) {
-    for (const char* name : names) Radio(name, {{"Tak", "Tak"}, {"Nie", "Nie"}});
-    return *this;
-  }
-  FormBuilder& YesNoNotApplicable(const char* name) {
-    return Radio(name, {{"Tak", "Tak"}, {"Nie", "Nie"}, {"NieDotyczy", "Nie dotyczy"}});
-  }
-  FormBuilder& YesOnly(Names names) {
-    for (const char* name : names) Radio(name, {{"Tak", "Tak"}});
-    return *this;
-  }
-  // The same fields once per period: B3 or B9 for the first, B3R2... for the next ones.
-  FormBuilder& PeriodEdits(const char* section, Names fields) {
-    for (int period = 1; period <= 5; ++period) {
-      std::string prefix = period == 1 ? section : FormatText("%sR%d", {section, period});
-      for (const char* field : fields) controls.push_back(Entry(prefix + "_" + field, ControlKind::Edit));
-    }
+  template <typename Setter>
+  FormBuilder& ForGroup(Setter set) {
+    for (std::size_t i = groupStart; i < controls.size(); ++i) set(controls[i]);
     return *this;
   }
 };
 
+std::vector<std::string> Voivodeships() {
+  return {"dolnośląskie",   "kujawsko-pomorskie",  "lubelskie",     "lubuskie",
+          "łódzkie",        "małopolskie",         "mazowieckie",   "opolskie",
+          "podkarpackie",   "podlaskie",           "pomorskie",     "śląskie",
+          "świętokrzyskie", "warmińsko-mazurskie", "wielkopolskie", "zachodniopomorskie"};
+}
+
+std::vector<std::string> ScheduleYears() {
+  std::vector<std::string> years;
+  for (int year = 2009; year <= 2030; ++year) years.push_back(std::to_string(year));
+  return years;
+}
+
+// Section 3: the two counts, then the table of people by age group and degree of disability; the
+// last column and row are sums. Adults have no column for the certificate of disability.
+std::vector<PeriodField> BeneficiaryFields() {
+  std::vector<PeriodField> fields = {{"LiczbaOsob", "liczba osób ", "", ""},
+                                     {"LiczbaInstytucji", " i / lub instytucji ", "", ""}};
+  const std::pair<const char*, const char*> rows[] = {
+      {"1", "Dzieci i młodzież niepełnosprawna"}, {"2", "Dorosłe osoby niepełnosprawne"}, {"3", "Razem"}};
+  const std::pair<const char*, const char*> columns[] = {{"1", "orzeczenie o niepełnosprawności"},
+                                                         {"2", "znaczny"},
+                                                         {"3", "umiarkowany"},
+                                                         {"4", "lekki"},
+                                                         {"5", "ogółem"}};
+  for (const auto& [row, people] : rows)
+    for (const auto& [column, degree] : columns)
+      if (std::string_view(row) == "1" || std::string_view(column) != "1")
+        fields.push_back({FormatText("%s_%s", {row, column}), FormatText("%s: %s", {people, degree}), "", ""});
+  return fields;
+}
+
+// Section 9: the financing of one period. On the first sheet most amounts come from the task's
+// budget; on the later ones the user types the parts and the window adds up the totals.
+std::vector<PeriodField> FinancingFields() {
+  const std::string fromBudget = "(pole wypełniane automatycznie na podstawie załącznika nr 5.) ";
+  const std::string shortAutomatic = "(wyp. autom. ) ";
+  const std::string typed = "(wypełnianie ręczne) ";
+  const std::string computed = "(pole wypełniane automatycznie) ";
+  const std::string ownFundsRemark =
+      "(środki wpłacone lub przyrzeczone  – z wyłączeniem środków pochodzących z\u00A0DORVA) ";
+  const std::string volunteersRemark = "(stawkę wyższą niż 12 zł za godzinę pracy wolontariusza trzeba uzasadnić) ";
+  const std::string inKindRemark =
+      "(wkładem rzeczowym może być np. lokal, sprzęt lub materiały udostępnione na potrzeby zadania) ";
+  return {
+      {"CalkowityKoszt",
+       "Całkowita wartość zadania (koszty kwalifikowalne oraz koszty nie kwalifikujące się, zgodnie z zasadami "
+       "zlecania realizacji zadań ze środków DORVA):",
+       fromBudget, typed},
+      {"WkladWlasny", "Wkład własny Wnioskodawcy przeznaczony na realizację zadania:", fromBudget, typed},
+      {"LaczneKoszty", "A. Łączna wysokość kosztów kwalifikowalnych: ", fromBudget, computed},
+      {"WkladWlasny2", "B. Wkład własny Wnioskodawcy przeznaczony na pokrycie części kosztów kwalifikowalnych",
+       ownFundsRemark + fromBudget, ownFundsRemark + computed},
+      {"WysSrotFinans", "B.1. Wysokość środków finansowych:", shortAutomatic, typed},
+      {"WysSrotFinansBenefi", "W tym wpłaty i opłaty beneficjentów ostatecznych zadania:", typed, typed},
+      {"WartWkladuNiefinans", "B.2. Wartość wkładu niefinansowego:", shortAutomatic, "(wypełnianie autom.) "},
+      {"WartWkladuNiefinansWolont", "Wartość pracy wolontariuszy:", volunteersRemark + typed, volunteersRemark + typed},
+      {"WartWkladuRzecz", "Wartość wkładu rzeczowego:", inKindRemark + typed, inKindRemark + typed},
+      {"WnioskowanaKwota", "C. Wnioskowana kwota dofinansowania ze środków DORVA:", fromBudget, computed},
+      {"KosztyBiezace", "C.1. Koszty bieżące:", shortAutomatic, typed},
+      {"KosztyInwest", "C.2. Koszty inwestycyjne:", shortAutomatic, typed},
+  };
+}
+
+// The statements of attachments 2 and 3: place and date, the day the statement speaks of, the
+// applicant, (for attachment 3 the bank accounts) and the signature.
+void DescribeStatement(FormBuilder& form, const std::string& prefix) {
+  const auto name = [&](const char* field) { return prefix + "_" + field; };
+  form.In(prefix + "_ScrollBox")
+      .Under(prefix + "_Chapter")
+      .Edit(name("Miejscowosc"), "Oświadczenie: Miejscowość ")
+      .Edit(name("DataOsw"), "Oświadczenie: Data")
+      .Checked(ValueKind::Date)
+      .Note("Data sporządzenia oświadczenia, wpisywana obok miejscowości.")
+      .Edit(name("Data"), "Oświadczenie: Data")
+      .Checked(ValueKind::Date)
+      .Note("Dzień, na który składane jest oświadczenie („Oświadczam, iż na dzień …”).")
+      .Edit(name("Nazwa"), "Oświadczenie: Nazwa")
+      .Edit(name("Adres"), "Oświadczenie: Adres")
+      .Edit(name("NIP"), "Oświadczenie: NIP")
+      .Checked(ValueKind::NIP);
+  if (prefix == "AZ3") form.Grid("AZ3_Rachunki", "Lista rachunków");
+  form.Edit(name("Podpis"), "Oświadczenie: Podpis");
+}
+
+// Who prepared a schedule or budget, with a telephone number, and the signature.
+void DescribeSignatures(FormBuilder& form, const std::string& prefix, const std::string& subject,
+                        const char* signature) {
+  form.Edit(prefix + "_Sporzadzil", subject + ": Sporządził")
+      .Edit(prefix + "_Telefon", subject + ": Sporządził - telefon")
+      .Checked(ValueKind::Phone)
+      .Edit(prefix + "_Podpis", subject + ": " + signature);
+}
+
+void DescribeIntroduction(FormBuilder& form) {
+  form.In("W_ScrollBox")
+      .Under("W_Chapter0")
+      .Edit("W_NumerKonkursu", "Numer konkursu")
+      .Edit("W_DataKonkursu", "Data ogłoszenia konkursu")
+      .Checked(ValueKind::Date);
+}
+
+void DescribePartA(FormBuilder& form) {
+  form.In("A_ScrollBox")
+      .Under("A_Chapter1")
+      .Memo("A1_PelnaNazwa", "Pełna nazwa Wnioskodawcy")
+      .Edit("A1_Miejscowosc", "Miejscowość")
+      .Edit("A1_Ulica", "Ulica")
+      .Edit("A1_NrPosesji", "Numer posesji")
+      .Edit("A1_KodPocztowy", "Kod pocztowy")
+      .Checked(ValueKind::PostalCode)
+      .Limit(6)
+      .Edit("A1_Gmina", "Gmina")
+      .Edit("A1_Powiat", "Powiat")
+      .List("A1_Wojewodztwo", "Województwo")
+      .Items(Voivodeships())
+      .Edit("A1_Kierunkowy", "Numer kierunkowy")
+      .Checked(ValueKind::Phone)
+      .Limit(8)
+      .Edit("A1_NrTelefonu", "Numer telefonu")
+      .Checked(ValueKind::Phone)
+      .Limit(15)
+      .Edit("A1_NrFaxu", "Numer faksu")
+      .Checked(ValueKind::Phone)
+      .Limit(15)
+      .Edit("A1_Email", "Adres Email")
+      .Checked(ValueKind::Email)
+      .Edit("A1_Homesite", "Strona internetowa")
+      .Checked(ValueKind::WebAddress)
+      .Note("Adres zaczyna się od „http://” lub „https://”.");
+
+  form.Under("A_Chapter2")
+      .Grid("A2_Reprezentanci", "Osoby uprawnione do reprezentowania Wnioskodawcy")
+      .Note(
+          "Imię i nazwisko oraz funkcja każdej osoby, która zgodnie z wpisem do rejestru lub statutem może "
+          "reprezentować Wnioskodawcę i zaciągać w jego imieniu zobowiązania finansowe.")
+      .Under("A_Chapter3")
+      .Grid("A3_OsobyUpowaznione", "Osoby upoważnione do składania wyjaśnień dotyczących wniosku")
+      .Note("Imię i nazwisko, numer telefonu i adres e-mail osób, które odpowiedzą na pytania dotyczące wniosku.");
+
+  form.Under("A_Chapter4")
+      .YesNo("A4_Zobowiazany", "Czy Wnioskodawca jest zobowiązany do wpłat na rzecz DORVA?")
+      .Edit("A4_IdDorva", "Numer identyfikacyjny DORVA")
+      .Checked(ValueKind::DorvaNo)
+      .Note("Dwie cyfry, litera, cztery cyfry, litera i cyfra, np. 22Q1234A8.")
+      .Memo("A4_Podstawa1", "Podstawa zwolnienia z wpłat na rzecz DORVA")
+      .YesNoNotApplicable("A4_Zalega", "Czy Wnioskodawca zalega z wpłatami na rzecz DORVA?")
+      .Edit("A4_Kwota", "Kwota zaległości z tytułu wpłat")
+      .Checked(ValueKind::Cash);
+
+  form.Under("A_Chapter5")
+      .Memo("A5_Status", "Status prawny")
+      .Edit("A5_NrRejestru", "Nr rejestru sądowego (KRS)")
+      .Checked(ValueKind::KRS)
+      .Edit("A5_DataRejestru", "Data wpisu do rejestru sądowego")
+      .Checked(ValueKind::Date)
+      .Edit("A5_Organ", "Organ założycielski")
+      .Edit("A5_REGON", "REGON")
+      .Checked(ValueKind::REGON)
+      .Edit("A5_NIP", "Nr identyfikacyjny NIP")
+      .Checked(ValueKind::NIP)
+      .YesNo("A5_ZawieraZapis", "Czy statut Wnioskodawcy zawiera zapis o działalności na rzecz osób niepełnosprawnych")
+      .YesNo("A5_JestOrgPub", "Czy Wnioskodawca jest organizacją pożytku publicznego")
+      .YesNo("A5_JestPodatnikiem", "Czy Wnioskodawca jest podatnikiem podatku VAT")
+      .Memo("A5_PodstawaZw",
+            "Jeżeli Wnioskodawca nie jest podatnikiem podatku VAT należy podać podstawę prawną zwolnienia z "
+            "podatku VAT")
+      .YesNoNotApplicable("A5_JestNieupraw",
+                          "Wnioskodawca jest podatnikiem podatku VAT, lecz nie jest uprawniony do obniżenia kwoty "
+                          "podatku")
+      .Memo("A5_PodstawaNieObniz", "Podstawa prawna obniżenia kwoty podatku VAT");
+
+  form.Under("A_Chapter6")
+      .Memo("A6_Nieodplatna", "Działalność nieodpłatna")
+      .Memo("A6_Odplatna", "Działalność odpłatna")
+      .Under("A_Chapter7")
+      .Edit("A7_Numer", "Numer wpisu do rejestru przedsiębiorców:")
+      .Memo("A7_Przedmiot", "Przedmiot działalności gospodarczej:")
+      .Under("A_Chapter8")
+      .YesNo("A8_Prowadzi", "Czy Wnioskodawca prowadzi działalność rehabilitacyjną na rzecz osób niepełnosprawnych")
+      .Edit("A8_Data", "Od kiedy Wnioskodawca prowadzi działalność na rzecz osób niepełnosprawnych")
+      .Checked(ValueKind::Date)
+      .Memo("A8_Opis", "Krótki opis działań zrealizowanych przez Wnioskodawcę na rzecz osób niepełnosprawnych");
+
+  // The two totals are read-only sums of the table's money columns, kept by the table itself.
+  form.Under("A_Chapter9")
+      .YesNo("A9_CzyKorzystal", "Czy Wnioskodawca korzystał ze środków DORVA")
+      .Grid("A9_InfoOKorzystaniu", "Informacja o korzystaniu ze środków DORVA")
+      .Edit("A9_TotalPrzyznana", "Razem kwota przyznana")
+      .Note("Suma kolumny „Kwota przyznana”, liczona automatycznie.")
+      .Edit("A9_TotalRozliczona", "Razem kwota rozliczona")
+      .Note("Suma kolumny „Kwota rozliczona”, liczona automatycznie.");
+
+  form.Under("A_Chapter10")
+      .YesOnly("A10_Wypis", "1. Aktualny wypis z rejestru sądowego")
+      .YesOnly("A10_Statut", "2. Aktualny statut - opatrzony pieczęcią Sądu")
+      .YesNo("A10_Pelno", "3. Pełnomocnictwo")
+      .YesNo("A10_Umowa", "6. Umowa partnerska (lub porozumienie)")
+      .YesOnly("A10_OpisPID", "7. Opis Indywidualnych Planów Działań")
+      .YesOnly("A10_SchematPID", "8. Schemat Indywidualnych Planów Działań");
+}
+
+void DescribeTask(FormBuilder& form) {
+  // The task names come from the task list and the periods from the configuration: the window
+  // fills both lists at start-up, so their items stay empty here. The sub-task boxes take the
+  // texts of the chosen task's sub-tasks as their captions.
+  form.In("B_ScrollBox")
+      .Under("B_Chapter1")
+      .List("B1_NazwaZadania", "Nazwa zadania o zlecenie realizacji którego ubiega się Wnioskodawca")
+      .Label("B1_NazwaZadania_Opis", "Opis wybranego rodzaju zadania")
+      .CheckBox("B1_NazwaZadania_Podzadanie1", "Podzadanie 1")
+      .CheckBox("B1_NazwaZadania_Podzadanie2", "Podzadanie 2")
+      .CheckBox("B1_NazwaZadania_Podzadanie3", "Podzadanie 3")
+      .Edit("B1_TytulZadania", "Tytuł zadania, ustalony (nadany) przez Wnioskodawcę")
+      .Radio("B1_ZakresTeryt", "Zakres terytorialny zadania ",
+             {{"Ponad", "ponadregionalne"}, {"Reg", "regionalne "}, {"Lok", "lokalne  "}})
+      .Memo("B1_CelZadania", "Cel zadania")
+      .Memo("B1_OpisZadania", "Opis zadania")
+      .Memo("B1_DoborInstrum",
+            "Dobór instrumentów służących realizacji zadania oraz wybór rodzaju udzielonego wsparcia")
+      .Memo("B1_Miejsca", "Planowane miejsce lub miejsca realizacji zadania")
+      .List("B1_IleLat", "Na ile lat to zadanie zostało zaplanowane:")
+      .Edit("B1_Od", "Termin realizacji zadania: rozpoczęcie: ")
+      .Checked(ValueKind::Date)
+      .Edit("B1_Do", "Termin realizacji zadania: zakończenie: ")
+      .Checked(ValueKind::Date)
+      .Radio("B1_RealizWRamach", "Zadanie realizowane jest w ramach działalności :",
+             {{"Nieodpl", "nieodpłatnej "}, {"Odplat", "odpłatnej  "}});
+
+  form.Under("B_Chapter2")
+      .Memo("B2_Beneficjenci", "Beneficjenci ostateczni zadania")
+      .Memo("B2_NalezyWykazac", "Należy wykazać, iż zakładana liczba beneficjentów ostatecznych...")
+      .Under("B_Chapter3")
+      .PeriodEdits("B3", BeneficiaryFields())
+      .Filter(KeyFilter::PositiveInteger)
+      .Under("B_Chapter4")
+      .Memo("B4_Rezultaty", "Jakie są zakładane rezultaty zadania, oraz jak rezultaty te będą badane.")
+      .Under("B_Chapter5")
+      .Memo("B5_Bazowe", "Wskaźniki bazowe")
+      .Memo("B5_Wkladu", "Wskaźniki wkładu ")
+      .Memo("B5_Produktu", "Wskaźniki produktu")
+      .Memo("B5_Rezultatu", "Wskaźniki rezultatu")
+      .Memo("B5_Opis", "Opis spodziewanego przez Wnioskodawcę oddziaływania zadania:   ")
+      .Under("B_Chapter6")
+      .Memo("B6_Kadry", "Posiadane zasoby kadrowe wskazujące na możliwość realizacji zadania")
+      .Memo("B6_Lokale", "Posiadane zasoby lokalowe, rzeczowe i techniczne wskazujące na możliwość realizacji zadania")
+      .Memo("B6_Doswiadczenie",
+            "Doświadczenie Wnioskodawcy (Partnera/Partnerów) przy realizacji zadań o podobnej tematyce")
+      .Under("B_Chapter7")
+      .Memo("B7_NazwaAdres", "Nazwa i adres Partnera")
+      .Memo("B7_Opis", "Opis zakresu odpowiedzialności Partnera:")
+      .Under("B_Chapter8")
+      .YesNo("B8_Udzial", "Udział wykonawców zewnętrznych w realizacji zadania")
+      .Memo("B8_Opis", "Zakres udziału wykonawców zewnętrznych w realizacji zadania")
+      .Under("B_Chapter9")
+      .PeriodEdits("B9", FinancingFields())
+      .Checked(ValueKind::Cash)
+      .Under("B_Chapter10")
+      .YesNo("B10_Powiazane",
+             "Czy występują powiązania zadania, z innymi zadaniami/projektami finansowanymi ze środków DORVA")
+      .Memo("B10_Opis", "Opis powiązań zadania z innymi zadaniami/projektami finansowanymi ze środków DORVA")
+      .Under("B_Chapter11")
+      .YesOnly("B11_Uzasadnienie", "3. Uzasadnienie konieczności poniesienia określonych nakładów")
+      .YesNo("B11_DokumentacjaTech", "4. Dokumentacja techniczna")
+      .YesNo("B11_KwotaWnioskowana", "5. Kwota wnioskowana ze środków DORVA")
+      .YesNo("B11_Inne", "6. Inne dokumenty, wymagane zgodnie z ogłoszeniem o konkursie");
+
+  form.Under("B_Chapter12")
+      .YesNo("B12_Pt4", "Punkt 4 oświadczenia")
+      .Note("„Tak”: planowane jest pobieranie; „Nie”: nie jest planowane pobieranie.")
+      .YesNo("B12_Pt7", "Punkt 7 oświadczenia")
+      .Note("„Tak”: posiada wymagalne zobowiązania; „Nie”: nie posiada wymagalnych zobowiązań.")
+      .Edit("B12_Miejscowosc1", "Oświadczenie, część 1: Miejscowość ")
+      .Edit("B12_Data1", "Oświadczenie, część 1: Data")
+      .Checked(ValueKind::Date)
+      .Edit("B12_Podpis1", "Oświadczenie, część 1: Podpis")
+      .CheckBox("B12_NieDotyczy", "Nie dotyczy (Wnioskodawca nie jest podatnikiem podatku VAT)")
+      .Edit("B12_Miejscowosc2", "Oświadczenie, część 2: Miejscowość ")
+      .Edit("B12_Data2", "Oświadczenie, część 2: Data")
+      .Checked(ValueKind::Date)
+      .Edit("B12_Podpis2", "Oświadczenie, część 2: Podpis");
+}
+
+void DescribeAttachments(FormBuilder& form) {
+  DescribeStatement(form, "AZ2");
+  DescribeStatement(form, "AZ3");
+
+  form.In("AZ4_ScrollBox").Under("AZ4_Chapter");
+  DescribeSignatures(form, "AZ4", "Harmonogram", "Podpis");
+
+  form.In("BZ4_ScrollBox")
+      .Under("BZ4_Chapter")
+      .Label("BZ4_NazwaZadania", "Zadanie")
+      .List("BZ4_Rok", "Harmonogram: Rok ")
+      .Items(ScheduleYears())
+      .PlainGrid("BZ4_Grid", "Harmonogram", 13);
+  DescribeSignatures(form, "BZ4", "Harmonogram", "Podpis");
+
+  form.In("BZ5_ScrollBox")
+      .Under("BZ5_Chapter")
+      .Label("BZ5_NazwaZadania", "Zadanie")
+      .Grid("BZ5_Grid", "Budżet")
+      .Grid("BZ5_GridSmall", "Podsumowanie kosztów zadania");
+  DescribeSignatures(form, "BZ5", "Budżet", "Podpisy");
+}
+
 std::vector<ControlSpec> DescribeControls() {
   FormBuilder form;
-  form.In("W_ScrollBox").Edits({"W_NumerKonkursu", "W_DataKonkursu"});
-
-  form.In("A_ScrollBox")
-      .Memos({"A1_PelnaNazwa"})
-      .Edits({"A1_Miejscowosc", "A1_Ulica", "A1_NrPosesji", "A1_KodPocztowy", "A1_Gmina", "A1_Powiat"})
-      .Lists({"A1_Wojewodztwo"})
-      .Edits({"A1_Kierunkowy", "A1_NrTelefonu", "A1_NrFaxu", "A1_Email", "A1_Homesite"})
-      .Grids({"A2_Reprezentanci", "A3_OsobyUpowaznione"})
-      .YesNo({"A4_Zobowiazany"})
-      .Edits({"A4_IdDorva"})
-      .Memos({"A4_Podstawa1"})
-      .YesNoNotApplicable("A4_Zalega")
-      .Edits({"A4_Kwota"})
-      .Memos({"A5_Status"})
-      .Edits({"A5_NrRejestru", "A5_DataRejestru", "A5_Organ", "A5_REGON", "A5_NIP"})
-      .YesNo({"A5_ZawieraZapis", "A5_JestOrgPub", "A5_JestPodatnikiem"})
-      .Memos({"A5_PodstawaZw"})
-      .YesNoNotApplicable("A5_JestNieupraw")
-      .Memos({"A5_PodstawaNieObniz", "A6_Nieodplatna", "A6_Odplatna"})
-      .Edits({"A7_Numer"})
-      .Memos({"A7_Przedmiot"})
-      .YesNo({"A8_Prowadzi"})
-      .Edits({"A8_Data"})
-      .Memos({"A8_Opis"})
-      .YesNo({"A9_CzyKorzystal"})
-      .Grids({"A9_InfoOKorzystaniu"})
-      .Edits({"A9_TotalPrzyznana", "A9_TotalRozliczona"})
-      .YesOnly({"A10_Wypis", "A10_Statut"})
-      .YesNo({"A10_Pelno", "A10_Umowa"})
-      .YesOnly({"A10_OpisPID", "A10_SchematPID"});
-
-  form.In("B_ScrollBox")
-      .Lists({"B1_NazwaZadania"})
-      .Labels({"B1_NazwaZadania_Opis"})
-      .CheckBoxes({"B1_NazwaZadania_Podzadanie1", "B1_NazwaZadania_Podzadanie2", "B1_NazwaZadania_Podzadanie3"})
-      .Edits({"B1_TytulZadania"})
-      .Radio("B1_ZakresTeryt", {{"Ponad", "ponadregionalne"}, {"Reg", "regionalne "}, {"Lok", "lokalne  "}})
-      .Memos({"B1_CelZadania", "B1_OpisZadania", "B1_DoborInstrum", "B1_Miejsca"})
-      .Lists({"B1_IleLat"})
-      .Edits({"B1_Od", "B1_Do"})
-      .Radio("B1_RealizWRamach", {{"Nieodpl", "nieodpłatnej "}, {"Odplat", "odpłatnej  "}})
-      .Memos({"B2_Beneficjenci", "B2_NalezyWykazac"})
-      .PeriodEdits("B3", {"LiczbaOsob", "LiczbaInstytucji", "1_1", "1_2", "1_3", "1_4", "1_5", "2_2", "2_3", "2_4",
-                          "2_5", "3_2", "3_3", "3_4", "3_5"})
-      .Memos({"B4_Rezultaty", "B5_Bazowe", "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry",
-              "B6_Lokale", "B6_Doswiadczenie", "B7_NazwaAdres", "B7_Opis"})
-      .YesNo({"B8_Udzial"})
-      .Memos({"B8_Opis"})
-      .PeriodEdits("B9", {"CalkowityKoszt", "WkladWlasny", "LaczneKoszty", "WkladWlasny2", "WysSrotFinans",
-                          "WysSrotFinansBenefi", "WartWkladuNiefinans", "WartWkladuNiefinansWolont",
-                          "WartWkladuRzecz", "WnioskowanaKwota", "KosztyBiezace", "KosztyInwest"})
-      .YesNo({"B10_Powiazane"})
-      .Memos({"B10_Opis"})
-      .YesOnly({"B11_Uzasadnienie"})
-      .YesNo({"B11_DokumentacjaTech", "B11_KwotaWnioskowana", "B11_Inne", "B12_Pt4", "B12_Pt7"})
-      .Edits({"B12_Miejscowosc1", "B12_Data1", "B12_Podpis1"})
-      .CheckBoxes({"B12_NieDotyczy"})
-      .Edits({"B12_Miejscowosc2", "B12_Data2", "B12_Podpis2"});
-
-  for (const char* statement : {"AZ2", "AZ3"}) {
-    std::string prefix = statement;
-    form.In(prefix + "_ScrollBox");
-    for (const char* field : {"Miejscowosc", "DataOsw", "Data", "Nazwa", "Adres", "NIP"})
-      form.controls.push_back(form.Entry(prefix + "_" + field, ControlKind::Edit));
-    if (prefix == "AZ3") form.Grids({"AZ3_Rachunki"});
-    form.controls.push_back(form.Entry(prefix + "_Podpis", ControlKind::Edit));
-  }
-
-  form.In("AZ4_ScrollBox").Edits({"AZ4_Sporzadzil", "AZ4_Telefon", "AZ4_Podpis"});
-  form.In("BZ4_ScrollBox")
-      .Labels({"BZ4_NazwaZadania"})
-      .Lists({"BZ4_Rok"})
-      .PlainGrid("BZ4_Grid", 13)
-      .Edits({"BZ4_Sporzadzil", "BZ4_Telefon", "BZ4_Podpis"});
-  form.In("BZ5_ScrollBox")
-      .Labels({"BZ5_NazwaZadania"})
-      .Grids({"BZ5_Grid", "BZ5_GridSmall"})
-      .Edits({"BZ5_Sporzadzil", "BZ5_Telefon", "BZ5_Podpis"});
+  DescribeIntroduction(form);
+  DescribePartA(form);
+  DescribeTask(form);
+  DescribeAttachments(form);
   return form.controls;
+}
+
+using Headers = std::initializer_list<std::pair<const char*, const char*>>;
+
+std::vector<SectionSpec> DescribeSections() {
+  std::vector<SectionSpec> sections;
+  const auto page = [&](const char* scrollBox, Headers headers) {
+    for (const auto& [name, title] : headers) sections.push_back({name, scrollBox, title});
+  };
+  page("W_ScrollBox", {{"W_Chapter", "Wstęp"}, {"W_Chapter0", "Wniosek"}, {"W_Chapter1", "Pouczenie"}});
+  page("A_ScrollBox",
+       {{"A_Chapter", "A: Dane i informacje o Wnioskodawcy"},
+        {"A_Chapter1", "1. Nazwa i adres Wnioskodawcy"},
+        {"A_Chapter2", "2. Osoby uprawnione do reprezentowania Wnioskodawcy i zaciągania zobowiązań finansowych"},
+        {"A_Chapter3", "3. Osoby upoważnione do składania wyjaśnień dotyczących wniosku"},
+        {"A_Chapter4", "4. Informacje o realizacji obowiązku wpłat na rzecz DORVA"},
+        {"A_Chapter5", "5. Informacje o Wnioskodawcy"},
+        {"A_Chapter6", "6. Przedmiot działalności statutowej"},
+        {"A_Chapter7", "7. Przedmiot działalności gospodarczej"},
+        {"A_Chapter8", "8. Informacje o prowadzonej przez Wnioskodawcę działalności na rzecz osób niepełnosprawnych"},
+        {"A_Chapter9",
+         "9. Informacja o korzystaniu ze środków DORVA (za okres ostatnich 3 lat, licząc od daty złożenia wniosku) "},
+        {"A_Chapter10", "10. Załączniki (dokumenty) wymagane do wniosku"}});
+  page("B_Top_ScrollBox", {{"B_Top_Chapter", "B: Informacje dotyczące zadań"}});
+  page("B_ScrollBox",
+       {{"B_Chapter", "B: Informacje dotyczące zadania"},
+        {"B_Chapter1", "1. Opis zadania"},
+        {"B_Chapter2", "2. Beneficjenci ostateczni zadania"},
+        {"B_Chapter3",
+         "3. Przewidywana liczba beneficjentów ostatecznych objętych wsparciem w\u00A0ramach realizacji zadania"},
+        {"B_Chapter4", "4. Zakładane rezultaty zadania"},
+        {"B_Chapter5", "5. Wskaźniki ewaluacji"},
+        {"B_Chapter6", "6. Informacje o możliwościach wykonania zadania"},
+        {"B_Chapter7", "7. Udział Partnerów w realizacji zadania"},
+        {"B_Chapter8", "8. Udział wykonawców zewnętrznych w realizacji zadania"},
+        {"B_Chapter9", "9. Budżet zadania"},
+        {"B_Chapter10", "10. Informacje uzupełniające"},
+        {"B_Chapter11", "11. Załączniki (dokumenty) wymagane do wniosku"},
+        {"B_Chapter12", "12. Oświadczenie"}});
+  page("AZ2_ScrollBox", {{"AZ2_Chapter", "Oświadczenie o nieposiadaniu wymagalnych zobowiązań"}});
+  page("AZ3_ScrollBox", {{"AZ3_Chapter", "Oświadczenie o posiadaniu rachunku bankowego"}});
+  page("AZ4_ScrollBox", {{"AZ4_Chapter", "Harmonogram Realizacji Projektu"}});
+  page("BZ4_ScrollBox", {{"BZ4_Chapter", "Harmonogram realizacji zadania"}});
+  page("BZ5_ScrollBox", {{"BZ5_Chapter", "Budżet zadania - kalkulacja wydatków kwalifikowalnych zadania"}});
+  return sections;
 }
 
 }  // namespace
@@ -175,7 +548,7 @@ const std::vector<ControlSpec>& FormControls() {
 }
 
 const std::vector<SectionSpec>& FormSections() {
-  static const std::vector<SectionSpec> sections = {};
+  static const std::vector<SectionSpec> sections = DescribeSections();
   return sections;
 }
 
