@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. Arguments are passed on:
-# a file name opens that application.
+# Installs what is missing, builds the program and starts its window. A file name given as an
+# argument is opened as "Otwórz wniosek" would open it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DWZT_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build --target wzt
-if (($# == 0)); then
-  exec ./build/src/cli/wzt --help
-fi
-exec ./build/src/cli/wzt sprawdz "$@"
+cmake --build build --target wzt-generator wzt
+exec ./build/src/app/wzt-generator "$@"

@@ -1,0 +1,199 @@
+#include "app/MainWindow.hpp"
+#include "app/QtFormHost.hpp"
+#include "cli/Commands.hpp"
+#include "core/document/Document.hpp"
+#include "core/document/FileIO.hpp"
+#include "core/document/XmlHelpers.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <deque>
+#include <sstream>
+
+using namespace wzt;
+using namespace wzt::app;
+
+namespace {
+
+// Answers the window's questions and dialogs from a script and remembers what it was shown.
+class ScriptedDialogs : public UserDialogs {
+ public:
+  std::deque<Answer> answers;
+  std::deque<QString> fileNames;  // an empty name cancels the dialog
+  QStringList shown;
+  QStringList asked;
+
+  Answer AskYesNoCancel(QWidget*, const QString& question) override {
+    asked << question;
+    Answer answer = answers.empty() ? Answer::Cancel : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    return answer;
+  }
+  bool AskYesNo(QWidget* parent, const QString& question) override {
+    return AskYesNoCancel(parent, question) == Answer::Yes;
+  }
+  std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
+  std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
+  void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }
+
+ private:
+  std::optional<QString> NextFileName() {
+    if (fileNames.empty()) return std::nullopt;
+    QString name = fileNames.front();
+    fileNames.pop_front();
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+  }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  ScriptedDialogs* dialogs_ = nullptr;
+  std::unique_ptr<TMain> window_;
+  QTemporaryDir folder_;
+
+  TMain& Window() { return *window_; }
+  QString File(const char* name) { return folder_.filePath(name); }
+  template <typename Widget>
+  Widget* Field(const char* baseName) {
+    auto* widget = qobject_cast<Widget*>(Window().Host().WidgetOf(baseName));
+    if (!widget) qFatal("no field %s", baseName);
+    return widget;
+  }
+  QRadioButton* Answer(const char* question, int index) {
+    return Field<QWidget>(question)->findChildren<QRadioButton*>().at(index);
+  }
+  // Key presses carrying each character, Polish letters included.
+  void Type(QWidget* field, const QString& text) {
+    field->setFocus();
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+
+ private slots:
+  void init() {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    window_ = std::make_unique<TMain>(std::move(dialogs));
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+  void cleanup() { window_.reset(); }
+
+  void startsWithoutADocument() {
+    QCOMPARE(Window().windowTitle(), QString("DORVA - Generator Wniosków WZT - [brak dokumentu]"));
+    QCOMPARE(Window().MainNotebook().currentIndex(), 0);
+    QVERIFY(!Window().Action("SaveWniosek")->isEnabled());
+    QCOMPARE(Window().Action("EditNieDotyczy")->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(Window().Action("OpenWniosek")->shortcut(), QKeySequence("Ctrl+O"));
+    QVERIFY(!Window().Action("PrintWniosek")->isEnabled());
+  }
+
+  void newFillSaveAndOpenAgainKeepsEverything() {
+    Window().Action("NewWniosek")->trigger();
+    QVERIFY(Window().Document());
+    QCOMPARE(Window().MainNotebook().currentIndex(), 1);
+    QCOMPARE(Field<QLineEdit>("W_NumerKonkursu")->text(), QString("4"));
+    Type(Field<QPlainTextEdit>("A1_PelnaNazwa"), "Fundacja Łączy nas pasja");
+    Type(Field<QLineEdit>("A1_Miejscowosc"), "Zielona Góra");
+    Answer("A4_Zobowiazany", 1)->setChecked(true);
+    Field<QCheckBox>("B1_NazwaZadania_Podzadanie2")->setChecked(true);
+    Window().RefreshNow();
+    QVERIFY(Window().windowTitle().contains("[Nowy Wniosek] *"));
+
+    QString path = File("wniosek.wzt");
+    dialogs_->fileNames.push_back(path);
+    Window().Action("SaveWniosek")->setEnabled(true);
+    Window().Action("SaveWniosek")->trigger();
+    QVERIFY(dialogs_->shown.contains("Dokument zapisany!"));
+    Window().RefreshNow();
+    QString crc = QString::fromStdString(Window().Document()->SavedCRC());
+    QCOMPARE(Window().windowTitle(),
+             QString("DORVA - Generator Wniosków WZT - [wniosek.wzt] :: Suma Kontrolna: [%1]").arg(crc));
+
+    Window().Action("NewWniosek")->trigger();  // nothing changed since saving: no question
+    QVERIFY(dialogs_->asked.isEmpty());
+    QCOMPARE(Field<QLineEdit>("A1_Miejscowosc")->text(), QString());
+
+    Window().OpenFile(path);
+    QCOMPARE(Field<QPlainTextEdit>("A1_PelnaNazwa")->toPlainText(), QString("Fundacja Łączy nas pasja"));
+    QCOMPARE(Field<QLineEdit>("A1_Miejscowosc")->text(), QString("Zielona Góra"));
+    QVERIFY(Answer("A4_Zobowiazany", 1)->isChecked());
+    QVERIFY(Field<QCheckBox>("B1_NazwaZadania_Podzadanie2")->isChecked());
+    QVERIFY(dialogs_->shown.last().startsWith("Suma kontrolna poprawna!"));
+  }
+
+  void cancellingTheSaveDialogKeepsTheDocument() {
+    Window().Action("NewWniosek")->trigger();
+    Type(Field<QLineEdit>("A1_Ulica"), "Długa");
+    TDocument* before = Window().Document();
+    dialogs_->answers = {Answer::Yes};
+    dialogs_->fileNames = {QString()};
+    Window().Action("NewWniosek")->trigger();
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QVERIFY(dialogs_->asked.front().startsWith("Wniosek nie został zapisany od czasu ostatniej modyfikacji."));
+    QCOMPARE(Window().Document(), before);
+    QCOMPARE(Field<QLineEdit>("A1_Ulica")->text(), QString("Długa"));
+
+    dialogs_->answers = {Answer::Cancel};
+    QVERIFY(!Window().close());  // cancel keeps the window open
+    dialogs_->answers = {Answer::No};
+    Window().Action("OpenWniosek")->trigger();  // no: the document goes, the dialog is cancelled
+    QVERIFY(!Window().Document());
+    QCOMPARE(Window().MainNotebook().currentIndex(), 0);
+  }
+
+  void theWindowAndTheToolWriteTheSameNewApplication() {
+    Window().Action("NewWniosek")->trigger();
+    dialogs_->fileNames.push_back(File("okno.wzt"));
+    Window().SaveWniosekExecute();
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"nowy", File("narzedzie.wzt").toStdString()}, out, err), 0);
+    auto checksumOf = [](const QString& path) {
+      pugi::xml_document xml;
+      LoadXmlFromBytes(xml, ReadFileBytes(path.toStdString()));
+      return GetNodeValue(FindNodeById(xml, "crc"));
+    };
+    QCOMPARE(checksumOf(File("okno.wzt")), checksumOf(File("narzedzie.wzt")));
+  }
+
+  void notApplicableGoesIntoTheFocusedField() {
+    Window().Action("NewWniosek")->trigger();
+    QLineEdit* fax = Field<QLineEdit>("A1_NrFaxu");
+    fax->setFocus();
+    QApplication::processEvents();  // the idle pass enables the command for a text field
+    QTest::keyClick(fax, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(fax->text(), QString("(Nie dotyczy)"));
+    QVERIFY(Window().Document());  // Ctrl+N does not make a new application
+    fax->setText("123");
+    dialogs_->answers = {Answer::No};
+    Window().EditNieDotyczyExecute();
+    QCOMPARE(fax->text(), QString("123"));
+  }
+
+  void navigatorShowsTheChosenSection() {
+    Window().Action("NewWniosek")->trigger();
+    QTreeWidget& tree = Window().NavigatorTree();
+    QList<QTreeWidgetItem*> found = tree.findItems("Zadanie 1: Budżet zadania", Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    tree.setCurrentItem(found.front());
+    QTRY_COMPARE(Window().MainNotebook().currentIndex(), 9);
+    found = tree.findItems("Weryfikacja Wniosku", Qt::MatchExactly);
+    tree.setCurrentItem(found.front());
+    QTRY_COMPARE(Window().MainNotebook().currentIndex(), 10);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
