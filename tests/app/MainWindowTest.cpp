@@ -168,6 +168,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(checksumOf(File("okno.wzt")), checksumOf(File("narzedzie.wzt")));
   }
 
+  void fieldsFilterKeysAndCheckWhatIsLeft() {
+    Window().Action("NewWniosek")->trigger();
+    QLineEdit* nip = Field<QLineEdit>("A5_NIP");
+    Type(nip, "12a3-4ą5");
+    QCOMPARE(nip->text(), QString("123-45"));  // letters are refused
+    QLineEdit* amount = Field<QLineEdit>("A4_Kwota");
+    Type(amount, "1234,5");
+    Field<QLineEdit>("A1_Ulica")->setFocus();  // leaving the field reformats the amount
+    QApplication::processEvents();
+    QCOMPARE(amount->text(), QString("1 234,50 zł"));
+  }
+
   void notApplicableGoesIntoTheFocusedField() {
     Window().Action("NewWniosek")->trigger();
     QLineEdit* fax = Field<QLineEdit>("A1_NrFaxu");
