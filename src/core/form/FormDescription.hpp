@@ -37,8 +37,10 @@ struct ControlSpec {
   std::optional<ValueKind> ExitCheck; // the check run when the field is left
   KeyFilter Filter = KeyFilter::AnyText;
   int MaxLength = 0;                  // 0: no limit
-  bool DatePicker = false;            // a calendar button beside the field
-  std::vector<std::string> Items;     // fixed choices of a list
+  bool DatePicker = false;            // a calendar button "<Name>_Btn" beside the field
+  // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
+  // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
+  std::vector<std::string> Items;
 };
 
 // A section header of a page.
@@ -54,7 +56,8 @@ const std::vector<PageSpec>& FormPages();
 // Every data control of the form, in reading order. Per-task controls carry their base names.
 const std::vector<ControlSpec>& FormControls();
 
-// The section headers of every page, in reading order.
+// The section headers of pages 1 to 9, in reading order: each page's own header first ("A_Chapter"),
+// then its numbered sections; on the introduction the competition block "W_Chapter0" as well.
 const std::vector<SectionSpec>& FormSections();
 
 // The scroll boxes whose controls follow the current task.
