@@ -1,5 +1,7 @@
 #include "app/MainWindow.hpp"
 
+#include "app/BalloonHint.hpp"
+#include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/document/Document.hpp"
@@ -33,7 +35,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -94,14 +95,6 @@ bool IsTextField(QWidget* widget) {
          qobject_cast<QComboBox*>(widget);
 }
 
-void ShowBalloon(QWidget* field, const BalloonHint& hint) {
-  QToolTip::showText(field->mapToGlobal(QPoint(field->width() / 2, field->height())),
-                     QString("<b>%1</b><br>%2")
-                         .arg(QString::fromStdString(hint.title).toHtmlEscaped(),
-                              QString::fromStdString(hint.text).toHtmlEscaped().replace("\r\n", "<br>")),
-                     field, QRect(), 8000);
-}
-
 }  // namespace
 
 // ---- Default dialogs -----------------------------------------------------------------------------
@@ -154,6 +147,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   preview->setObjectName("PrintPreview");
   printPreviewNotebook_->addWidget(preview);
   setCentralWidget(printPreviewNotebook_);
+  balloon_ = new BalloonTip(this);
 
   versionLabel_ = new QLabel(QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
   versionLabel_->setMinimumWidth(235);
@@ -171,7 +165,6 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
       if (mirrored == node) navigatorTree_->setCurrentItem(item);
     mirroring_ = false;
   };
-  InstallFieldHandlers();
 
   refreshTimer_ = new QTimer(this);
   refreshTimer_->setInterval(1000);  // the modified test looks again at most once a second
@@ -279,12 +272,20 @@ QWidget* TMain::CreateEditPage() {
     if (found != nodesByItem_.end()) ShowNavigatorNode(*found->second);
   });
 
-  mainNotebook_ = new QStackedWidget(splitter);
+  auto* notebookPanel = new QWidget(splitter);
+  notebookPanel->setObjectName("MainNotebookPanel");
+  auto* notebookColumn = new QVBoxLayout(notebookPanel);
+  notebookColumn->setContentsMargins(0, 0, 0, 0);
+  notifications_ = new NotificationBar(notebookPanel);
+  connect(notifications_, &NotificationBar::GoTo, this, &TMain::GoToControl);
+  notebookColumn->addWidget(notifications_);
+  mainNotebook_ = new QStackedWidget(notebookPanel);
   mainNotebook_->setObjectName("MainNotebook");
+  notebookColumn->addWidget(mainNotebook_, 1);
   auto* welcome = new WelcomePage(Action("NewWniosek"), Action("OpenWniosek"));
-  connect(welcome, &WelcomePage::LinkActivated, this, [](const QString& address, QWidget* source) {
+  connect(welcome, &WelcomePage::LinkActivated, this, [this](const QString& address, QWidget* source) {
     if (!QDesktopServices::openUrl(QUrl(address)))
-      ShowBalloon(source, {"Błąd", HintIcon::Error,
+      balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
                            ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
                             "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
                                .toStdString()});
@@ -293,7 +294,7 @@ QWidget* TMain::CreateEditPage() {
   host_ = std::make_unique<QtFormHost>(*mainNotebook_);
 
   splitter->addWidget(navigatorTree_);
-  splitter->addWidget(mainNotebook_);
+  splitter->addWidget(notebookPanel);
   splitter->setSizes({233, 667});
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter);
@@ -392,7 +393,7 @@ void TMain::SaveWnisekAsExecute() {
 void TMain::ExitApplicationExecute() { close(); }
 
 void TMain::closeEvent(QCloseEvent* event) {
-  QToolTip::hideText();
+  balloon_->HideTip();
   if (!SaveChangesFirst(
           "Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać przed zamknięciem aplikacji?")) {
     event->ignore();
@@ -496,11 +497,8 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
 
 // ---- Fields ------------------------------------------------------------------------------------
 
-void TMain::InstallFieldHandlers() {
-  for (const ControlSpec& entry : FormControls())
-    if (QWidget* widget = host_->WidgetOf(entry.Name); IsTextField(widget)) widget->installEventFilter(this);
-}
-
+// The window filters every event of the application: input schedules the idle pass, and the
+// data fields (marked with their base name) get their key filters and checks on leaving.
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
@@ -533,16 +531,39 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
       case KeyPressResult::Action::Refuse:
         QApplication::beep();
-        if (result.hint) ShowBalloon(edit, *result.hint);
+        if (result.hint) balloon_->ShowFor(edit, *result.hint);
         return true;
     }
   }
   if (event->type() == QEvent::FocusOut && entry->ExitCheck && document_) {
     FieldExitCheck check = CheckFieldOnExit(*entry->ExitCheck, edit->text().toStdString(), Today());
     if (check.newText) edit->setText(QString::fromStdString(*check.newText));
-    if (!check.valid) ShowBalloon(edit, {"Błąd weryfikacji!", HintIcon::Error, std::string(check.message)});
+    if (!check.valid)
+      notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", FromCoreText(std::string(check.message)), edit,
+                          document_->CurrentJob());
   }
   return false;
+}
+
+void TMain::GoToControl(QWidget* control, int task) {
+  if (!document_ || !control) return;
+  try {
+    if (task >= 0 && task < document_->JobsCount()) document_->SelectJob(task, true);
+  } catch (const std::exception& failure) {
+    ReportFailure(failure);
+    return;
+  }
+  for (QWidget* ancestor = control->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(ancestor);
+    int page = area ? mainNotebook_->indexOf(area) : -1;
+    if (page < 0) continue;
+    mainNotebook_->setCurrentIndex(page);
+    RefreshNow();
+    area->horizontalScrollBar()->setValue(0);
+    area->verticalScrollBar()->setValue(control->mapTo(area->widget(), QPoint(0, 0)).y() - 35);
+    control->setFocus();
+    return;
+  }
 }
 
 // ---- Idle refresh ------------------------------------------------------------------------------

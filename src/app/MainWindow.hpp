@@ -23,6 +23,8 @@ struct NavigatorNode;
 namespace wzt::app {
 
 class QtFormHost;
+class BalloonTip;
+class NotificationBar;
 
 // Questions and file dialogs of the window, replaceable so that tests can answer them.
 class UserDialogs {
@@ -52,6 +54,10 @@ class TMain : public QMainWindow {
   QTreeWidget& NavigatorTree() const { return *navigatorTree_; }
   // One idle pass: title, commands, field colours.
   void RefreshNow();
+  BalloonTip& Balloon() const { return *balloon_; }
+  NotificationBar& Notifications() const { return *notifications_; }
+  // Brings a field into view on its page (showing the task first) and gives it the focus.
+  void GoToControl(QWidget* control, int task);
 
  public slots:
   void NewWniosekExecute();
@@ -77,7 +83,6 @@ class TMain : public QMainWindow {
   void NavigatorSelectionChanged();
   void ShowNavigatorNode(const NavigatorNode& node);
   void ScheduleRefresh();
-  void InstallFieldHandlers();
   void ColourFields();
 
   std::unique_ptr<UserDialogs> dialogs_;
@@ -89,6 +94,8 @@ class TMain : public QMainWindow {
   QLabel* hintLabel_ = nullptr;
   QTimer* navigatorDelay_ = nullptr;
   QTimer* refreshTimer_ = nullptr;
+  BalloonTip* balloon_ = nullptr;
+  NotificationBar* notifications_ = nullptr;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<TDocument> document_;
   std::map<QTreeWidgetItem*, const NavigatorNode*> nodesByItem_;

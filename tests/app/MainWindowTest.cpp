@@ -1,4 +1,6 @@
+#include "app/BalloonHint.hpp"
 #include "app/MainWindow.hpp"
+#include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Document.hpp"
@@ -178,6 +180,40 @@ class MainWindowTest : public QObject {
     Field<QLineEdit>("A1_Ulica")->setFocus();  // leaving the field reformats the amount
     QApplication::processEvents();
     QCOMPARE(amount->text(), QString("1 234,50 zł"));
+  }
+
+  void aWrongNumberLeavesANotificationThatLeadsBack() {
+    Window().Action("NewWniosek")->trigger();
+    QLineEdit* nip = Field<QLineEdit>("A5_NIP");
+    Type(nip, "123-456-32-19");
+    Field<QLineEdit>("A1_Ulica")->setFocus();
+    QApplication::processEvents();
+    NotificationBar& bar = Window().Notifications();
+    QCOMPARE(bar.Count(), 1);
+    QVERIFY(bar.isVisible());
+    QCOMPARE(nip->text(), QString("123-456-32-19"));  // the text stays as typed
+    Window().MainNotebook().setCurrentIndex(5);
+    QWidget* note = bar.findChild<QWidget*>("Notification");
+    QTest::mouseClick(note, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(Window().MainNotebook().currentIndex(), 2);
+    QVERIFY(nip->hasFocus());
+    QTRY_COMPARE(bar.Count(), 0);
+  }
+
+  void registryNumberHintsAndTheBalloonCloses() {
+    Window().Action("NewWniosek")->trigger();
+    QLineEdit* number = Field<QLineEdit>("A4_IdDorva");
+    Type(number, "1x");  // a letter where a digit is expected
+    QCOMPARE(number->text(), QString("1"));
+    BalloonTip& balloon = Window().Balloon();
+    QVERIFY(balloon.IsShown());
+    QTest::mouseClick(Field<QLineEdit>("A1_Ulica"), Qt::LeftButton);
+    QVERIFY(!balloon.IsShown());
+    Type(number, "x");
+    QVERIFY(balloon.IsShown());
+    number->move(number->pos() + QPoint(0, 4));  // the field moves away from the balloon
+    QTRY_VERIFY(!balloon.IsShown());
   }
 
   void notApplicableGoesIntoTheFocusedField() {
