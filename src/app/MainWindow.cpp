@@ -6,6 +6,7 @@
 #include "app/WelcomePage.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/ProgramVersion.hpp"
+#include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
 #include "core/validation/Dates.hpp"
@@ -156,6 +157,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   statusBar()->addWidget(versionLabel_);
   statusBar()->addWidget(hintLabel_, 1);
 
+  conditionalFields_ = std::make_unique<ConditionalFields>();
   host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
   host_->Navigator().Changed = [this] { MirrorNavigator(); };
   host_->Navigator().Selected = [this](NavigatorNode* node, bool) {
@@ -606,7 +608,10 @@ void TMain::RefreshNow() {
   Action("SaveWniosek")->setEnabled(document_ && modified);
   Action("SaveWnisekAs")->setEnabled(document_ != nullptr);
   Action("EditVerify")->setEnabled(document_ != nullptr);
-  ColourFields();
+  if (editPage) {
+    conditionalFields_->Apply(*host_);
+    ColourFields();
+  }
 }
 
 void TMain::ColourFields() {

@@ -16,6 +16,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace wzt {
+class ConditionalFields;
 class TDocument;
 struct NavigatorNode;
 }
@@ -98,6 +99,7 @@ class TMain : public QMainWindow {
   NotificationBar* notifications_ = nullptr;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<TDocument> document_;
+  std::unique_ptr<ConditionalFields> conditionalFields_;
   std::map<QTreeWidgetItem*, const NavigatorNode*> nodesByItem_;
   bool mirroring_ = false;
   bool refreshPending_ = false;

@@ -29,6 +29,10 @@ class QtControl : public FormControl {
   ControlKind Kind() const override { return kind_; }
   const std::string& Name() const override { return name_; }
   void Rename(const std::string& name) override;
+  bool Enabled() const override { return widget_ && widget_->isEnabled(); }
+  void SetEnabled(bool enabled) override {
+    if (widget_ && widget_->isEnabled() != enabled) widget_->setEnabled(enabled);
+  }
   std::vector<FormControl*> Children() override;
   QWidget* Widget() const { return widget_; }
   void AddChild(std::unique_ptr<QtControl> child);

@@ -7,6 +7,7 @@
 #include "core/document/Document.hpp"
 #include "core/document/FileIO.hpp"
 #include "core/document/XmlHelpers.hpp"
+#include "core/form/ConditionalFields.hpp"
 #include "core/form/HeadlessForm.hpp"
 
 #include <filesystem>
@@ -35,7 +36,12 @@ std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std
   }
 }
 
-void Save(TDocument& document, std::ostream& out) {
+// The fields settle as the window's idle pass settles them before the user saves, so the tool
+// stores what the window would.
+void SettleFields(HeadlessForm& form) { ConditionalFields().Apply(form); }
+
+void Save(TDocument& document, HeadlessForm& form, std::ostream& out) {
+  SettleFields(form);
   try {
     document.Save();
   } catch (const std::runtime_error& e) {
@@ -51,6 +57,7 @@ int RunNew(const Args& args, std::ostream& out, std::ostream&) {
     throw UnusableInput{FormatText("Plik „%s” już istnieje. Podaj nazwę nowego pliku.", {path})};
   HeadlessForm form;
   TDocument document(form, "");
+  SettleFields(form);
   document.SaveAs(path);
   out << "Zapisano nowy wniosek " << path << " (suma kontrolna " << document.GetCRC() << ").\n";
   return kExitOk;
@@ -100,7 +107,7 @@ int RunSet(const Args& args, std::ostream& out, std::ostream& err) {
     SetNodeValue(FindNodeById(document->XmlDoc(), assignment.id), assignment.value);
   // The fields show what was stored, so that saving (which reads the fields) keeps it.
   document->SyncAllControlsFromXml();
-  Save(*document, out);
+  Save(*document, form, out);
   return kExitOk;
 }
 
@@ -110,7 +117,7 @@ int RunAddTask(const Args& args, std::ostream& out, std::ostream& err) {
   std::unique_ptr<TDocument> document = Open(form, args.front(), err);
   int index = document->AddJob();
   out << "Dodano zadanie nr " << index + 1 << ".\n";
-  Save(*document, out);
+  Save(*document, form, out);
   return kExitOk;
 }
 

@@ -158,6 +158,7 @@ class MainWindowTest : public QObject {
 
   void theWindowAndTheToolWriteTheSameNewApplication() {
     Window().Action("NewWniosek")->trigger();
+    Window().RefreshNow();
     dialogs_->fileNames.push_back(File("okno.wzt"));
     Window().SaveWniosekExecute();
     std::ostringstream out, err;
@@ -175,6 +176,10 @@ class MainWindowTest : public QObject {
     QLineEdit* nip = Field<QLineEdit>("A5_NIP");
     Type(nip, "12a3-4ą5");
     QCOMPARE(nip->text(), QString("123-45"));  // letters are refused
+    Answer("A4_Zobowiazany", 0)->setChecked(true);  // the amount applies only with arrears
+    Window().RefreshNow();
+    Answer("A4_Zalega", 0)->setChecked(true);
+    Window().RefreshNow();
     QLineEdit* amount = Field<QLineEdit>("A4_Kwota");
     Type(amount, "1234,5");
     Field<QLineEdit>("A1_Ulica")->setFocus();  // leaving the field reformats the amount
@@ -203,6 +208,8 @@ class MainWindowTest : public QObject {
 
   void registryNumberHintsAndTheBalloonCloses() {
     Window().Action("NewWniosek")->trigger();
+    Answer("A4_Zobowiazany", 0)->setChecked(true);
+    Window().RefreshNow();
     QLineEdit* number = Field<QLineEdit>("A4_IdDorva");
     Type(number, "1x");  // a letter where a digit is expected
     QCOMPARE(number->text(), QString("1"));
@@ -214,6 +221,32 @@ class MainWindowTest : public QObject {
     QVERIFY(balloon.IsShown());
     number->move(number->pos() + QPoint(0, 4));  // the field moves away from the balloon
     QTRY_VERIFY(!balloon.IsShown());
+  }
+
+  void answersDecideWhichFieldsApply() {
+    Window().Action("NewWniosek")->trigger();
+    QLineEdit* number = Field<QLineEdit>("A4_IdDorva");
+    QLineEdit* amount = Field<QLineEdit>("A4_Kwota");
+    Answer("A4_Zobowiazany", 0)->setChecked(true);  // Tak
+    Window().RefreshNow();
+    QVERIFY(number->isEnabled());
+    Type(number, "12Q1234A8");
+    Answer("A4_Zobowiazany", 1)->setChecked(true);  // Nie
+    Window().RefreshNow();
+    QCOMPARE(number->text(), QString("(Nie dotyczy)"));
+    QCOMPARE(amount->text(), QString("(Nie dotyczy)"));
+    QVERIFY(!number->isEnabled());
+    QVERIFY(!Answer("A4_Zalega", 0)->isEnabled());
+    QVERIFY(Answer("A4_Zalega", 2)->isChecked());  // Nie dotyczy
+    Answer("A4_Zobowiazany", 0)->setChecked(true);
+    Window().RefreshNow();
+    QCOMPARE(number->text(), QString("12Q1234A8"));  // what was typed comes back
+    QVERIFY(Answer("A4_Zalega", 0)->isEnabled());
+    QCOMPARE(amount->text(), QString("(Nie dotyczy)"));
+    Answer("A4_Zalega", 0)->setChecked(true);
+    Window().RefreshNow();
+    QCOMPARE(amount->text(), QString());
+    QVERIFY(amount->isEnabled());
   }
 
   void notApplicableGoesIntoTheFocusedField() {

@@ -69,6 +69,10 @@ class FormControl {
   virtual int ItemIndex() const { return -1; }
   virtual void SetItemIndex(int) {}
 
+  // Whether the user can change it.
+  virtual bool Enabled() const { return true; }
+  virtual void SetEnabled(bool) {}
+
   // Check box and radio button.
   virtual bool Checked() const { return false; }
   virtual void SetChecked(bool) {}
