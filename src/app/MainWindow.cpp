@@ -1,6 +1,7 @@
 #include "app/MainWindow.hpp"
 
 #include "app/BalloonHint.hpp"
+#include "app/DatePicker.hpp"
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
@@ -124,6 +125,8 @@ std::optional<QString> UserDialogs::SaveFileName(QWidget* parent) {
   return dialog.selectedFiles().front();
 }
 
+std::optional<QDate> UserDialogs::PickDate(QWidget* button, QDate preset) { return app::PickDate(button, preset); }
+
 void UserDialogs::Show(QWidget* parent, MessageKind kind, const QString& text) {
   switch (kind) {
     case MessageKind::Information: return ShowInformation(parent, text);
@@ -158,6 +161,11 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   statusBar()->addWidget(hintLabel_, 1);
 
   conditionalFields_ = std::make_unique<ConditionalFields>();
+  host_->DateButtonClicked = [this](QLineEdit* field, QWidget* button) {
+    QDate preset = QDate::fromString(field->text().trimmed(), "yyyy-MM-dd");
+    std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
+    if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
+  };
   host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
   host_->Navigator().Changed = [this] { MirrorNavigator(); };
   host_->Navigator().Selected = [this](NavigatorNode* node, bool) {

@@ -2,6 +2,7 @@
 #include "app/MessageBoxes.hpp"
 #include "core/form/FormControl.hpp"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -36,6 +37,7 @@ class UserDialogs {
   virtual std::optional<QString> OpenFileName(QWidget* parent);
   virtual std::optional<QString> SaveFileName(QWidget* parent);
   virtual void Show(QWidget* parent, MessageKind kind, const QString& text);
+  virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
 };
 
 // The program's one window.

@@ -31,6 +31,11 @@ void QtControl::Rename(const std::string& name) {
   if (widget_) widget_->setObjectName(ToQt(name_));
 }
 
+void QtControl::SetEnabled(bool enabled) {
+  if (widget_ && widget_->isEnabled() != enabled) widget_->setEnabled(enabled);
+  if (companion_ && companion_->isEnabled() != enabled) companion_->setEnabled(enabled);
+}
+
 std::vector<FormControl*> QtControl::Children() {
   std::vector<FormControl*> children;
   for (const auto& child : children_) children.push_back(child.get());

@@ -30,9 +30,9 @@ class QtControl : public FormControl {
   const std::string& Name() const override { return name_; }
   void Rename(const std::string& name) override;
   bool Enabled() const override { return widget_ && widget_->isEnabled(); }
-  void SetEnabled(bool enabled) override {
-    if (widget_ && widget_->isEnabled() != enabled) widget_->setEnabled(enabled);
-  }
+  // A field's companion (its date button) is enabled with it.
+  void SetEnabled(bool enabled) override;
+  void SetCompanion(QWidget* companion) { companion_ = companion; }
   std::vector<FormControl*> Children() override;
   QWidget* Widget() const { return widget_; }
   void AddChild(std::unique_ptr<QtControl> child);
@@ -45,6 +45,7 @@ class QtControl : public FormControl {
   ControlKind kind_;
   std::string name_;
   QPointer<QWidget> widget_;
+  QPointer<QWidget> companion_;
   std::vector<std::unique_ptr<QtControl>> children_;
 };
 

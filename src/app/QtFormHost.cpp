@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace wzt::app {
@@ -86,16 +87,35 @@ void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
     QWidget* widget = nullptr;
     std::unique_ptr<QtControl> control = MakeControl(entry, widget);
     QFormLayout* form = formFor(entry.Section);
+    QWidget* row = entry.DatePicker ? WithDateButton(*control, widget) : widget;
     if (entry.Kind == ControlKind::CheckBox)
-      form->addRow(widget);
+      form->addRow(row);
     else
-      form->addRow(CaptionOf(entry), widget);
+      form->addRow(CaptionOf(entry), row);
     widgetsByBaseName_[entry.Name] = widget;
     widget->setProperty("baseName", ToQt(entry.Name));
     box->AddChild(std::move(control));
   }
   column->addStretch(1);
   scrollBoxes_.push_back(std::move(box));
+}
+
+QWidget* QtFormHost::WithDateButton(QtControl& control, QWidget* field) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(field, 1);
+  auto* button = new QToolButton(row);
+  button->setObjectName(ToQt(control.Name() + "_Btn"));
+  button->setText("...");
+  button->setToolTip("Wybierz datę z kalendarza");
+  layout->addWidget(button);
+  control.SetCompanion(button);
+  auto* edit = qobject_cast<QLineEdit*>(field);
+  QObject::connect(button, &QToolButton::clicked, button, [this, edit, button] {
+    if (DateButtonClicked && edit) DateButtonClicked(edit, button);
+  });
+  return row;
 }
 
 std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWidget*& widget) {

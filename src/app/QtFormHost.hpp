@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QLineEdit;
 class QStackedWidget;
 class QWidget;
 
@@ -40,12 +41,15 @@ class QtFormHost : public FormHost {
   // The widget of a control by its base (description) name, whatever task it shows.
   QWidget* WidgetOf(const std::string& baseName) const;
   std::function<void(MessageKind, const QString&)> MessageShown;
+  // The calendar button beside a date field was clicked.
+  std::function<void(QLineEdit* field, QWidget* button)> DateButtonClicked;
 
   void ControlRenamed(QtControl& control, const std::string& before, const std::string& after);
 
  private:
   void BuildPage(int index, const std::string& scrollBox);
   std::unique_ptr<QtControl> MakeControl(const ControlSpec& entry, QWidget*& widget);
+  QWidget* WithDateButton(QtControl& control, QWidget* field);
 
   QStackedWidget& notebook_;
   NavigatorModel navigator_;

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <deque>
 #include <sstream>
@@ -45,6 +46,12 @@ class ScriptedDialogs : public UserDialogs {
   std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
   std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
   void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }
+  std::optional<QDate> picked;
+  QDate preset;
+  std::optional<QDate> PickDate(QWidget*, QDate presetDate) override {
+    preset = presetDate;
+    return picked;
+  }
 
  private:
   std::optional<QString> NextFileName() {
@@ -247,6 +254,26 @@ class MainWindowTest : public QObject {
     Window().RefreshNow();
     QCOMPARE(amount->text(), QString());
     QVERIFY(amount->isEnabled());
+  }
+
+  void dateButtonsPresetAndWriteBackTheDate() {
+    Window().Action("NewWniosek")->trigger();
+    QLineEdit* date = Field<QLineEdit>("A5_DataRejestru");
+    auto* button = Window().findChild<QToolButton*>("A5_DataRejestru_Btn");
+    QVERIFY(button);
+    date->setText("2010-13-45");
+    dialogs_->picked = std::nullopt;
+    button->click();
+    QCOMPARE(dialogs_->preset, QDate::currentDate());  // not a date: today
+    QCOMPARE(date->text(), QString("2010-13-45"));      // cancel leaves the text
+    date->setText("2009-08-31");
+    dialogs_->picked = QDate(2010, 3, 1);
+    button->click();
+    QCOMPARE(dialogs_->preset, QDate(2009, 8, 31));
+    QCOMPARE(date->text(), QString("2010-03-01"));
+    // The button of a field that does not apply is disabled with it.
+    Window().RefreshNow();
+    QVERIFY(!Window().findChild<QToolButton*>("A8_Data_Btn")->isEnabled());
   }
 
   void notApplicableGoesIntoTheFocusedField() {
