@@ -1,0 +1,22 @@
+#include "core/grid/IntegerText.hpp"
+
+#include "core/validation/CharSets.hpp"
+
+#include <charconv>
+
+namespace wzt {
+
+std::optional<int> ReadIntegerText(std::string_view text) {
+  text = TrimmedEditText(text);
+  const bool signed_ = !text.empty() && (text.front() == '+' || text.front() == '-');
+  const std::size_t firstDigit = signed_ ? 1 : 0;
+  if (firstDigit >= text.size() || !IsDigit(static_cast<unsigned char>(text[firstDigit]))) return std::nullopt;
+  // from_chars reads a minus sign but not a plus sign.
+  if (text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || stop != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace wzt

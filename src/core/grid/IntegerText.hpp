@@ -1,0 +1,11 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+namespace wzt {
+
+// A whole number as the user types it and as tables store it: blanks around it, an optional
+// sign, decimal digits ("007" is 7), within the range of a 32-bit int. Nothing for any other text.
+std::optional<int> ReadIntegerText(std::string_view text);
+
+}  // namespace wzt

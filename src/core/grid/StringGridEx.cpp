@@ -1,0 +1,345 @@
+#include "core/grid/StringGridEx.hpp"
+
+#include "core/Format.hpp"
+
+#include <algorithm>
+
+namespace wzt {
+namespace {
+
+// The sum of sizes[first, first + count) that lie inside the list, and how many they are.
+std::pair<int, int> SumOfSizes(const std::vector<int>& sizes, int first, int count) {
+  const int last = std::min(first + count, static_cast<int>(sizes.size()));
+  int sum = 0;
+  for (int i = std::max(first, 0); i < last; ++i) sum += sizes[static_cast<std::size_t>(i)];
+  return {sum, std::max(last - std::max(first, 0), 0)};
+}
+
+// Sizes with the grid lines between them.
+int WithGridLines(std::pair<int, int> sizes) {
+  return sizes.first + std::max(sizes.second - 1, 0) * TStringGridEx::kGridLineWidth;
+}
+
+}  // namespace
+
+TStringGridEx::TStringGridEx()
+    : defaultCell_(std::make_unique<TCell>(
+          *this, CellSettings{false, false, CellKind::Text, kAlignTop | kAlignLeft, kWindowColor, false})),
+      defaultFixedCell_(std::make_unique<TCell>(
+          *this, CellSettings{true, true, CellKind::Text, kAlignTop | kAlignLeft, kButtonFaceColor, false})) {
+  content_.colWidths.assign(static_cast<std::size_t>(content_.colCount), defaultColWidth_);
+  content_.rowHeights.assign(static_cast<std::size_t>(content_.rowCount), defaultRowHeight_);
+  content_.rows.assign(static_cast<std::size_t>(content_.rowCount),
+                       std::vector<Position>(static_cast<std::size_t>(content_.colCount)));
+  currentCol_ = content_.fixedCols;
+  currentRow_ = content_.fixedRows;
+}
+
+// Placed cells go with the content; they do not detach themselves from a grid that goes too.
+TStringGridEx::~TStringGridEx() = default;
+
+void TStringGridEx::CheckContains(int col, int row, std::string_view operation) const {
+  if (!Contains(col, row))
+    throw EGridError(FormatText("TStringGridEx.%s(%d, %d) >> out of the grid!", {operation, col, row}));
+}
+
+void TStringGridEx::SetColCount(int count) {
+  count = std::max(count, 1);
+  if (count == ColCount()) return;
+  CheckGridSize(count, RowCount(), "TStringGridEx.SetColCount()");
+  for (TCell* cell : CellsFrom(count, RowCount())) FreeCell(*cell);
+  for (auto& row : content_.rows) row.resize(static_cast<std::size_t>(count));
+  content_.colWidths.resize(static_cast<std::size_t>(count), defaultColWidth_);
+  content_.colCount = count;
+  content_.fixedCols = std::min(content_.fixedCols, count - 1);
+  Changed();
+}
+
+void TStringGridEx::SetRowCount(int count) {
+  count = std::max(count, 1);
+  if (count == RowCount()) return;
+  CheckGridSize(ColCount(), count, "TStringGridEx.SetRowCount()");
+  for (TCell* cell : CellsFrom(ColCount(), count)) FreeCell(*cell);
+  content_.rows.resize(static_cast<std::size_t>(count), std::vector<Position>(static_cast<std::size_t>(ColCount())));
+  content_.rowHeights.resize(static_cast<std::size_t>(count), defaultRowHeight_);
+  content_.rowCount = count;
+  content_.fixedRows = std::min(content_.fixedRows, count - 1);
+  Changed();
+}
+
+void TStringGridEx::SetFixedCols(int count) {
+  content_.fixedCols = std::clamp(count, 0, ColCount() - 1);
+  Changed();
+}
+
+void TStringGridEx::SetFixedRows(int count) {
+  content_.fixedRows = std::clamp(count, 0, RowCount() - 1);
+  Changed();
+}
+
+int TStringGridEx::ColWidth(int col) const {
+  CheckContains(col, 0, "ColWidth");
+  return content_.colWidths[static_cast<std::size_t>(col)];
+}
+
+int TStringGridEx::RowHeight(int row) const {
+  CheckContains(0, row, "RowHeight");
+  return content_.rowHeights[static_cast<std::size_t>(row)];
+}
+
+void TStringGridEx::SetColWidth(int col, int width) {
+  CheckContains(col, 0, "SetColWidth");
+  content_.colWidths[static_cast<std::size_t>(col)] = std::clamp(width, 0, kMaxGridPixelSize);
+  Changed();
+}
+
+void TStringGridEx::SetRowHeight(int row, int height) {
+  CheckContains(0, row, "SetRowHeight");
+  content_.rowHeights[static_cast<std::size_t>(row)] = std::clamp(height, 0, kMaxGridPixelSize);
+  Changed();
+}
+
+void TStringGridEx::SetDefaultColWidth(int width) {
+  defaultColWidth_ = std::clamp(width, 0, kMaxGridPixelSize);
+  std::fill(content_.colWidths.begin(), content_.colWidths.end(), defaultColWidth_);
+  Changed();
+}
+
+void TStringGridEx::SetDefaultRowHeight(int height) {
+  defaultRowHeight_ = std::clamp(height, 0, kMaxGridPixelSize);
+  std::fill(content_.rowHeights.begin(), content_.rowHeights.end(), defaultRowHeight_);
+  Changed();
+}
+
+void TStringGridEx::SetColor(RgbColor color) {
+  if (defaultCell_->Color() == color_) defaultCell_->SetColor(color);
+  color_ = color;
+  Changed();
+}
+
+void TStringGridEx::SetFixedColor(RgbColor color) {
+  if (defaultFixedCell_->Color() == fixedColor_) defaultFixedCell_->SetColor(color);
+  fixedColor_ = color;
+  Changed();
+}
+
+const std::string& TStringGridEx::Cells(int col, int row) const {
+  CheckContains(col, row, "Cells");
+  return At(col, row).Text;
+}
+
+void TStringGridEx::SetCells(int col, int row, std::string_view text) {
+  CheckContains(col, row, "SetCells");
+  std::string& stored = At(col, row).Text;
+  if (stored == text) return;
+  stored = text;
+  Changed();
+}
+
+const TCell& TStringGridEx::TemplateFor(int col, int row) const {
+  if (col < FixedCols() || row < FixedRows()) return *defaultFixedCell_;
+  const TCell* columnCell = GetColumnCell(col);
+  return columnCell ? *columnCell : *defaultCell_;
+}
+
+TCell& TStringGridEx::GetCell(int col, int row) {
+  CheckContains(col, row, "GetCell");
+  if (TCell* present = At(col, row).Cell) return *present;
+  // Materialising changes nothing that is saved: no change is counted.
+  return AdoptCell(std::make_unique<TCell>(*this, TemplateFor(col, row).Settings()), col, row, 1, 1);
+}
+
+TCell* TStringGridEx::CellAt(int col, int row) const {
+  CheckContains(col, row, "CellAt");
+  return At(col, row).Cell;
+}
+
+const TCell* TStringGridEx::GetColumnCell(int col) const {
+  if (col < 0 || static_cast<std::size_t>(col) >= columnCells_.size()) return nullptr;
+  return columnCells_[static_cast<std::size_t>(col)].get();
+}
+
+void TStringGridEx::SetColumnCell(int col, const TCell& cell) {
+  if (col < 0 || col >= kMaxGridColumns) throw EGridError(FormatText("TStringGridEx.SetColumnCell(%d) >> invalid column!", {col}));
+  if (static_cast<std::size_t>(col) >= columnCells_.size()) columnCells_.resize(static_cast<std::size_t>(col) + 1);
+  columnCells_[static_cast<std::size_t>(col)] = std::make_unique<TCell>(*this, cell.Settings());
+}
+
+TCell& TStringGridEx::PlaceCell(const CellSettings& settings, int col, int row, int colSpan, int rowSpan) {
+  CheckContains(col, row, "PlaceCell");
+  TCell& cell = AdoptCell(std::make_unique<TCell>(*this, settings), col, row, colSpan, rowSpan);
+  Changed();
+  return cell;
+}
+
+TCell& TStringGridEx::AdoptCell(std::unique_ptr<TCell> cell, int col, int row, int colSpan, int rowSpan) {
+  cell->col_ = col;
+  cell->row_ = row;
+  cell->colSpan_ = std::clamp(colSpan, 1, ColCount() - col);
+  cell->rowSpan_ = std::clamp(rowSpan, 1, RowCount() - row);
+  cell->ownerSlot_ = content_.cells.size();
+  TCell& adopted = *cell;
+  content_.cells.push_back(std::move(cell));
+  adopted.LinkPositions();
+  return adopted;
+}
+
+void TStringGridEx::FreeCell(TCell& cell) {
+  if (editor_ && editor_->EditedCell() == &cell) editor_->Hide();
+  cell.UnlinkPositions();
+  auto& cells = content_.cells;
+  const std::size_t slot = cell.ownerSlot_;
+  if (slot + 1 != cells.size()) {
+    std::swap(cells[slot], cells.back());
+    cells[slot]->ownerSlot_ = slot;
+  }
+  cells.pop_back();
+  Changed();
+}
+
+std::vector<TCell*> TStringGridEx::CellsFrom(int col, int row) const {
+  std::vector<TCell*> found;
+  for (const auto& cell : content_.cells)
+    if (cell->col_ >= col || cell->row_ >= row) found.push_back(cell.get());
+  return found;
+}
+
+bool TStringGridEx::Owns(const TCell* cell) const {
+  return std::any_of(content_.cells.begin(), content_.cells.end(), [cell](const auto& owned) { return owned.get() == cell; });
+}
+
+void TStringGridEx::FreeIfUnreferenced(TCell& cell) {
+  bool referenced = false;
+  ForEachPositionOf(cell, [&](const Position& position) { referenced = referenced || position.Cell == &cell; });
+  if (!referenced) FreeCell(cell);
+}
+
+void TStringGridEx::ShiftOrigins(int fromRow, int by) {
+  for (const auto& cell : content_.cells)
+    if (cell->row_ >= fromRow) cell->row_ += by;
+}
+
+TStringGridEx::Content TStringGridEx::EmptyContentOfSameSize() const {
+  Content empty;
+  empty.colCount = content_.colCount;
+  empty.rowCount = content_.rowCount;
+  empty.fixedCols = content_.fixedCols;
+  empty.fixedRows = content_.fixedRows;
+  empty.colWidths = content_.colWidths;
+  empty.rowHeights = content_.rowHeights;
+  empty.rows.assign(content_.rows.size(), std::vector<Position>(static_cast<std::size_t>(content_.colCount)));
+  return empty;
+}
+
+void TStringGridEx::ClearCells() {
+  GridUpdate update(*this);
+  if (editor_) editor_->Hide();
+  lastSelectedCol_ = -1;
+  lastSelectedRow_ = -1;
+  Content empty = EmptyContentOfSameSize();
+  std::swap(content_, empty);
+  Changed();
+}
+
+std::pair<int, int> TStringGridEx::SpannedColumns(const TCell& cell) const {
+  return SumOfSizes(content_.colWidths, cell.Col(), cell.ColSpan());
+}
+
+std::pair<int, int> TStringGridEx::SpannedRows(const TCell& cell) const {
+  return SumOfSizes(content_.rowHeights, cell.Row(), cell.RowSpan());
+}
+
+int TStringGridEx::BlockWidth(const TCell& cell) const { return WithGridLines(SpannedColumns(cell)); }
+int TStringGridEx::BlockHeight(const TCell& cell) const { return WithGridLines(SpannedRows(cell)); }
+
+int TStringGridEx::TextExtentHeight(const TCell& cell) const {
+  constexpr int kTextMargin = 3;
+  if (cell.Kind() == CellKind::Empty) return BlockHeight(cell);
+  const int textHeight = cell.Multiline()
+                             ? measure_->WrappedTextHeight(cell.GetCellText(), BlockWidth(cell) - 2 * kTextMargin)
+                             : measure_->LineHeight();
+  return textHeight + 2 * kTextMargin;
+}
+
+void TStringGridEx::FitRowHeight(int row, int firstCol) {
+  CheckContains(0, row, "FitRowHeight");
+  int height = RowHeight(row);
+  for (int col = std::max(firstCol, 0); col < ColCount(); ++col) {
+    const TCell& cell = GetCell(col, row);
+    if (cell.RowSpan() == 1 && cell.Col() == col) height = std::max(height, TextExtentHeight(cell));
+  }
+  if (height != RowHeight(row)) SetRowHeight(row, height);
+}
+
+void TStringGridEx::BeginUpdate() { ++updateCount_; }
+
+void TStringGridEx::EndUpdate() {
+  if (updateCount_ > 0) --updateCount_;
+  if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
+}
+
+void TStringGridEx::Changed() {
+  ++changeCount_;
+  if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
+}
+
+void TStringGridEx::CellValueChanged() {
+  if (updateCount_ > 0 || !OnCellChange) return;
+  // A copy: the handler may replace OnCellChange while it runs.
+  CellChangeHandler handler = OnCellChange;
+  handler(*this);
+}
+
+bool TStringGridEx::SelectCell(int col, int row) {
+  if (updateCount_ > 0) return false;
+  if (editor_ && editor_->IsVisible()) {
+    editor_->EndEdit();
+    if (editor_->IsVisible()) return false;
+  }
+  if (!Contains(col, row)) return false;
+  currentCol_ = lastSelectedCol_ = col;
+  currentRow_ = lastSelectedRow_ = row;
+  if (OnInvalidate) OnInvalidate();
+  return true;
+}
+
+int TStringGridEx::InsertRow(int row) {
+  if (row < FixedRows()) throw EGridError("TStringGridEx.InsertRow() >> ARow too low!");
+  row = std::min(row, RowCount());
+  CheckGridSize(ColCount(), RowCount() + 1, "TStringGridEx.InsertRow()");
+  TCell* edited = editor_ && editor_->IsVisible() ? editor_->EditedCell() : nullptr;
+  if (editor_) editor_->EndEdit();
+  content_.rows.insert(content_.rows.begin() + row, std::vector<Position>(static_cast<std::size_t>(ColCount())));
+  content_.rowHeights.insert(content_.rowHeights.begin() + row, defaultRowHeight_);
+  ++content_.rowCount;
+  ShiftOrigins(row, 1);
+  // Committing may have run handlers that freed the cell.
+  if (edited && Owns(edited)) editor_->Show(*edited);
+  Changed();
+  return row;
+}
+
+void TStringGridEx::DeleteRow(int row) {
+  if (row < FixedRows()) throw EGridError("TStringGridEx.DeleteRow() >> ARow too low!");
+  if (row >= RowCount()) return;
+  if (editor_) editor_->EndEdit();
+  std::vector<TCell*> inRow;
+  for (const Position& position : content_.rows[static_cast<std::size_t>(row)])
+    if (position.Cell && std::find(inRow.begin(), inRow.end(), position.Cell) == inRow.end())
+      inRow.push_back(position.Cell);
+  content_.rows.erase(content_.rows.begin() + row);
+  content_.rowHeights.erase(content_.rowHeights.begin() + row);
+  --content_.rowCount;
+  ShiftOrigins(row + 1, -1);
+  if (RowCount() == 0) {
+    content_.rows.emplace_back(static_cast<std::size_t>(ColCount()));
+    content_.rowHeights.push_back(defaultRowHeight_);
+    content_.rowCount = 1;
+  }
+  content_.fixedRows = std::min(content_.fixedRows, RowCount() - 1);
+  // A cell that lay only in the removed row is referenced no more.
+  for (TCell* cell : inRow) FreeIfUnreferenced(*cell);
+  Changed();
+}
+
+}  // namespace wzt

@@ -1,0 +1,228 @@
+#pragma once
+#include "core/grid/Cell.hpp"
+#include "core/grid/GridTypes.hpp"
+#include "core/grid/TextMeasure.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wzt {
+
+// What the grid needs of its cell editor, which the window provides: a text field laid over one
+// cell that commits through the cell's ValidateEdit and stays open over a refused value.
+class CellEditorControl {
+ public:
+  virtual ~CellEditorControl() = default;
+  virtual bool IsVisible() const = 0;
+  virtual TCell* EditedCell() const = 0;
+  virtual void Show(TCell& cell) = 0;
+  // Commits the text; the editor stays visible when the cell refuses it.
+  virtual void EndEdit() = 0;
+  virtual void Hide() = 0;
+};
+
+// The extended string grid as data: rows and columns of texts with fixed leading rows and
+// columns, sizes and colours, and a cell object at every position that has been read. The window
+// draws it and hosts its editor; the table element it stores itself as is written and read here.
+class TStringGridEx {
+ public:
+  using CellChangeHandler = std::function<void(TStringGridEx&)>;
+  static constexpr int kGridLineWidth = 1;
+
+  TStringGridEx();
+  ~TStringGridEx();
+  TStringGridEx(const TStringGridEx&) = delete;
+  TStringGridEx& operator=(const TStringGridEx&) = delete;
+
+  // Size. A count beyond the grid limits (GridTypes.hpp) throws EGridError; there is always at
+  // least one row and one column, and fewer fixed rows (columns) than rows (columns).
+  int ColCount() const { return content_.colCount; }
+  int RowCount() const { return content_.rowCount; }
+  int FixedCols() const { return content_.fixedCols; }
+  int FixedRows() const { return content_.fixedRows; }
+  void SetColCount(int count);
+  void SetRowCount(int count);
+  void SetFixedCols(int count);
+  void SetFixedRows(int count);
+  int ColWidth(int col) const;
+  int RowHeight(int row) const;
+  void SetColWidth(int col, int width);
+  void SetRowHeight(int row, int height);
+  int DefaultColWidth() const { return defaultColWidth_; }
+  int DefaultRowHeight() const { return defaultRowHeight_; }
+  void SetDefaultColWidth(int width);    // every column takes it
+  void SetDefaultRowHeight(int height);  // every row takes it
+
+  RgbColor Color() const { return color_; }
+  RgbColor FixedColor() const { return fixedColor_; }
+  // The default cells follow the grid's colours.
+  void SetColor(RgbColor color);
+  void SetFixedColor(RgbColor color);
+
+  // The plain text at a position (of a merged block only the origin's text is used).
+  const std::string& Cells(int col, int row) const;
+  void SetCells(int col, int row, std::string_view text);
+
+  // The cell at a position. A position without one gets a new cell there, copied from the
+  // default fixed cell in fixed rows and columns, else from the column's template, else from the
+  // default cell: reading a cell materialises it. Throws EGridError outside the grid.
+  TCell& GetCell(int col, int row);
+  // The cell at a position or null, without materialising.
+  TCell* CellAt(int col, int row) const;
+  // FdefaultCell: kind Text, top left, in the grid's colour, single-line, editable.
+  TCell& DefaultCell() { return *defaultCell_; }
+  // FdefaultFixedCell: the same but fixed and read-only, in the fixed colour.
+  TCell& DefaultFixedCell() { return *defaultFixedCell_; }
+  const TCell* GetColumnCell(int col) const;
+  // Stores a copy of the cell's settings as template of the column.
+  void SetColumnCell(int col, const TCell& cell);
+  // A new cell with the settings placed at (col, row) with the spans (kept inside the grid).
+  TCell& PlaceCell(const CellSettings& settings, int col, int row, int colSpan = 1, int rowSpan = 1);
+  // Hides the editor, forgets the selection, empties every text and frees every placed cell;
+  // templates and default cells stay.
+  void ClearCells();
+
+  // Pixels covered by a block: its columns (rows) and the grid lines between them.
+  int BlockWidth(const TCell& cell) const;
+  int BlockHeight(const TCell& cell) const;
+  // Height the cell's text needs in its block, margins included (the block's for Empty cells).
+  int TextExtentHeight(const TCell& cell) const;
+  // The row grows to the text extent of its cells of one row (from firstCol on); it never shrinks.
+  void FitRowHeight(int row, int firstCol = 0);
+  void SetTextMeasure(const TextMeasure& measure) { measure_ = &measure; }
+  const TextMeasure& Measure() const { return *measure_; }
+
+  // While updates run, OnCellChange is not called and the window does not repaint.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return updateCount_; }
+  // Called after a value is set through SetCellText or a typed setter, outside updates.
+  CellChangeHandler OnCellChange;
+  // Asks the window to repaint; not called while updates run (EndUpdate calls it once).
+  std::function<void()> OnInvalidate;
+  // Grows with every change of texts, cells or sizes.
+  std::uint64_t ChangeCount() const { return changeCount_; }
+
+  // Selection and editing.
+  int Col() const { return currentCol_; }
+  int Row() const { return currentRow_; }
+  int LastSelectedCol() const { return lastSelectedCol_; }
+  int LastSelectedRow() const { return lastSelectedRow_; }
+  // Moves the current position unless an update runs or the editor keeps a refused value.
+  bool SelectCell(int col, int row);
+  void SetEditor(CellEditorControl* editor) { editor_ = editor; }
+  CellEditorControl* Editor() const { return editor_; }
+
+  // The table format. LoadFromXHtml rebuilds the grid from the table element that is the
+  // container's first child (a container without one leaves the grid as it is); a table that
+  // cannot be read throws EGridError and leaves the grid as it was. SaveToXHtml replaces the
+  // container's content by the grid's table.
+  void LoadFromXHtml(pugi::xml_node container);
+  void SaveToXHtml(pugi::xml_node container);
+
+  // Inserts an empty row before row (appends when row is past the end) and returns its index;
+  // throws "TStringGridEx.InsertRow() >> ARow too low!" inside the fixed rows. Merged blocks
+  // reaching over the row are not extended.
+  int InsertRow(int row);
+  // Removes a row; nothing for a row past the end; throws "TStringGridEx.DeleteRow() >> ARow
+  // too low!" inside the fixed rows.
+  void DeleteRow(int row);
+
+ private:
+  friend class TCell;
+
+  struct Position {
+    std::string Text;
+    TCell* Cell = nullptr;
+  };
+  // Everything a table element describes; replaced whole when a table is read.
+  struct Content {
+    int colCount = 5;
+    int rowCount = 5;
+    int fixedCols = 1;
+    int fixedRows = 1;
+    std::vector<int> colWidths;
+    std::vector<int> rowHeights;
+    std::vector<std::vector<Position>> rows;
+    std::vector<std::unique_ptr<TCell>> cells;  // the placed cells
+  };
+
+  Position& At(int col, int row) { return content_.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]; }
+  const Position& At(int col, int row) const {
+    return content_.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+  }
+  // Every position of the cell's block that lies inside the grid.
+  template <typename Visit>
+  void ForEachPositionOf(const TCell& cell, Visit visit) {
+    const int lastRow = std::min(cell.Row() + cell.RowSpan(), RowCount());
+    const int lastCol = std::min(cell.Col() + cell.ColSpan(), ColCount());
+    for (int r = cell.Row(); r < lastRow; ++r)
+      for (int c = cell.Col(); c < lastCol; ++c) visit(At(c, r));
+  }
+  bool Contains(int col, int row) const { return col >= 0 && row >= 0 && col < ColCount() && row < RowCount(); }
+  void CheckContains(int col, int row, std::string_view operation) const;
+  const TCell& TemplateFor(int col, int row) const;
+  TCell& AdoptCell(std::unique_ptr<TCell> cell, int col, int row, int colSpan, int rowSpan);
+  void FreeCell(TCell& cell);
+  // The placed cells whose origin lies at or beyond the column or at or below the row.
+  std::vector<TCell*> CellsFrom(int col, int row) const;
+  bool Owns(const TCell* cell) const;
+  void FreeIfUnreferenced(TCell& cell);
+  void ShiftOrigins(int fromRow, int by);
+  Content EmptyContentOfSameSize() const;
+  // Throws EGridError when a grid of this size would pass the grid limits.
+  static void CheckGridSize(int cols, int rows, std::string_view operation);
+  // Sums of the widths of the block's columns and the heights of its rows (inside the grid),
+  // and how many there are.
+  std::pair<int, int> SpannedColumns(const TCell& cell) const;
+  std::pair<int, int> SpannedRows(const TCell& cell) const;
+  int SpannedWidth(const TCell& cell) const { return SpannedColumns(cell).first; }
+  int SpannedHeight(const TCell& cell) const { return SpannedRows(cell).first; }
+
+  // Table format (TableFormat.cpp).
+  void ReadTableRow(pugi::xml_node tr, int row);
+  TCell& ReadCell(pugi::xml_node element, int row, int col);
+  void WriteCell(pugi::xml_node tr, const TCell& cell) const;
+
+  // Notifications from cells.
+  void Changed();
+  void CellValueChanged();
+
+  Content content_;
+  int defaultColWidth_ = 64;
+  int defaultRowHeight_ = 24;
+  RgbColor color_ = kWindowColor;
+  RgbColor fixedColor_ = kButtonFaceColor;
+  std::unique_ptr<TCell> defaultCell_;
+  std::unique_ptr<TCell> defaultFixedCell_;
+  std::vector<std::unique_ptr<TCell>> columnCells_;
+  int updateCount_ = 0;
+  std::uint64_t changeCount_ = 0;
+  int currentCol_;
+  int currentRow_;
+  int lastSelectedCol_ = -1;
+  int lastSelectedRow_ = -1;
+  CellEditorControl* editor_ = nullptr;
+  const TextMeasure* measure_ = &DefaultTextMeasure();
+};
+
+// BeginUpdate for the lifetime of the object.
+class GridUpdate {
+ public:
+  explicit GridUpdate(TStringGridEx& grid) : grid_(grid) { grid_.BeginUpdate(); }
+  ~GridUpdate() { grid_.EndUpdate(); }
+  GridUpdate(const GridUpdate&) = delete;
+  GridUpdate& operator=(const GridUpdate&) = delete;
+
+ private:
+  TStringGridEx& grid_;
+};
+
+}  // namespace wzt

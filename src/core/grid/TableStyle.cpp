@@ -1,0 +1,79 @@
+#include "core/grid/TableStyle.hpp"
+
+#include "core/Format.hpp"
+#include "core/document/StringList.hpp"
+#include "core/document/TextCase.hpp"
+#include "core/grid/IntegerText.hpp"
+#include "core/validation/CharSets.hpp"
+
+namespace wzt {
+namespace {
+
+std::optional<int> PixelValue(std::string_view value) {
+  const std::size_t px = value.find("px");
+  if (px == std::string_view::npos) return std::nullopt;
+  const std::optional<int> pixels = ReadIntegerText(value.substr(0, px));
+  if (!pixels || *pixels < 0 || *pixels > kMaxGridPixelSize) return std::nullopt;
+  return pixels;
+}
+
+std::optional<int> HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return std::nullopt;
+}
+
+// The colour of three channels each given by `digits` hexadecimal digits (1 or 2) after the "#".
+std::optional<RgbColor> HexColor(std::string_view hex, std::size_t digits) {
+  std::uint8_t channels[3] = {};
+  for (std::size_t i = 0; i < 3; ++i) {
+    int value = 0;
+    for (std::size_t d = 0; d < digits; ++d) {
+      const std::optional<int> digit = HexDigit(hex[1 + i * digits + d]);
+      if (!digit) return std::nullopt;
+      value = value * 16 + *digit;
+    }
+    channels[i] = static_cast<std::uint8_t>(digits == 1 ? value * 17 : value);
+  }
+  return RgbColor{channels[0], channels[1], channels[2]};
+}
+
+}  // namespace
+
+CellStyle ReadCellStyle(std::string_view style) {
+  CellStyle read;
+  for (const std::string& declaration : SplitString(';', style)) {
+    const StringList parts = SplitString(':', declaration);
+    if (parts.size() != 2) continue;
+    const std::string_view name = TrimmedEditText(parts[0]);
+    const std::string_view value = TrimmedEditText(parts[1]);
+    if (SameTextIgnoringCase(name, "background-color")) read.Background = std::string(value);
+    if (SameTextIgnoringCase(name, "width")) read.Width = PixelValue(value);
+    if (SameTextIgnoringCase(name, "height")) read.Height = PixelValue(value);
+  }
+  return read;
+}
+
+std::optional<RgbColor> ReadStyleColor(std::string_view value, RgbColor window, RgbColor buttonFace) {
+  if (SameTextIgnoringCase(value, "Window")) return window;
+  if (SameTextIgnoringCase(value, "ButtonFace")) return buttonFace;
+  if (value.size() == 7 && value[0] == '#') return HexColor(value, 2);
+  if (value.size() == 4 && value[0] == '#') return HexColor(value, 1);
+  return std::nullopt;
+}
+
+std::string StyleColorValue(RgbColor color, RgbColor window, RgbColor buttonFace) {
+  if (color == window) return "Window";
+  if (color == buttonFace) return "ButtonFace";
+  return FormatText("#%2.2x%2.2x%2.2x", {color.Red, color.Green, color.Blue});
+}
+
+std::string WriteCellStyle(std::string_view background, int width, int height, CellAlignment alignment) {
+  const std::string_view vertical = (alignment & kAlignTop) ? "top" : (alignment & kAlignBottom) ? "bottom" : "middle";
+  const std::string_view horizontal = (alignment & kAlignLeft) ? "left" : (alignment & kAlignRight) ? "right" : "center";
+  return FormatText("background-color: %s; width: %dpx; height: %dpx; vertical-align: %s; text-align: %s",
+                    {background, width, height, vertical, horizontal});
+}
+
+}  // namespace wzt

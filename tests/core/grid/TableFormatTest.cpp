@@ -1,0 +1,326 @@
+// The table element a grid stores itself as: writing, reading, and tables that cannot be real.
+#include "core/document/Base64.hpp"
+#include "core/document/XmlHelpers.hpp"
+#include "core/grid/StringGridEx.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace wzt {
+namespace {
+
+std::string XmlOf(pugi::xml_node node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+// A holder element to save into and load from.
+struct Holder {
+  pugi::xml_document doc;
+  pugi::xml_node div = doc.append_child("div");
+
+  void Load(std::string_view tableXml) {
+    doc.reset();
+    LoadXmlFromBytes(doc, "<div>" + std::string(tableXml) + "</div>");
+    div = doc.document_element();
+  }
+  pugi::xml_node Table() const { return div.child("table"); }
+};
+
+// The grid's table as text.
+std::string SavedTable(TStringGridEx& grid) {
+  Holder holder;
+  grid.SaveToXHtml(holder.div);
+  return XmlOf(holder.Table());
+}
+
+// Saves the grid, reads the table into a new grid and expects that grid to save the same table.
+void ExpectRoundTrip(TStringGridEx& grid, TStringGridEx& loaded) {
+  Holder saved;
+  grid.SaveToXHtml(saved.div);
+  loaded.LoadFromXHtml(saved.div);
+  EXPECT_EQ(SavedTable(loaded), XmlOf(saved.Table()));
+}
+
+std::string Td(std::string_view attributes, std::string_view text = "") {
+  return "<td " + std::string(attributes) + " encoding=\"base64\">" + Base64Encode(text) + "</td>";
+}
+
+// A grid with a merged block, fixed cells, colours, several kinds, alignments and a multi-line cell.
+void BuildSampleGrid(TStringGridEx& grid) {
+  grid.SetColCount(4);
+  grid.SetRowCount(4);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  grid.SetColWidth(1, 120);
+  grid.SetRowHeight(2, 40);
+  grid.GetCell(0, 0).SetCellText("L.p.");
+  TCell& title = grid.PlaceCell(grid.DefaultFixedCell().Settings(), 1, 0, 3, 1);
+  title.SetCellText("Tytuł nad trzema kolumnami");
+  title.SetColor({204, 255, 255});
+  TCell& merged = grid.PlaceCell(CellSettings{false, false, CellKind::Text, kAlignLeft, grid.Color(), true}, 1, 1, 1, 2);
+  merged.SetCellText("Zażółć gęślą jaźń\r\nw dwóch wierszach");
+  grid.GetCell(2, 1).SetKind(CellKind::Cash);
+  grid.GetCell(2, 1).SetCash(1234.5);
+  TCell& percent = grid.GetCell(3, 1);
+  percent.SetKind(CellKind::Percent);
+  percent.SetPercent(20);
+  percent.SetReadOnly(true);
+  percent.SetColor({255, 136, 136});
+  grid.GetCell(2, 2).SetKind(CellKind::Date);
+  grid.GetCell(2, 2).SetDate({2009, 1, 5});
+  grid.GetCell(3, 2).SetKind(CellKind::Empty);
+  grid.GetCell(1, 3).SetKind(CellKind::IBAN);
+  grid.GetCell(1, 3).SetIBAN("70102030400000000012345678");
+  grid.GetCell(2, 3).SetAlignment(kAlignBottom | kAlignRight);
+  grid.GetCell(3, 3).SetFixed(true);
+}
+
+TEST(TableFormat, WritesTheTableAttributesAndEachBlockOnceInTheFixedOrder) {
+  TStringGridEx grid;
+  BuildSampleGrid(grid);
+  Holder holder;
+  holder.div.append_child("stary").append_child(pugi::node_pcdata).set_value("x");
+  grid.SaveToXHtml(holder.div);
+
+  ASSERT_EQ(std::distance(holder.div.begin(), holder.div.end()), 1);
+  pugi::xml_node table = holder.Table();
+  std::string attributes;
+  for (pugi::xml_attribute a : table.attributes()) attributes += std::string(a.name()) + "=" + a.value() + " ";
+  EXPECT_EQ(attributes, "border=1 width=100% ColCount=4 RowCount=4 FixedCols=1 FixedRows=1 ");
+
+  pugi::xml_node row0 = table.child("tr");
+  EXPECT_EQ(XmlOf(row0),
+            "<tr><th colspan=\"1\" rowspan=\"1\" encoding=\"base64\" style=\"background-color: ButtonFace; width: 64px; "
+            "height: 24px; vertical-align: top; text-align: left\" class=\"SGE_ReadOnly SGE_Fixed SGE_A_Top SGE_A_Left "
+            "SGE_K_Text\">" + Base64Encode("L.p.") +
+                "</th><th colspan=\"3\" rowspan=\"1\" encoding=\"base64\" style=\"background-color: #ccffff; width: "
+                "248px; height: 24px; vertical-align: top; text-align: left\" class=\"SGE_ReadOnly SGE_Fixed SGE_A_Top "
+                "SGE_A_Left SGE_K_Text\">" +
+                Base64Encode("Tytu\xB3 nad trzema kolumnami") + "</th></tr>");
+  // The merged block is written once, in its origin's row; the row below skips it.
+  pugi::xml_node row1 = row0.next_sibling();
+  pugi::xml_node row2 = row1.next_sibling();
+  EXPECT_EQ(std::distance(row1.begin(), row1.end()), 4);
+  EXPECT_EQ(std::distance(row2.begin(), row2.end()), 3);
+  pugi::xml_node merged = row1.first_child().next_sibling();
+  EXPECT_STREQ(merged.attribute("rowspan").value(), "2");
+  EXPECT_STREQ(merged.attribute("style").value(),
+               "background-color: Window; width: 120px; height: 64px; vertical-align: middle; text-align: left");
+  EXPECT_STREQ(merged.attribute("class").value(), "SGE_Multiline SGE_A_Left SGE_K_Text");
+  EXPECT_STREQ(merged.attribute("crc").value(), "text");
+  EXPECT_STREQ(merged.next_sibling().attribute("crc").value(), "cash");
+  pugi::xml_node readOnlyPercent = merged.next_sibling().next_sibling();
+  EXPECT_FALSE(readOnlyPercent.attribute("crc")) << "read-only cells take no part in the checksum";
+  EXPECT_STREQ(readOnlyPercent.attribute("class").value(), "SGE_ReadOnly SGE_A_Top SGE_A_Left SGE_K_Percent");
+  pugi::xml_node row3 = row2.next_sibling();
+  pugi::xml_node aligned = row3.first_child().next_sibling().next_sibling();
+  EXPECT_STREQ(aligned.attribute("style").value(),
+               "background-color: Window; width: 64px; height: 24px; vertical-align: bottom; text-align: right");
+  EXPECT_STREQ(aligned.next_sibling().name(), "th") << "a fixed cell is a header cell wherever it stands";
+}
+
+TEST(TableFormat, ASavedGridLoadsBackToTheSameTable) {
+  TStringGridEx grid;
+  BuildSampleGrid(grid);
+  TStringGridEx loaded;
+  ExpectRoundTrip(grid, loaded);
+  EXPECT_EQ(loaded.Cells(1, 1), "Zażółć gęślą jaźń\r\nw dwóch wierszach");
+  EXPECT_EQ(loaded.CellAt(1, 2), loaded.CellAt(1, 1));
+  EXPECT_EQ(loaded.GetCell(2, 1).GetCash(), 1234.5);
+  EXPECT_EQ(loaded.GetCell(3, 1).Color(), (RgbColor{255, 136, 136}));
+  EXPECT_EQ(loaded.ColWidth(1), 120);
+  EXPECT_EQ(loaded.RowHeight(2), 40);
+}
+
+TEST(TableFormat, ReadingPlacesCellsAfterBlocksFromAboveAndGrowsToTheRowsGiven) {
+  Holder holder;
+  holder.Load("<table ColCount=\"3\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\">"
+              "<tr>" + Td("rowspan=\"2\"", "A") + Td("colspan=\"2\"", "B") + "</tr>"
+              "<tr>" + Td("", "C") + Td("", "D") + "</tr>"
+              "<tr/></table>");
+  TStringGridEx grid;
+  grid.LoadFromXHtml(holder.div);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.CellAt(0, 1), grid.CellAt(0, 0));
+  EXPECT_EQ(grid.Cells(1, 1), "C");
+  EXPECT_EQ(grid.Cells(2, 1), "D");
+  EXPECT_EQ(grid.CellAt(2, 0), grid.CellAt(1, 0));
+  EXPECT_EQ(grid.CellAt(0, 2), nullptr) << "an empty tr leaves its row empty";
+}
+
+TEST(TableFormat, ReadingClampsCountsAndGrowsForCellsBeyondTheColumns) {
+  const struct {
+    const char* attributes;
+    const char* rows;
+    int cols, rowCount, fixedCols, fixedRows;
+  } cases[] = {
+      {"ColCount=\"0\" RowCount=\"0\" FixedCols=\"5\" FixedRows=\"5\"", "", 1, 1, 0, 0},
+      {"ColCount=\"-4\" RowCount=\"3\" FixedCols=\"-1\" FixedRows=\"7\"", "", 1, 3, 0, 2},
+      {"ColCount=\" 2 \" RowCount=\"+2\" FixedCols=\"1\" FixedRows=\"1\"", "<tr><td/><td/><td/><td/></tr>", 4, 2, 1, 1},
+  };
+  for (const auto& c : cases) {
+    Holder holder;
+    holder.Load(std::string("<table ") + c.attributes + ">" + c.rows + "</table>");
+    TStringGridEx grid;
+    grid.LoadFromXHtml(holder.div);
+    EXPECT_EQ(grid.ColCount(), c.cols) << c.attributes;
+    EXPECT_EQ(grid.RowCount(), c.rowCount) << c.attributes;
+    EXPECT_EQ(grid.FixedCols(), c.fixedCols) << c.attributes;
+    EXPECT_EQ(grid.FixedRows(), c.fixedRows) << c.attributes;
+  }
+}
+
+TEST(TableFormat, ReadsColoursSizesAndClassWords) {
+  Holder holder;
+  holder.Load("<table ColCount=\"5\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr>" +
+              Td("style=\"background-color: #abc; width: 120px; height:30px\" class=\"SGE_K_Cash sge_k_date SGE_A_Right\"") +
+              Td("style=\" BACKGROUND-COLOR : #gg0000 ; width: abcpx\" class=\"SGE_Multiline SGE_ReadOnly\"") +
+              Td("colspan=\"2\" style=\"background-color: buttonface; width: 300px; height: 2x\" class=\"SGE_Fixed nic\"") +
+              Td("style=\"background-color: #0A0b0C; color: red; a:b:c\"") + "</tr></table>");
+  TStringGridEx grid;
+  const int defaultWidth = grid.DefaultColWidth();
+  grid.LoadFromXHtml(holder.div);
+  const TCell& first = *grid.CellAt(0, 0);
+  EXPECT_EQ(first.Color(), (RgbColor{0xAA, 0xBB, 0xCC}));
+  EXPECT_EQ(first.Kind(), CellKind::Date) << "the last kind word wins";
+  EXPECT_EQ(first.Alignment(), kAlignRight);
+  EXPECT_EQ(grid.ColWidth(0), 120);
+  EXPECT_EQ(grid.RowHeight(0), 30);
+  const TCell& second = *grid.CellAt(1, 0);
+  EXPECT_EQ(second.Color(), grid.Color()) << "a bad hexadecimal digit leaves the colour";
+  EXPECT_TRUE(second.Multiline());
+  EXPECT_TRUE(second.ReadOnly());
+  EXPECT_EQ(grid.ColWidth(1), defaultWidth);
+  const TCell& wide = *grid.CellAt(2, 0);
+  EXPECT_TRUE(wide.Fixed());
+  EXPECT_EQ(wide.Color(), grid.FixedColor());
+  EXPECT_EQ(grid.ColWidth(2), defaultWidth) << "a block's width does not set a column's";
+  EXPECT_EQ(grid.CellAt(4, 0)->Color(), (RgbColor{0x0A, 0x0B, 0x0C}));
+  EXPECT_EQ(grid.CellAt(4, 0)->Alignment(), 0) << "no alignment words: middle and centre";
+}
+
+TEST(TableFormat, ReadsTextsWithAndWithoutBase64) {
+  Holder holder;
+  holder.Load("<table ColCount=\"2\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr>"
+              "<td encoding=\"base64\">" + Base64Encode("\xA3\xF3" "d\x9F") + "</td>"  // "Łódź" in Windows-1250
+              "<th>zwykły <b>tekst</b></th></tr></table>");
+  TStringGridEx grid;
+  grid.LoadFromXHtml(holder.div);
+  EXPECT_EQ(grid.Cells(0, 0), "Łódź");
+  EXPECT_EQ(grid.Cells(1, 0), "zwykły tekst");
+  EXPECT_FALSE(grid.CellAt(1, 0)->Fixed()) << "th alone does not make a cell fixed";
+}
+
+TEST(TableFormat, AContainerWithoutATableLeavesTheGrid) {
+  TStringGridEx grid;
+  grid.SetCells(1, 1, "zostaje");
+  for (const char* content : {"", "<!-- komentarz --><table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"/>",
+                              "<tabela/>"}) {
+    Holder holder;
+    holder.Load(content);
+    grid.LoadFromXHtml(holder.div);
+    EXPECT_EQ(grid.Cells(1, 1), "zostaje") << content;
+  }
+}
+
+TEST(TableFormat, ReadingMaterialisedCellsFromTemplatesAreSaved) {
+  TStringGridEx grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(2);
+  TCell cashColumn(grid, CellSettings{false, false, CellKind::Cash, kAlignRight, grid.Color(), false});
+  grid.SetColumnCell(2, cashColumn);
+  EXPECT_EQ(grid.GetCell(2, 1).Kind(), CellKind::Cash);
+  EXPECT_EQ(grid.GetCell(1, 1).Kind(), CellKind::Text);
+  EXPECT_TRUE(grid.GetCell(2, 0).Fixed()) << "fixed rows take the default fixed cell";
+  EXPECT_EQ(grid.GetColumnCell(1), nullptr);
+  Holder holder;
+  grid.SaveToXHtml(holder.div);
+  EXPECT_STREQ(holder.Table().child("tr").next_sibling().last_child().attribute("class").value(),
+               "SGE_A_Right SGE_K_Cash");
+}
+
+// Untrusted tables: what cannot be a real table is refused whole, and the grid stays as it was.
+TEST(TableFormat, RefusesTablesThatCannotBeRealAndKeepsTheGrid) {
+  auto repeated = [](std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string manyRows = repeated("<tr/>", 20001);
+  const std::string nestedRows = repeated("<tr>", 250) + repeated("</tr>", 250);
+  const struct {
+    std::string table;
+    const char* message;
+  } cases[] = {
+      {"<table RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"/>",
+       "StringGridEx.LoadFromXHtml() >> required attribute \"ColCount\" not found!"},
+      {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\"/>",
+       "StringGridEx.LoadFromXHtml() >> required attribute \"FixedRows\" not found!"},
+      {"<table ColCount=\"2000000000\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"/>",
+       "StringGridEx.LoadFromXHtml() >> a table of 2000000000 columns and 1 rows is too large (at most 256 columns, "
+       "20000 rows and 200000 cells)!"},
+      {"<table ColCount=\"9\" RowCount=\"99999999999\" FixedCols=\"0\" FixedRows=\"0\"/>",
+       "StringGridEx.LoadFromXHtml() >> attribute \"RowCount\" is not a number: \"99999999999\"!"},
+      {"<table ColCount=\"abc\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"/>",
+       "StringGridEx.LoadFromXHtml() >> attribute \"ColCount\" is not a number: \"abc\"!"},
+      {"<table ColCount=\"200\" RowCount=\"5000\" FixedCols=\"0\" FixedRows=\"0\"/>",
+       "StringGridEx.LoadFromXHtml() >> a table of 200 columns and 5000 rows is too large (at most 256 columns, 20000 "
+       "rows and 200000 cells)!"},
+      {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\">" + nestedRows + "</table>",
+       "TCell.Create() >> <th> or <td> expected!"},
+      {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\">" + manyRows + "</table>",
+       "StringGridEx.LoadFromXHtml() >> a table of 1 columns and 20001 rows is too large (at most 256 columns, 20000 "
+       "rows and 200000 cells)!"},
+      {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr><tr/></tr></table>",
+       "TCell.Create() >> <th> or <td> expected!"},
+      {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr><td rowspan=\"x\"/></tr></table>",
+       "TCell.Create() >> attribute \"rowspan\" is not a number: \"x\"!"},
+      {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr>" + repeated("<td/>", 300) +
+           "</tr></table>",
+       "StringGridEx.LoadFromXHtml() >> a table of 257 columns and 1 rows is too large (at most 256 columns, 20000 "
+       "rows and 200000 cells)!"},
+  };
+  TStringGridEx grid;
+  BuildSampleGrid(grid);
+  const std::string saved = SavedTable(grid);
+  for (const auto& c : cases) {
+    Holder holder;
+    holder.Load(c.table);
+    try {
+      grid.LoadFromXHtml(holder.div);
+      ADD_FAILURE() << "loaded: " << c.table.substr(0, 120);
+    } catch (const EGridError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(SavedTable(grid), saved) << c.message;
+  }
+}
+
+TEST(TableFormat, KeepsBlocksInsideTheGridAndLetsOverlapsReplaceWholeBlocks) {
+  Holder holder;
+  holder.Load("<table ColCount=\"3\" RowCount=\"2\" FixedCols=\"0\" FixedRows=\"0\"><tr>" +
+              Td("colspan=\"2000000000\" rowspan=\"300\"", "A") + "</tr><tr>" + Td("rowspan=\"-5\" colspan=\"0\"", "B") +
+              "</tr></table>");
+  TStringGridEx grid;
+  grid.LoadFromXHtml(holder.div);
+  const TCell& a = *grid.CellAt(0, 0);
+  EXPECT_EQ(a.ColSpan(), 3);
+  EXPECT_EQ(a.RowSpan(), 2);
+  EXPECT_EQ(grid.ColCount(), 4) << "B found every column of its row taken and went past them";
+  EXPECT_EQ(grid.CellAt(3, 1)->ColSpan(), 1);
+
+  // A block laid over one from the row above frees that whole block.
+  holder.Load("<table ColCount=\"2\" RowCount=\"2\" FixedCols=\"0\" FixedRows=\"0\"><tr>" + Td("", "A") +
+              Td("rowspan=\"2\"", "B") + "</tr><tr>" + Td("colspan=\"2\"", "C") + "</tr></table>");
+  grid.LoadFromXHtml(holder.div);
+  EXPECT_EQ(grid.CellAt(1, 1), grid.CellAt(0, 1));
+  EXPECT_EQ(grid.CellAt(1, 0), nullptr);
+  TStringGridEx reloaded;
+  ExpectRoundTrip(grid, reloaded);
+}
+
+}  // namespace
+}  // namespace wzt
