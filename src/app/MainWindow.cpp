@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <set>
 
 namespace wzt::app {
 namespace {
@@ -84,6 +85,26 @@ const std::pair<const char*, QStyle::StandardPixmap> kActionIcons[] = {
 };
 
 QString FileFilter() { return "Wniosek WZT (*.wzt)"; }
+
+// The free-text fields that may grow tallest.
+bool IsLargeMemo(const std::string& name) {
+  static const std::set<std::string> large = {
+      "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_CelZadania", "B1_OpisZadania",
+      "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
+      "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
+      "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
+  return large.count(name) > 0;
+}
+
+// A memo as tall as its text: at least one line (three for the large ones), at most 150 pixels
+// (550 for the large ones), so long texts scroll inside.
+void FitMemoHeight(QPlainTextEdit* memo, bool large) {
+  int lineHeight = memo->fontMetrics().height();
+  int lines = std::max(1, static_cast<int>(memo->document()->size().height()));
+  int inner = large ? std::min(std::max(lines + 1, 3) * lineHeight + 8, 550) : std::min(lines * lineHeight + 4, 150);
+  int outer = inner + 2 * memo->frameWidth() + static_cast<int>(2 * memo->document()->documentMargin());
+  if (memo->height() != outer) memo->setFixedHeight(outer);
+}
 
 // The description entry of a widget's control, looked up by the widget's base name.
 const ControlSpec* EntryOf(const QString& baseName) {
@@ -629,6 +650,7 @@ void TMain::ColourFields() {
     if (!IsTextField(widget)) continue;
     QString text;
     bool readOnly = false;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) FitMemoHeight(memo, IsLargeMemo(entry.Name));
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       text = edit->text();
       readOnly = edit->isReadOnly();

@@ -131,7 +131,7 @@ std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWi
     case ControlKind::Memo: {
       auto* memo = new QPlainTextEdit;
       memo->setTabChangesFocus(true);
-      memo->setMinimumHeight(60);
+      memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
       widget = memo;
       control = std::make_unique<QtMemoControl>(*this, entry.Name, memo);
       break;
