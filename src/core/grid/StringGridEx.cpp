@@ -253,7 +253,6 @@ int TStringGridEx::BlockWidth(const TCell& cell) const { return WithGridLines(Sp
 int TStringGridEx::BlockHeight(const TCell& cell) const { return WithGridLines(SpannedRows(cell)); }
 
 int TStringGridEx::TextExtentHeight(const TCell& cell) const {
-  constexpr int kTextMargin = 3;
   if (cell.Kind() == CellKind::Empty) return BlockHeight(cell);
   const int textHeight = cell.Multiline()
                              ? measure_->WrappedTextHeight(cell.GetCellText(), BlockWidth(cell) - 2 * kTextMargin)

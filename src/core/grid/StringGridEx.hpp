@@ -35,6 +35,8 @@ class TStringGridEx {
  public:
   using CellChangeHandler = std::function<void(TStringGridEx&)>;
   static constexpr int kGridLineWidth = 1;
+  // Room between a cell's text and the edges of its block.
+  static constexpr int kTextMargin = 3;
 
   TStringGridEx();
   ~TStringGridEx();

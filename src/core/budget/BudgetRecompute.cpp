@@ -1,0 +1,324 @@
+#include "core/budget/BudgetRecompute.hpp"
+
+#include "core/budget/BudgetGrid.hpp"
+#include "core/budget/PeriodFields.hpp"
+#include "core/document/Configuration.hpp"
+#include "core/document/StringList.hpp"
+#include "core/grid/IntegerText.hpp"
+#include "core/validation/Amounts.hpp"
+
+#include <algorithm>
+
+namespace wzt {
+namespace {
+
+constexpr int kMoneyColumns[] = {kCostTotalColumn, kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn};
+
+// Amounts of the four money columns: all costs, from the fund, own financial, own non-financial.
+struct MoneySums {
+  double Total = 0;
+  double Fund = 0;
+  double OwnFinancial = 0;
+  double OwnNonFinancial = 0;
+
+  void Add(const MoneySums& other) {
+    Total += other.Total;
+    Fund += other.Fund;
+    OwnFinancial += other.OwnFinancial;
+    OwnNonFinancial += other.OwnNonFinancial;
+  }
+  double Column(int index) const {
+    const double values[] = {Total, Fund, OwnFinancial, OwnNonFinancial};
+    return values[index];
+  }
+};
+
+// The cell's amount, or 0 for a cell that holds no money.
+double MoneyValue(const TCell& cell) { return cell.Kind() == CellKind::Cash ? cell.GetCash() : 0; }
+
+// Computed amounts go only into money cells: a table read from a file may hold anything.
+void SetMoney(TCell& cell, double amount) {
+  if (cell.Kind() == CellKind::Cash) cell.SetCash(amount);
+}
+
+bool IsItem(TStringGridEx& costs, int row) { return ClassifyBudgetRow(costs, row) == BudgetRowKind::Item; }
+
+bool IsLastItemOfGroup(TStringGridEx& costs, int row) {
+  return row == costs.RowCount() - 1 || !IsItem(costs, row + 1);
+}
+
+// No editable cell of the item holds a value.
+bool IsEmptyItem(TStringGridEx& costs, int row) {
+  for (int col = kCostNameColumn; col < kBudgetColumns; ++col) {
+    const TCell& cell = costs.GetCell(col, row);
+    if (!cell.ReadOnly() && !cell.IsEmpty()) return false;
+  }
+  return true;
+}
+
+void DeleteItem(TStringGridEx& costs, int row) {
+  TCell& share = costs.GetCell(kShareColumn, row);
+  TCell* spanning = share.Row() < row ? &share : nullptr;
+  costs.DeleteRow(row);
+  if (spanning && spanning->RowSpan() > 1) spanning->ShrinkRowSpan(1);
+}
+
+void RemoveEmptyItems(TStringGridEx& costs) {
+  int row = costs.FixedRows();
+  while (row < costs.RowCount()) {
+    if (IsItem(costs, row) && IsEmptyItem(costs, row) && !IsLastItemOfGroup(costs, row))
+      DeleteItem(costs, row);
+    else
+      ++row;
+  }
+}
+
+// "1.1" gives "1.1.", "1." stays "1.".
+std::string ItemPrefix(std::string_view structureNumber) {
+  StringList parts = SplitString('.', structureNumber);
+  if (parts.empty() || !parts.back().empty()) parts.emplace_back();
+  return JoinStrings('.', parts);
+}
+
+void Renumber(TStringGridEx& costs) {
+  std::string prefix;
+  int counter = 0;
+  for (int row = costs.FixedRows(); row < costs.RowCount(); ++row) {
+    if (IsItem(costs, row)) {
+      costs.SetCells(kNumberColumn, row, prefix + std::to_string(++counter));
+    } else {
+      prefix = ItemPrefix(costs.GetCell(kNumberColumn, row).GetCellText());
+      counter = 0;
+    }
+  }
+}
+
+// "1.1.1" gives "1.1.2".
+std::string NextItemNumber(std::string_view number) {
+  StringList parts = SplitString('.', number);
+  if (parts.empty()) parts.emplace_back();
+  parts.back() = std::to_string(ReadIntegerText(parts.back()).value_or(0) + 1);
+  return JoinStrings('.', parts);
+}
+
+std::string NewItemText(const TCell& cell) {
+  if (cell.Kind() == CellKind::Cash) return FormatCash(0);
+  return cell.ReadOnly() ? "X" : "";
+}
+
+// A new empty item below the row, its cells like the row's; blocks reaching down into the row
+// (the category's share) grow over the new one.
+void AddItemBelow(TStringGridEx& costs, int row) {
+  const int added = costs.InsertRow(row + 1);
+  for (int col = 0; col < costs.ColCount();) {
+    TCell& above = costs.GetCell(col, row);
+    if (above.Row() == row) {
+      const TCell& copy = costs.PlaceCell(above.Settings(), col, added, above.ColSpan(), 1);
+      costs.SetCells(col, added, NewItemText(copy));
+    } else {
+      above.GrowRowSpan(1);
+    }
+    col = std::max(col + 1, above.Col() + above.ColSpan());
+  }
+  costs.SetCells(kNumberColumn, added, NextItemNumber(costs.GetCell(kNumberColumn, row).GetCellText()));
+}
+
+void AddEmptyItems(TStringGridEx& costs) {
+  for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
+    if (IsItem(costs, row) && IsLastItemOfGroup(costs, row) && !IsEmptyItem(costs, row)) {
+      AddItemBelow(costs, row);
+      ++row;  // the new item is empty
+    }
+}
+
+// Name, calculation and document of an item wrap when they do not fit on one line; the row
+// grows to the tallest of them.
+void FitItemHeights(TStringGridEx& costs) {
+  constexpr int kTextColumns[] = {1, 2, 3};
+  for (int row = costs.FixedRows(); row < costs.RowCount(); ++row) {
+    if (!IsItem(costs, row) || IsEmptyItem(costs, row)) continue;
+    int height = costs.RowHeight(row);
+    for (int col : kTextColumns) {
+      TCell& cell = costs.GetCell(col, row);
+      if (cell.Fixed() || cell.RowSpan() != 1 || cell.Row() != row) continue;
+      const int room = costs.BlockWidth(cell) - 2 * TStringGridEx::kTextMargin;
+      if (costs.Measure().TextWidth(cell.GetCellText()) > room) cell.SetMultiline(true);
+      height = std::max(height, costs.TextExtentHeight(cell));
+    }
+    if (height > costs.RowHeight(row)) costs.SetRowHeight(row, height);
+  }
+}
+
+void WriteSums(TStringGridEx& costs, int row, const MoneySums& sums) {
+  if (row < 0) return;
+  for (int i = 0; i < 4; ++i) SetMoney(costs.GetCell(kMoneyColumns[i], row), sums.Column(i));
+}
+
+MoneySums ReadItem(TStringGridEx& costs, int row) {
+  MoneySums item;
+  item.Fund = MoneyValue(costs.GetCell(kFundColumn, row));
+  item.OwnFinancial = MoneyValue(costs.GetCell(kOwnFinancialColumn, row));
+  item.OwnNonFinancial = MoneyValue(costs.GetCell(kOwnNonFinancialColumn, row));
+  TCell& total = costs.GetCell(kCostTotalColumn, row);
+  if (total.ReadOnly()) {
+    item.Total = item.Fund + item.OwnFinancial + item.OwnNonFinancial;
+    SetMoney(total, item.Total);
+  } else {
+    item.Total = MoneyValue(total);
+  }
+  return item;
+}
+
+struct CostTotals {
+  int TotalRow = -1;  // -1: the table has none
+  MoneySums Grand;
+  double CurrentFunding = 0;     // from the fund, in current-cost sub-categories
+  double InvestmentFunding = 0;  // from the fund, in investment sub-categories
+};
+
+// Adds up the items above the total row into their sub-categories, categories and the total.
+CostTotals SumCosts(TStringGridEx& costs) {
+  CostTotals totals;
+  MoneySums category, subCategory;
+  int categoryRow = -1;
+  int subCategoryRow = -1;
+  bool current = false;
+  bool investment = false;
+  auto writeOut = [&] {
+    WriteSums(costs, categoryRow, category);
+    WriteSums(costs, subCategoryRow, subCategory);
+  };
+  for (int row = costs.FixedRows(); row < costs.RowCount(); ++row) {
+    switch (ClassifyBudgetRow(costs, row)) {
+      case BudgetRowKind::Item: {
+        const MoneySums item = ReadItem(costs, row);
+        category.Add(item);
+        subCategory.Add(item);
+        totals.Grand.Add(item);
+        if (current) totals.CurrentFunding += item.Fund;
+        if (investment) totals.InvestmentFunding += item.Fund;
+        break;
+      }
+      case BudgetRowKind::Category:
+        writeOut();
+        category = subCategory = MoneySums{};
+        categoryRow = row;
+        subCategoryRow = -1;
+        current = investment = false;
+        break;
+      case BudgetRowKind::SubCategory: {
+        writeOut();
+        subCategory = MoneySums{};
+        subCategoryRow = row;
+        const std::string& name = costs.GetCell(kCostNameColumn, row).GetCellText();
+        current = name.find("bieżące") != std::string::npos;
+        investment = name.find("inwestycyjne") != std::string::npos;
+        break;
+      }
+      case BudgetRowKind::Total:
+        writeOut();
+        WriteSums(costs, row, totals.Grand);
+        totals.TotalRow = row;
+        return totals;
+      case BudgetRowKind::Other:
+        break;
+    }
+  }
+  return totals;
+}
+
+// The revenue items below the total row, summed into their category.
+void SumRevenue(TStringGridEx& costs, int totalRow) {
+  int categoryRow = -1;
+  double revenue = 0;
+  auto writeOut = [&] {
+    if (categoryRow >= 0) SetMoney(costs.GetCell(kCostTotalColumn, categoryRow), revenue);
+  };
+  for (int row = totalRow + 1; row < costs.RowCount(); ++row) {
+    const BudgetRowKind kind = ClassifyBudgetRow(costs, row);
+    if (kind == BudgetRowKind::Category) {
+      writeOut();
+      categoryRow = row;
+      revenue = 0;
+    } else if (kind == BudgetRowKind::Item) {
+      revenue += MoneyValue(costs.GetCell(kCostTotalColumn, row));
+    }
+  }
+  writeOut();
+}
+
+// Each category's share of the requested funding; a share above the category's configured
+// limit is flagged. The limit is compared with the share as written, so that a share shown as
+// exactly the limit is never flagged.
+void ApplyShares(TStringGridEx& costs, int lastRow, double requestedFunding) {
+  for (int row = costs.FixedRows(); row < lastRow; ++row) {
+    if (ClassifyBudgetRow(costs, row) != BudgetRowKind::Category) continue;
+    TCell& share = costs.GetCell(kShareColumn, row);
+    if (share.Kind() != CellKind::Percent || share.Row() != row) continue;
+    if (requestedFunding == 0) {
+      share.SetPercent(0);
+      continue;
+    }
+    share.SetPercent(MoneyValue(costs.GetCell(kFundColumn, row)) * 100 / requestedFunding);
+    const TConfigurationItem& limit = ConfigItem("BZ5_Section" + costs.GetCell(kNumberColumn, row).GetCellText() + "Percentage");
+    if (limit.IsFloat()) share.SetColor(share.GetPercent() > limit.AsFloat() ? kShareAboveLimitColor : costs.FixedColor());
+  }
+}
+
+bool IsSummaryTable(const TStringGridEx& summary) {
+  return summary.RowCount() > kSummaryTotalRow && summary.ColCount() > kSummaryAmountColumn;
+}
+
+FieldTexts FillSummaryAndB9(TStringGridEx& summary, const CostTotals& totals) {
+  const MoneySums& grand = totals.Grand;
+  double nonEligible = 0;
+  if (IsSummaryTable(summary)) {
+    SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryEligibleRow), grand.Total);
+    nonEligible = MoneyValue(summary.GetCell(kSummaryAmountColumn, kSummaryNonEligibleRow));
+    SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryTotalRow), grand.Total + nonEligible);
+  }
+  const double ownContribution = grand.OwnFinancial + grand.OwnNonFinancial;
+  auto field = [](std::string_view suffix, double amount) {
+    return FieldText{PeriodField("B9", 1, suffix), FormatCash(amount)};
+  };
+  return {
+      field(kTotalCost, grand.Total + nonEligible),
+      field(kOwnContribution, nonEligible + ownContribution),
+      field(kEligibleCosts, grand.Total),
+      field(kOwnEligibleContribution, ownContribution),
+      field(kFinancialContribution, grand.OwnFinancial),
+      field(kNonFinancialContribution, grand.OwnNonFinancial),
+      field(kRequestedFunding, grand.Fund),
+      field(kCurrentCosts, totals.CurrentFunding),
+      field(kInvestmentCosts, totals.InvestmentFunding),
+  };
+}
+
+}  // namespace
+
+FieldTexts RecomputeBudget(TStringGridEx& costs, TStringGridEx& summary) {
+  if (costs.ColCount() < kBudgetColumns) return {};
+  // Held-back updates keep the changes made here from notifying anyone, this recompute included.
+  GridUpdate costsUpdate(costs);
+  GridUpdate summaryUpdate(summary);
+  RemoveEmptyItems(costs);
+  Renumber(costs);
+  AddEmptyItems(costs);
+  FitItemHeights(costs);
+  const CostTotals totals = SumCosts(costs);
+  if (totals.TotalRow < 0) return {};
+  SumRevenue(costs, totals.TotalRow);
+  ApplyShares(costs, totals.TotalRow, totals.Grand.Fund);
+  return FillSummaryAndB9(summary, totals);
+}
+
+void ConnectBudget(TStringGridEx& costs, TStringGridEx& summary, BudgetSink sink) {
+  auto recompute = [&costs, &summary, sink = std::move(sink)](TStringGridEx&) {
+    const FieldTexts b9 = RecomputeBudget(costs, summary);
+    if (sink) sink(b9);
+  };
+  costs.OnCellChange = recompute;
+  summary.OnCellChange = recompute;
+}
+
+}  // namespace wzt
