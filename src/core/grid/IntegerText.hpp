@@ -8,4 +8,7 @@ namespace wzt {
 // sign, decimal digits ("007" is 7), within the range of a 32-bit int. Nothing for any other text.
 std::optional<int> ReadIntegerText(std::string_view text);
 
+// The same within the range of a 64-bit integer, for sums that outgrow a 32-bit one.
+std::optional<long long> ReadLongIntegerText(std::string_view text);
+
 }  // namespace wzt
