@@ -108,9 +108,13 @@ void FitMemoHeight(QPlainTextEdit* memo, bool large) {
 
 // The description entry of a widget's control, looked up by the widget's base name.
 const ControlSpec* EntryOf(const QString& baseName) {
-  for (const ControlSpec& entry : FormControls())
-    if (entry.Name == baseName.toStdString()) return &entry;
-  return nullptr;
+  static const std::map<QString, const ControlSpec*> entries = [] {
+    std::map<QString, const ControlSpec*> byName;
+    for (const ControlSpec& entry : FormControls()) byName[QString::fromStdString(entry.Name)] = &entry;
+    return byName;
+  }();
+  auto found = entries.find(baseName);
+  return found == entries.end() ? nullptr : found->second;
 }
 
 bool IsTextField(QWidget* widget) {
@@ -540,11 +544,11 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     default:
       break;
   }
+  // Only typing into and leaving a data field concern it; every other event passes at once.
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusOut) return false;
   auto* edit = qobject_cast<QLineEdit*>(watched);
-  const ControlSpec* entry = nullptr;
-  if (auto* widget = qobject_cast<QWidget*>(watched); widget && IsTextField(widget))
-    entry = EntryOf(widget->property("baseName").toString());
-  if (!entry || !edit) return QMainWindow::eventFilter(watched, event);
+  const ControlSpec* entry = edit ? EntryOf(edit->property("baseName").toString()) : nullptr;
+  if (!entry) return false;
 
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -637,7 +641,7 @@ void TMain::RefreshNow() {
   Action("SaveWniosek")->setEnabled(document_ && modified);
   Action("SaveWnisekAs")->setEnabled(document_ != nullptr);
   Action("EditVerify")->setEnabled(document_ != nullptr);
-  if (editPage) {
+  if (editPage && host_->Built()) {
     conditionalFields_->Apply(*host_);
     ColourFields();
   }

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -23,16 +25,38 @@ namespace {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* MakeSectionHeader(const QString& title, QWidget* parent) {
-  auto* header = new QLabel(title, parent);
-  header->setWordWrap(true);
-  header->setObjectName("SectionHeader");
-  header->setStyleSheet(
-      "QLabel#SectionHeader { color: white; font-weight: bold; padding: 6px 10px;"
-      " border-top-left-radius: 8px; border-top-right-radius: 8px;"
-      " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 #5b8fd1); }");
-  return header;
-}
+// A section header: white bold title on a blue gradient with rounded top corners. Painted by
+// hand: a style sheet per header made building the pages several times slower.
+class SectionHeader : public QLabel {
+ public:
+  SectionHeader(const QString& title, QWidget* parent) : QLabel(title, parent) {
+    setWordWrap(true);
+    setContentsMargins(10, 6, 10, 6);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, width(), 0);
+    gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    gradient.setColorAt(1, QColor(0x5b, 0x8f, 0xd1));
+    QPainterPath outline;
+    outline.addRoundedRect(rect(), 8, 8);
+    outline.addRect(0, height() / 2, width(), height() - height() / 2);
+    painter.fillPath(outline.simplified(), gradient);
+    painter.end();
+    QLabel::paintEvent(event);
+  }
+};
+
+QLabel* MakeSectionHeader(const QString& title, QWidget* parent) { return new SectionHeader(title, parent); }
 
 QString CaptionOf(const ControlSpec& entry) {
   return ToQt(entry.Caption.empty() ? entry.Name : entry.Caption);
@@ -40,7 +64,11 @@ QString CaptionOf(const ControlSpec& entry) {
 
 }  // namespace
 
-QtFormHost::QtFormHost(QStackedWidget& notebook) : notebook_(notebook) {
+QtFormHost::QtFormHost(QStackedWidget& notebook) : notebook_(notebook) {}
+
+void QtFormHost::EnsureBuilt() {
+  if (built_) return;
+  built_ = true;
   for (const PageSpec& page : FormPages())
     if (page.Index > 0) BuildPage(page.Index, page.ScrollBox);
 }
@@ -74,7 +102,11 @@ void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
   for (const std::string& name : sections) {
     if (!name.empty()) {
       for (const SectionSpec& section : FormSections())
-        if (section.Name == name) column->addWidget(MakeSectionHeader(ToQt(section.Title), content));
+        if (section.Name == name) {
+          QLabel* header = MakeSectionHeader(ToQt(section.Title), content);
+          header->setObjectName(ToQt(section.Name));
+          column->addWidget(header);
+        }
     }
     auto* form = new QFormLayout;
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
@@ -195,11 +227,13 @@ std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWi
 }
 
 FormControl* QtFormHost::FindControl(std::string_view name) {
+  EnsureBuilt();
   auto found = byFoldedName_.find(FoldAsciiCase(name));
   return found == byFoldedName_.end() ? nullptr : found->second;
 }
 
 std::vector<FormControl*> QtFormHost::Controls() {
+  EnsureBuilt();
   std::vector<FormControl*> all;
   for (const auto& box : scrollBoxes_) {
     all.push_back(box.get());
@@ -209,22 +243,28 @@ std::vector<FormControl*> QtFormHost::Controls() {
 }
 
 std::vector<FormControl*> QtFormHost::TaskContainers() {
+  EnsureBuilt();
   std::vector<FormControl*> containers;
   for (const std::string& name : TaskContainerNames()) containers.push_back(FindControl(name));
   return containers;
 }
 
 void QtFormHost::ClearControls() {
+  if (!built_) return;  // nothing was filled yet
   for (FormControl* control : Controls()) ClearControl(*control);
 }
 
-void QtFormHost::ShowPage(int pageIndex) { notebook_.setCurrentIndex(pageIndex); }
+void QtFormHost::ShowPage(int pageIndex) {
+  if (pageIndex > 0) EnsureBuilt();
+  notebook_.setCurrentIndex(pageIndex);
+}
 
 void QtFormHost::ShowMessage(MessageKind kind, const std::string& text) {
   if (MessageShown) MessageShown(kind, QString::fromStdString(text).replace("\r\n", "\n"));
 }
 
-QWidget* QtFormHost::WidgetOf(const std::string& baseName) const {
+QWidget* QtFormHost::WidgetOf(const std::string& baseName) {
+  EnsureBuilt();
   auto found = widgetsByBaseName_.find(baseName);
   return found == widgetsByBaseName_.end() ? nullptr : found->second;
 }

@@ -23,8 +23,12 @@ namespace wzt::app {
 // data control is an adapter over its widget, found by its current name ignoring case.
 class QtFormHost : public FormHost {
  public:
-  // Adds pages 1 to 10 to the notebook, after page 0 which the window has added.
+  // Pages 1 to 10 go into the notebook after page 0, which the window has added. They are built
+  // when first needed (a document, or a look at a control), not at start-up, where only the
+  // welcome page is shown.
   explicit QtFormHost(QStackedWidget& notebook);
+  bool Built() const { return built_; }
+  void EnsureBuilt();
   ~QtFormHost() override;
 
   FormControl* FindControl(std::string_view name) override;
@@ -39,7 +43,7 @@ class QtFormHost : public FormHost {
   void ShowMessage(MessageKind kind, const std::string& text) override;
 
   // The widget of a control by its base (description) name, whatever task it shows.
-  QWidget* WidgetOf(const std::string& baseName) const;
+  QWidget* WidgetOf(const std::string& baseName);
   std::function<void(MessageKind, const QString&)> MessageShown;
   // The calendar button beside a date field was clicked.
   std::function<void(QLineEdit* field, QWidget* button)> DateButtonClicked;
@@ -57,6 +61,7 @@ class QtFormHost : public FormHost {
   std::map<std::string, QtControl*, std::less<>> byFoldedName_;
   std::map<std::string, QWidget*, std::less<>> widgetsByBaseName_;
   bool projectScheduleMarked_ = false;
+  bool built_ = false;
 };
 
 }  // namespace wzt::app

@@ -1,0 +1,84 @@
+// The window against its floors, in the same run: start-up until the first paint against a Qt
+// program that shows an empty main window, and one idle pass on a filled application against one
+// full repaint of the visible page.
+#include "AgainstFloor.hpp"
+#include "LargeApplication.hpp"
+
+#include "app/MainWindow.hpp"
+#include "core/document/Crc.hpp"
+#include "core/document/VersionRule.hpp"
+#include "core/document/XmlHelpers.hpp"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// Runs a program to its end; the window ends itself at its first paint when asked to.
+void RunToFirstPaint(const char* program) {
+  char* arguments[] = {const_cast<char*>(program), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) != 0) std::abort();
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+void StartUpToFirstPaint(benchmark::State& state) {
+  wzt::bench::MeasureAgainstFloor(state, [] { RunToFirstPaint(WZT_MINIMAL_WINDOW); },
+                                  [] { RunToFirstPaint(WZT_GENERATOR); });
+}
+
+// A 20-task application with every field filled, opened in the window on part A.
+struct OpenedApplication {
+  QTemporaryDir folder;
+  wzt::app::TMain window{std::make_unique<Quiet>()};
+
+  struct Quiet : wzt::app::UserDialogs {
+    void Show(QWidget*, wzt::MessageKind, const QString&) override {}
+  };
+
+  OpenedApplication() {
+    pugi::xml_document doc;
+    wzt::samples::BuildLargeApplication(doc);
+    wzt::FileVersion version = wzt::ThisProgramVersion("");
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMajor"), std::to_string(version.Major));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMinor"), std::to_string(version.Minor));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionRelease"), std::to_string(version.Release));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionBuild"), std::to_string(version.Build));
+    QString path = folder.filePath("wniosek.wzt");
+    std::ofstream(path.toStdString(), std::ios::binary) << wzt::SaveXmlToString(doc);
+    window.resize(900, 700);
+    window.show();
+    window.OpenFile(path);
+    window.MainNotebook().setCurrentIndex(2);
+    QApplication::processEvents();
+  }
+};
+
+void IdlePassOnAFilledApplication(benchmark::State& state) {
+  static OpenedApplication application;
+  QWidget* page = application.window.MainNotebook().currentWidget();
+  wzt::bench::MeasureAgainstFloor(state, [&] { page->repaint(); }, [&] { application.window.RefreshNow(); });
+}
+
+BENCHMARK(StartUpToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(IdlePassOnAFilledApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("WZT_QUIT_AFTER_FIRST_PAINT", "1", 1);
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
