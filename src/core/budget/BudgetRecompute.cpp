@@ -4,7 +4,7 @@
 #include "core/budget/PeriodFields.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/document/StringList.hpp"
-#include "core/grid/IntegerText.hpp"
+#include "core/grid/GridText.hpp"
 #include "core/validation/Amounts.hpp"
 
 #include <algorithm>

@@ -1,8 +1,7 @@
 #include "core/grid/Cell.hpp"
 
 #include "core/Format.hpp"
-#include "core/document/TextCase.hpp"
-#include "core/grid/IntegerText.hpp"
+#include "core/grid/GridText.hpp"
 #include "core/grid/StringGridEx.hpp"
 #include "core/validation/Amounts.hpp"
 #include "core/validation/CharSets.hpp"
@@ -15,7 +14,7 @@
 namespace wzt {
 namespace {
 
-bool IsNieDotyczy(std::string_view text) { return SameTextIgnoringCase(text, kNieDotyczy); }
+bool IsNieDotyczy(std::string_view text) { return SameAsciiWord(text, kNieDotyczy); }
 
 std::string PhoneDigits(std::string_view phone) {
   const bool plus = !phone.empty() && phone.front() == '+';

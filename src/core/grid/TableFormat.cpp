@@ -4,10 +4,9 @@
 #include "core/document/Base64.hpp"
 #include "core/document/Cp1250.hpp"
 #include "core/document/StringList.hpp"
-#include "core/document/TextCase.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/document/XmlIterator.hpp"
-#include "core/grid/IntegerText.hpp"
+#include "core/grid/GridText.hpp"
 #include "core/grid/StringGridEx.hpp"
 #include "core/grid/TableStyle.hpp"
 #include "core/validation/CharSets.hpp"
@@ -40,9 +39,6 @@ constexpr std::string_view kReadOnlyWord = "SGE_ReadOnly";
 constexpr std::string_view kFixedWord = "SGE_Fixed";
 constexpr std::string_view kMultilineWord = "SGE_Multiline";
 
-// The words are ASCII: texts of another length never match, which spares most comparisons.
-bool SameWord(std::string_view a, std::string_view b) { return a.size() == b.size() && SameTextIgnoringCase(a, b); }
-
 int RequiredNumber(pugi::xml_node table, const char* name) {
   pugi::xml_attribute attribute = table.attribute(name);
   if (!attribute)
@@ -74,13 +70,13 @@ int CountTableRows(pugi::xml_node container) {
 
 void ReadClassWords(std::string_view classes, CellSettings& settings, bool& fixed) {
   for (const std::string& word : SplitString(' ', classes)) {
-    if (SameWord(word, kReadOnlyWord)) settings.ReadOnly = true;
-    if (SameWord(word, kFixedWord)) fixed = true;
-    if (SameWord(word, kMultilineWord)) settings.Multiline = true;
+    if (SameAsciiWord(word, kReadOnlyWord)) settings.ReadOnly = true;
+    if (SameAsciiWord(word, kFixedWord)) fixed = true;
+    if (SameAsciiWord(word, kMultilineWord)) settings.Multiline = true;
     for (const AlignmentWord& alignment : kAlignmentWords)
-      if (SameWord(word, alignment.Word)) settings.Alignment |= alignment.Flag;
+      if (SameAsciiWord(word, alignment.Word)) settings.Alignment |= alignment.Flag;
     for (const KindWord& kind : kKindWords)
-      if (SameWord(word, kind.Word)) settings.Kind = kind.Kind;
+      if (SameAsciiWord(word, kind.Word)) settings.Kind = kind.Kind;
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/Format.hpp"
 #include "core/document/StringList.hpp"
-#include "core/document/TextCase.hpp"
-#include "core/grid/IntegerText.hpp"
+#include "core/grid/GridText.hpp"
 #include "core/validation/CharSets.hpp"
+
 
 namespace wzt {
 namespace {
@@ -48,16 +48,16 @@ CellStyle ReadCellStyle(std::string_view style) {
     if (parts.size() != 2) continue;
     const std::string_view name = TrimmedEditText(parts[0]);
     const std::string_view value = TrimmedEditText(parts[1]);
-    if (SameTextIgnoringCase(name, "background-color")) read.Background = std::string(value);
-    if (SameTextIgnoringCase(name, "width")) read.Width = PixelValue(value);
-    if (SameTextIgnoringCase(name, "height")) read.Height = PixelValue(value);
+    if (SameAsciiWord(name, "background-color")) read.Background = std::string(value);
+    if (SameAsciiWord(name, "width")) read.Width = PixelValue(value);
+    if (SameAsciiWord(name, "height")) read.Height = PixelValue(value);
   }
   return read;
 }
 
 std::optional<RgbColor> ReadStyleColor(std::string_view value, RgbColor window, RgbColor buttonFace) {
-  if (SameTextIgnoringCase(value, "Window")) return window;
-  if (SameTextIgnoringCase(value, "ButtonFace")) return buttonFace;
+  if (SameAsciiWord(value, "Window")) return window;
+  if (SameAsciiWord(value, "ButtonFace")) return buttonFace;
   if (value.size() == 7 && value[0] == '#') return HexColor(value, 2);
   if (value.size() == 4 && value[0] == '#') return HexColor(value, 1);
   return std::nullopt;

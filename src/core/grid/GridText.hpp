@@ -11,4 +11,9 @@ std::optional<int> ReadIntegerText(std::string_view text);
 // The same within the range of a 64-bit integer, for sums that outgrow a 32-bit one.
 std::optional<long long> ReadLongIntegerText(std::string_view text);
 
+// Whether two texts are equal ignoring the case of A to Z. Meant for comparing with ASCII words
+// (the table format's words, "(Nie dotyczy)"): no other letter folds to one of them, so this
+// answers as SameTextIgnoringCase does, without its conversions, for texts read once per cell.
+bool SameAsciiWord(std::string_view a, std::string_view b);
+
 }  // namespace wzt

@@ -1,7 +1,8 @@
-#include "core/grid/IntegerText.hpp"
+#include "core/grid/GridText.hpp"
 
 #include "core/validation/CharSets.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace wzt {
@@ -21,9 +22,16 @@ std::optional<Int> ReadIntegerAs(std::string_view text) {
   return value;
 }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 std::optional<int> ReadIntegerText(std::string_view text) { return ReadIntegerAs<int>(text); }
 std::optional<long long> ReadLongIntegerText(std::string_view text) { return ReadIntegerAs<long long>(text); }
+
+bool SameAsciiWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
 
 }  // namespace wzt
