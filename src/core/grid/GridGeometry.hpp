@@ -1,0 +1,45 @@
+#pragma once
+#include "core/grid/GridTypes.hpp"
+#include "core/grid/StringGridEx.hpp"
+
+namespace wzt {
+
+// Where the grid's columns and rows lie, in pixels from the grid's top-left corner when nothing
+// is scrolled: each column (row) is followed by one grid line.
+int ColumnLeft(const TStringGridEx& grid, int col);  // col may be ColCount(): the right end
+int RowTop(const TStringGridEx& grid, int row);      // row may be RowCount(): the bottom end
+// The width of the fixed columns and the height of the fixed rows, their grid lines included.
+inline int FixedColumnsWidth(const TStringGridEx& grid) { return ColumnLeft(grid, grid.FixedCols()); }
+inline int FixedRowsHeight(const TStringGridEx& grid) { return RowTop(grid, grid.FixedRows()); }
+
+// The column (row) whose cell or trailing grid line holds the pixel, searched from `first` on;
+// -1 when the pixel lies before `first` or past the last column (row).
+int ColumnAtX(const TStringGridEx& grid, int x, int first);
+int RowAtY(const TStringGridEx& grid, int y, int first);
+
+// A position in the grid.
+struct GridPosition {
+  int Col = -1;
+  int Row = -1;
+  friend bool operator==(const GridPosition&, const GridPosition&) = default;
+};
+
+// Where Tab (Shift+Tab when backwards) moves the selection: to the next (previous) position that
+// lies outside the present block; past the last column on to the first non-fixed column of the
+// next row, past the last row back to the first non-fixed row, and backwards alike.
+GridPosition TabTarget(const TStringGridEx& grid, GridPosition from, bool backwards);
+
+// The position moved by the given numbers of columns and rows, kept among the non-fixed ones.
+GridPosition MovedWithinData(const TStringGridEx& grid, GridPosition from, int cols, int rows);
+
+// A colour with each of red, green and blue multiplied, rounded and capped at 255: the ends of
+// the gradient of a header cell are its colour times 1.05 (top) and 0.85 (bottom).
+RgbColor ScaledColor(RgbColor color, double factor);
+inline constexpr double kFixedGradientTop = 1.05;
+inline constexpr double kFixedGradientBottom = 0.85;
+
+// The height a list grid of the main window takes: its rows, each with its grid line, a
+// horizontal scroll bar and 10 pixels, within 50 and 350 pixels.
+int ListGridHeight(const TStringGridEx& grid, int scrollBarHeight);
+
+}  // namespace wzt

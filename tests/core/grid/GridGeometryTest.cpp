@@ -1,0 +1,95 @@
+// Where columns and rows lie, how Tab and the arrows move, header shading and list grid heights.
+#include "core/grid/GridGeometry.hpp"
+
+#include <gtest/gtest.h>
+
+namespace wzt {
+namespace {
+
+// Columns 30, 40, 50 pixels wide, rows 20, 25, 30, 35 high; one fixed row and one fixed column.
+class GridGeometryTest : public ::testing::Test {
+ protected:
+  GridGeometryTest() {
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    for (int col = 0; col < 3; ++col) grid.SetColWidth(col, 30 + 10 * col);
+    for (int row = 0; row < 4; ++row) grid.SetRowHeight(row, 20 + 5 * row);
+  }
+  TStringGridEx grid;
+};
+
+TEST_F(GridGeometryTest, ColumnsAndRowsAreFollowedByOneGridLine) {
+  EXPECT_EQ(ColumnLeft(grid, 0), 0);
+  EXPECT_EQ(ColumnLeft(grid, 2), 72);
+  EXPECT_EQ(ColumnLeft(grid, 3), 123);
+  EXPECT_EQ(ColumnLeft(grid, 9), 123) << "past the last column: the right end";
+  EXPECT_EQ(RowTop(grid, 4), 114);
+  EXPECT_EQ(FixedColumnsWidth(grid), 31);
+  EXPECT_EQ(FixedRowsHeight(grid), 21);
+}
+
+TEST_F(GridGeometryTest, APixelBelongsToTheCellOrTheGridLineOnItsRight) {
+  const struct {
+    int x;
+    int first;
+    int col;
+  } cases[] = {
+      {0, 0, 0}, {29, 0, 0}, {30, 0, 0}, {31, 0, 1}, {71, 0, 1}, {72, 0, 2}, {122, 0, 2}, {123, 0, -1}, {-1, 0, -1},
+      {10, 1, -1},  // before the first column searched
+      {31, 1, 1},   {40, 3, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ColumnAtX(grid, c.x, c.first), c.col) << c.x << " from " << c.first;
+  EXPECT_EQ(RowAtY(grid, 21, 1), 1);
+  EXPECT_EQ(RowAtY(grid, 113, 1), 3);
+  EXPECT_EQ(RowAtY(grid, 114, 1), -1);
+}
+
+TEST_F(GridGeometryTest, TabWrapsOverRowsAndBackToTheFirstDataRow) {
+  const struct {
+    GridPosition from;
+    bool backwards;
+    GridPosition to;
+  } cases[] = {
+      {{1, 1}, false, {2, 1}}, {{2, 1}, false, {1, 2}}, {{2, 3}, false, {1, 1}},
+      {{2, 1}, true, {1, 1}},  {{1, 2}, true, {2, 1}},  {{1, 1}, true, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    const GridPosition to = TabTarget(grid, c.from, c.backwards);
+    EXPECT_EQ(to, c.to) << c.from.Col << "," << c.from.Row << (c.backwards ? " back" : "") << " -> " << to.Col << ","
+                        << to.Row;
+  }
+}
+
+TEST_F(GridGeometryTest, TabLeavesAMergedBlockWhole) {
+  grid.PlaceCell(grid.DefaultCell().Settings(), 1, 1, 2, 2);
+  EXPECT_EQ(TabTarget(grid, {1, 1}, false), (GridPosition{1, 3})) << "past (2,1), (1,2) and (2,2) of the block";
+  EXPECT_EQ(TabTarget(grid, {1, 3}, true), (GridPosition{2, 2})) << "entering a block from below is allowed";
+  grid.PlaceCell(grid.DefaultCell().Settings(), 1, 1, 2, 3);
+  EXPECT_EQ(TabTarget(grid, {1, 1}, false), (GridPosition{1, 1})) << "one block fills everything: the selection stays";
+}
+
+TEST_F(GridGeometryTest, ArrowMovesStayAmongTheDataCells) {
+  EXPECT_EQ(MovedWithinData(grid, {1, 1}, 0, -1), (GridPosition{1, 1}));
+  EXPECT_EQ(MovedWithinData(grid, {1, 1}, -1, 0), (GridPosition{1, 1}));
+  EXPECT_EQ(MovedWithinData(grid, {1, 1}, 1, 10), (GridPosition{2, 3}));
+}
+
+TEST(GridShading, HeaderGradientEndsAreScaledRoundedAndCapped) {
+  EXPECT_EQ(ScaledColor({240, 240, 240}, kFixedGradientTop), (RgbColor{252, 252, 252}));
+  EXPECT_EQ(ScaledColor({250, 10, 0}, kFixedGradientTop), (RgbColor{255, 11, 0})) << "262.5 capped, 10.5 rounded up";
+  EXPECT_EQ(ScaledColor({240, 10, 255}, kFixedGradientBottom), (RgbColor{204, 9, 217}));
+}
+
+TEST(ListGrid, HeightFollowsTheRowsWithinItsLimits) {
+  TStringGridEx grid;
+  grid.SetRowCount(2);
+  grid.SetDefaultRowHeight(19);
+  EXPECT_EQ(ListGridHeight(grid, 17), 17 + 10 + 2 * 20);
+  grid.SetRowCount(1);
+  EXPECT_EQ(ListGridHeight(grid, 10), 50);
+  grid.SetRowCount(40);
+  EXPECT_EQ(ListGridHeight(grid, 17), 350);
+}
+
+}  // namespace
+}  // namespace wzt
