@@ -77,11 +77,12 @@ void PutComputedMoney(TStringGridEx& grid, int row, std::initializer_list<int> c
 
 void PutTitleRows(TStringGridEx& grid) {
   const CellSettings title = Title(grid);
-  const char* const titles[] = {
-      "L.p.", "Rodzaje kosztów kwalifikowalnych", "Kalkulacja kosztu",
-      "Rodzaj dokumentu rozliczeniowego, który będzie potwierdzać  poniesione koszty",
+  constexpr std::string_view kShareTitle =
       "Procentowy udział sumy kosztów danej kategorii, finansowanych ze środków DORVA, do łącznej wysokości kwoty "
-      "wnioskowanego dofinansowania zadania"};
+      "wnioskowanego dofinansowania zadania";
+  const std::string_view titles[] = {"L.p.", "Rodzaje kosztów kwalifikowalnych", "Kalkulacja kosztu",
+                                     "Rodzaj dokumentu rozliczeniowego, który będzie potwierdzać  poniesione koszty",
+                                     kShareTitle};
   for (int col = 0; col < kShareColumn + 1; ++col) Put(grid, col, 0, title, titles[col], 1, 2);
   CellSettings period = title;
   period.Color = kBudgetTotalColor;
