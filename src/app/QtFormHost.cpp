@@ -1,7 +1,10 @@
 #include "app/QtFormHost.hpp"
 
+#include "app/GridWidget.hpp"
+#include "app/QtExtendedGrid.hpp"
 #include "core/document/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/grid/ListTableAccess.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,6 +217,14 @@ std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWi
       control = std::make_unique<QtPlainGridControl>(*this, entry.Name, table);
       break;
     }
+    case ControlKind::ExtendedGrid:
+      if (IsListTable(entry.Name)) {
+        auto* grid = new GridWidget;
+        widget = grid;
+        control = std::make_unique<QtExtendedGridControl>(*this, entry.Name, grid);
+        break;
+      }
+      [[fallthrough]];
     default: {
       auto* placeholder = new QLabel("Tabela (edycja w przygotowaniu)");
       placeholder->setEnabled(false);

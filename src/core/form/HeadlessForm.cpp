@@ -47,6 +47,17 @@ std::vector<FormControl*> HeadlessControl::RadioButtons() {
   return buttons;
 }
 
+ExtendedGridAccess* HeadlessControl::ExtendedGrid() {
+  if (kind_ != ControlKind::ExtendedGrid) return nullptr;
+  if (listTable_) return listTable_.get();
+  return this;
+}
+
+void HeadlessControl::MakeListTable() {
+  listGrid_ = std::make_unique<TStringGridEx>();
+  listTable_ = std::make_unique<ListTableAccess>(*listGrid_, name_, &form_);
+}
+
 std::vector<FormControl*> HeadlessControl::Children() { return Pointers(children_); }
 
 HeadlessControl& HeadlessControl::AddChild(ControlKind kind, std::string name) {
@@ -87,6 +98,7 @@ HeadlessForm::HeadlessForm() {
     for (const RadioButtonSpec& button : entry.RadioButtons)
       control.AddChild(ControlKind::RadioButton, button.Name).SetText(button.Caption);
     if (entry.Kind == ControlKind::StringGrid) control.SetColumnCount(entry.Columns);
+    if (entry.Kind == ControlKind::ExtendedGrid && IsListTable(entry.Name)) control.MakeListTable();
   }
 }
 

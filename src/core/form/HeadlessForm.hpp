@@ -2,6 +2,8 @@
 #include "core/form/FormControl.hpp"
 #include "core/form/KeptTable.hpp"
 #include "core/form/Navigator.hpp"
+#include "core/grid/ListTableAccess.hpp"
+#include "core/grid/StringGridEx.hpp"
 
 #include <map>
 #include <memory>
@@ -34,12 +36,15 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   void SetChecked(bool checked) override { checked_ = checked; }
   std::vector<FormControl*> RadioButtons() override;
   PlainGridAccess* PlainGrid() override { return kind_ == ControlKind::StringGrid ? this : nullptr; }
-  ExtendedGridAccess* ExtendedGrid() override { return kind_ == ControlKind::ExtendedGrid ? this : nullptr; }
+  ExtendedGridAccess* ExtendedGrid() override;
   std::vector<FormControl*> Children() override;
   void ScrollToTopLeft() override { ++scrolledToTop_; }
 
   HeadlessControl& AddChild(ControlKind kind, std::string name);
   void SetColumnCount(int columns);
+  // An extended grid that is a list table keeps a real grid with the table's layout and rule.
+  void MakeListTable();
+  TStringGridEx* ListGrid() const { return listGrid_.get(); }
   int ScrolledToTopCount() const { return scrolledToTop_; }
 
   // Plain grid: one fixed title row, no fixed column.
@@ -51,7 +56,7 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   std::string Cell(int col, int row) const override;
   void SetCell(int col, int row, const std::string& text) override;
 
-  // Extended grid: the table it read, kept (KeptTable).
+  // Any other extended grid: the table it read, kept (KeptTable).
   void SaveToXHtml(pugi::xml_node holder) override { table_.SaveToXHtml(holder); }
   void LoadFromXHtml(pugi::xml_node holder) override { table_.LoadFromXHtml(holder); }
   void ClearDataRows() override { table_.Clear(); }
@@ -70,6 +75,8 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   int columns_ = 0;
   std::vector<std::vector<std::string>> cells_;
   KeptTable table_;
+  std::unique_ptr<TStringGridEx> listGrid_;
+  std::unique_ptr<ListTableAccess> listTable_;
   std::vector<std::unique_ptr<HeadlessControl>> children_;
 };
 

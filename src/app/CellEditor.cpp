@@ -1,0 +1,246 @@
+#include "app/CellEditor.hpp"
+
+#include "app/BalloonHint.hpp"
+#include "app/GridPainter.hpp"
+#include "app/GridWidget.hpp"
+#include "app/TypedKeys.hpp"
+#include "core/grid/CellKeyFilter.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
+
+namespace wzt::app {
+namespace {
+
+constexpr int kFieldInset = 2;
+
+// Counts a commit in progress for its lifetime: the grid's row operations then leave the editor
+// alone.
+class CommitGuard {
+ public:
+  explicit CommitGuard(int& count) : count_(count) { ++count_; }
+  ~CommitGuard() { --count_; }
+  CommitGuard(const CommitGuard&) = delete;
+  CommitGuard& operator=(const CommitGuard&) = delete;
+
+ private:
+  int& count_;
+};
+
+QString FromCore(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The field's text without its selection, which typing replaces.
+QString TextTypedInto(const QLineEdit& field) {
+  QString text = field.text();
+  if (field.hasSelectedText()) text.remove(field.selectionStart(), field.selectedText().size());
+  return text;
+}
+
+// The balloon of the window the widget lies in, if the window has one.
+BalloonTip* WindowBalloon(const QWidget& widget) {
+  return widget.window()->findChild<BalloonTip*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+CellInplaceEdit::CellInplaceEdit(CellEditor& editor, QWidget* parent) : QLineEdit(parent), editor_(editor) {
+  setFrame(false);
+  setFocusPolicy(Qt::ClickFocus);  // not a tab stop: the grid opens it
+}
+
+bool CellInplaceEdit::event(QEvent* event) {
+  // Tab and Shift+Tab move between cells instead of between controls.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && editor_.KeyPressed(*key)) return true;
+  }
+  return QLineEdit::event(event);
+}
+
+void CellInplaceEdit::keyPressEvent(QKeyEvent* event) {
+  if (editor_.KeyPressed(*event))
+    event->accept();
+  else
+    QLineEdit::keyPressEvent(event);
+}
+
+void CellInplaceEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  editor_.FieldLeft(*event);
+}
+
+CellEditor::CellEditor(GridWidget& grid)
+    : QWidget(grid.viewport()),
+      grid_(grid),
+      field_(new CellInplaceEdit(*this, this)),
+      dateButton_(new QToolButton(this)) {
+  setObjectName("CellEditor");
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, field_->palette().color(QPalette::Base));
+  setPalette(colours);
+  dateButton_->setText("...");
+  dateButton_->setToolTip("Wybierz datę z kalendarza");
+  dateButton_->setFocusPolicy(Qt::NoFocus);
+  connect(dateButton_, &QToolButton::clicked, this, [this] {
+    if (DateButtonClicked) DateButtonClicked(field_, dateButton_);
+    field_->setFocus();
+  });
+  hide();
+}
+
+void CellEditor::Show(TCell& cell) {
+  if (cell_ && cell_ != &cell) {
+    EndEdit();
+    if (cell_) return;  // the refused value stays in front of the user
+  }
+  cell_ = &cell;
+  TakeCellSettings();
+  Place();
+  SetEditText(FromCore(cell.GetCellText()));
+  show();
+  raise();
+  field_->setFocus(Qt::OtherFocusReason);
+}
+
+void CellEditor::EndEdit() {
+  if (committing_) return;
+  if (!cell_ || Commit()) {
+    Hide();
+    return;
+  }
+  raise();
+  field_->setFocus(Qt::OtherFocusReason);
+}
+
+void CellEditor::Hide() {
+  const bool hadFocus = field_->hasFocus();
+  cell_ = nullptr;
+  if (hadFocus) grid_.setFocus(Qt::OtherFocusReason);
+  hide();
+}
+
+bool CellEditor::Commit() {
+  TCell& cell = *cell_;
+  bool accepted = false;
+  {
+    CommitGuard guard(committing_);
+    accepted = cell.ValidateEdit(field_->text().toStdString());
+  }
+  // A refused value changed nothing, so the cell is still there; a taken one may have gone with
+  // its row.
+  if (accepted)
+    HideBalloon();
+  else
+    ShowBalloon({"Błąd weryfikacji!", HintIcon::Error, std::string(cell.RefusalMessage())});
+  return accepted;
+}
+
+void CellEditor::CommitAndStay() {
+  const bool accepted = Commit();
+  if (!cell_) {  // the emptied row went
+    grid_.OpenEditorAtCurrent();
+    return;
+  }
+  if (accepted) SetEditText(FromCore(cell_->GetCellText()));
+  TakeCellSettings();
+  Place();
+  raise();
+  field_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CellEditor::KeyPressed(QKeyEvent& key) {
+  if (!cell_) return false;
+  const Qt::KeyboardModifiers modifiers = key.modifiers();
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return grid_.MoveByKey(key.key());
+    case Qt::Key_Escape:
+      SetEditText(FromCore(cell_->GetCellText()));
+      HideBalloon();
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+      if (modifiers & Qt::AltModifier) return false;
+      const bool backwards = key.key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+      if (modifiers & Qt::ControlModifier)
+        grid_.LeaveGrid(backwards);
+      else
+        grid_.MoveByTab(backwards);
+      return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      CommitAndStay();
+      return true;
+    case Qt::Key_F2:
+      field_->deselect();
+      field_->end(false);
+      return true;
+    case Qt::Key_Insert:
+      return modifiers == Qt::NoModifier;
+    case Qt::Key_Delete:
+      return (modifiers & Qt::ControlModifier) != 0;
+    default:
+      return FilterTyped(key);
+  }
+}
+
+bool CellEditor::FilterTyped(const QKeyEvent& key) {
+  const std::optional<char32_t> typed = TypedCharacter(key);
+  if (!typed) return false;
+  return ApplyKeyPressResult(*field_, CellEditorKeyPress(cell_->Kind(), TextTypedInto(*field_).toStdString(), *typed),
+                             [this](const BalloonHint& hint) { ShowBalloon(hint); });
+}
+
+void CellEditor::FieldLeft(const QFocusEvent& event) {
+  if (!cell_ || committing_) return;
+  if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason) return;
+  // Moves inside the grid commit through the grid's selection; the date button keeps the field.
+  QWidget* next = QApplication::focusWidget();
+  if (next == &grid_ || (next && isAncestorOf(next))) return;
+  QTimer::singleShot(0, this, [this] {
+    if (cell_ && !field_->hasFocus()) EndEdit();
+  });
+}
+
+void CellEditor::Place() {
+  if (cell_) setGeometry(grid_.CellRect(*cell_));
+}
+
+void CellEditor::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutParts();
+}
+
+void CellEditor::LayOutParts() {
+  const int buttonWidth = dateButton_->isVisibleTo(this) ? std::min(height(), width() / 2) : 0;
+  field_->setGeometry(0, kFieldInset, width() - buttonWidth, std::max(height() - 2 * kFieldInset, 0));
+  dateButton_->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+}
+
+void CellEditor::SetEditText(const QString& text) {
+  field_->setText(text);
+  field_->selectAll();
+}
+
+void CellEditor::TakeCellSettings() {
+  field_->setAlignment(HorizontalAlignment(cell_->Alignment()) | Qt::AlignVCenter);
+  dateButton_->setVisible(cell_->Kind() == CellKind::Date);
+  LayOutParts();
+}
+
+void CellEditor::ShowBalloon(const BalloonHint& hint) {
+  if (BalloonTip* balloon = WindowBalloon(*this)) balloon->ShowFor(this, hint);
+}
+
+void CellEditor::HideBalloon() {
+  if (BalloonTip* balloon = WindowBalloon(*this)) balloon->HideTip();
+}
+
+}  // namespace wzt::app

@@ -1,0 +1,95 @@
+#include "app/GridPainter.hpp"
+
+#include "app/QtTextMeasure.hpp"
+#include "core/grid/GridGeometry.hpp"
+#include "core/grid/StringGridEx.hpp"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace wzt::app {
+namespace {
+
+constexpr int kTextMargin = 3;
+constexpr int kCurrentMarkDistance = 2;
+
+void FrameHeader(QPainter& painter, const QRect& block) {
+  painter.setPen(QPen(Qt::black, TStringGridEx::kGridLineWidth));
+  painter.setBrush(Qt::NoBrush);
+  // The outline runs over the grid lines around the block.
+  painter.drawRect(block.adjusted(-1, -1, 0, 0));
+}
+
+void FillBlock(QPainter& painter, const TCell& cell, const QRect& block, const QColor& brush) {
+  if (!cell.Fixed()) {
+    painter.fillRect(block, brush);
+    return;
+  }
+  const RgbColor base{static_cast<std::uint8_t>(brush.red()), static_cast<std::uint8_t>(brush.green()),
+                      static_cast<std::uint8_t>(brush.blue())};
+  QLinearGradient gradient(block.topLeft(), block.bottomLeft());
+  gradient.setColorAt(0, ToQColor(ScaledColor(base, kFixedGradientTop)));
+  gradient.setColorAt(1, ToQColor(ScaledColor(base, kFixedGradientBottom)));
+  painter.fillRect(block, gradient);
+}
+
+void DrawText(QPainter& painter, const TCell& cell, const QRect& area) {
+  painter.setPen(Qt::black);
+  if (cell.Multiline()) {
+    QTextLayout layout;
+    layout.setFont(painter.font());
+    LayOutWrapped(layout, cell.GetCellText(), area.width(), painter.fontMetrics().height(),
+                  HorizontalAlignment(cell.Alignment()));
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    layout.draw(&painter, area.topLeft());
+    painter.restore();
+    return;
+  }
+  const QString line =
+      painter.fontMetrics().elidedText(SingleLineText(cell.GetCellText()), Qt::ElideRight, area.width());
+  painter.drawText(area, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
+}
+
+void MarkCurrent(QPainter& painter, const QRect& text) {
+  painter.save();
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(text.adjusted(-kCurrentMarkDistance, -kCurrentMarkDistance, kCurrentMarkDistance - 1,
+                                 kCurrentMarkDistance - 1));
+  painter.restore();
+}
+
+}  // namespace
+
+QColor ToQColor(RgbColor color) { return QColor(color.Red, color.Green, color.Blue); }
+
+QRect CellTextRect(const QRect& block) { return block.adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin); }
+
+Qt::Alignment HorizontalAlignment(CellAlignment alignment) {
+  if (alignment & kAlignRight) return Qt::AlignRight;
+  if (alignment & kAlignLeft) return Qt::AlignLeft;
+  return Qt::AlignHCenter;
+}
+
+Qt::Alignment CellTextAlignment(CellAlignment alignment) {
+  Qt::Alignment vertical = Qt::AlignVCenter;
+  if (alignment & kAlignBottom) vertical = Qt::AlignBottom;
+  if (alignment & kAlignTop) vertical = Qt::AlignTop;
+  return HorizontalAlignment(alignment) | vertical;
+}
+
+void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
+  const TStringGridEx& grid = cell.Grid();
+  if (cell.Fixed()) FrameHeader(painter, block);
+  QColor brush = ToQColor(cell.Kind() == CellKind::Empty ? grid.FixedColor() : cell.Color());
+  if (!state.gridEnabled) brush = state.disabledColor;
+  FillBlock(painter, cell, block, brush);
+  const QRect text = CellTextRect(block);
+  if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text);
+  if (cell.ReadOnly() && cell.GetSelected()) MarkCurrent(painter, text);
+}
+
+}  // namespace wzt::app

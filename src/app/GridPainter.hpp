@@ -1,0 +1,35 @@
+#pragma once
+#include "core/grid/Cell.hpp"
+#include "core/grid/GridTypes.hpp"
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+
+namespace wzt::app {
+
+QColor ToQColor(RgbColor color);
+
+// What the grid around a cell decides about its look on screen.
+struct CellPaintState {
+  bool gridEnabled = true;
+  QColor disabledColor;  // the brush of every cell of a disabled grid
+};
+
+// Paints one cell's block into its rectangle with the painter's font: a header cell framed in
+// black with a vertical gradient, an ordinary cell filled in its colour (an Empty one in the
+// grid's fixed colour), the text inside a 3-pixel margin aligned by the cell's flags (wrapped when
+// multi-line, else one line ending in an ellipsis), and a dotted mark around the text of a
+// read-only cell that holds the grid's current position.
+void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state);
+
+// The rectangle of the cell's text: the block less the text margin on every side.
+QRect CellTextRect(const QRect& block);
+
+// The alignment flags of a cell in Qt's terms; without a vertical flag the text stands in the
+// middle, without a horizontal one in the centre.
+Qt::Alignment HorizontalAlignment(CellAlignment alignment);
+Qt::Alignment CellTextAlignment(CellAlignment alignment);
+
+}  // namespace wzt::app

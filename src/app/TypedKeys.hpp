@@ -1,0 +1,22 @@
+#pragma once
+#include "core/validation/KeyFilters.hpp"
+
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace wzt::app {
+
+// The printable character a key press carries; nothing for control characters and keys without
+// text, which the field handles itself.
+std::optional<char32_t> TypedCharacter(const QKeyEvent& key);
+
+// Carries out a key filter's verdict on a character typed into a line edit: true when the key is
+// dealt with (inserted as another character, the text rewritten, or refused with the default
+// beep and the hint, if any, shown), false when the edit is to insert the character itself.
+bool ApplyKeyPressResult(QLineEdit& edit, const KeyPressResult& result,
+                         const std::function<void(const BalloonHint&)>& showHint);
+
+}  // namespace wzt::app
