@@ -259,6 +259,13 @@ void GridWidget::wheelEvent(QWheelEvent* event) {
   QAbstractScrollArea::wheelEvent(event);
 }
 
+void GridWidget::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  if (editor_->IsVisible()) return;
+  if (event->reason() == Qt::TabFocusReason) MoveTo({grid_.FixedCols(), grid_.FixedRows()});
+  if (event->reason() == Qt::BacktabFocusReason) MoveTo({grid_.ColCount() - 1, grid_.RowCount() - 1});
+}
+
 void GridWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBars();
@@ -274,6 +281,15 @@ void GridWidget::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) measure_.SetFont(font());
   if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange) viewport()->update();
+}
+
+bool EndCellEditing(QWidget& root) {
+  bool allTaken = true;
+  for (GridWidget* grid : root.findChildren<GridWidget*>()) {
+    grid->Editor().EndEdit();
+    allTaken = allTaken && !grid->Editor().IsVisible();
+  }
+  return allTaken;
 }
 
 }  // namespace wzt::app

@@ -14,8 +14,9 @@ struct CellPaintState;
 // The window's extended grid: draws its TStringGridEx (header rows and columns stay in place
 // while the rest scrolls) and edits it through its cell editor. Clicking or moving to an editable
 // cell opens the editor there; Enter, F2, a double click or typing open it on the current cell.
-// Tab moves from cell to cell (Ctrl+Tab leaves the grid); the arrow and page keys move the
-// selection. Every move commits the edited value first and stops at a refused one.
+// Tab moves from cell to cell (Ctrl+Tab leaves the grid, and Tab into the grid opens its first
+// cell, Shift+Tab its last); the arrow and page keys move the selection. Every move commits the
+// edited value first and stops at a refused one.
 class GridWidget : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -58,6 +59,7 @@ class GridWidget : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   // A range of columns or rows that scroll together (or stay, for the fixed ones).
@@ -78,5 +80,9 @@ class GridWidget : public QAbstractScrollArea {
   TStringGridEx grid_;
   CellEditor* editor_;
 };
+
+// Commits the value of every open cell editor of the grids below root, as leaving them would;
+// false when a refused value keeps one of them open (its balloon then shows why).
+bool EndCellEditing(QWidget& root);
 
 }  // namespace wzt::app

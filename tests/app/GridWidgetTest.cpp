@@ -39,6 +39,16 @@ void ClickCell(GridWidget& grid, int col, int row) {
                     grid.CellRect(grid.Grid().GetCell(col, row)).center());
 }
 
+// The nearest control before (or after) the widget that Tab stops at.
+QWidget* TabNeighbour(QWidget& widget, bool after) {
+  auto step = [after](QWidget* from) { return after ? from->nextInFocusChain() : from->previousInFocusChain(); };
+  QWidget* neighbour = step(&widget);
+  while (neighbour != &widget &&
+         !(neighbour->isVisible() && neighbour->isEnabled() && (neighbour->focusPolicy() & Qt::TabFocus)))
+    neighbour = step(neighbour);
+  return neighbour;
+}
+
 QColor Colour(RgbColor color) { return QColor(color.Red, color.Green, color.Blue); }
 
 // Within the rounding of a gradient sampled at the pixel's centre.
@@ -260,6 +270,36 @@ class ListTablesInTheWindowTest : public QObject {
     Press(Qt::Key_Return);
     QCOMPARE(grid.Grid().RowCount(), 3);
     QCOMPARE(grid.Grid().Cells(0, 1), std::string("Anna Nowak"));
+  }
+
+  void theKeyboardAloneFillsATable() {
+    GridWidget& grid = Grid("A2_Reprezentanci");
+    TabNeighbour(grid, false)->setFocus();
+    Press(Qt::Key_Tab);
+    QCOMPARE(grid.Editor().EditedCell(), &grid.Grid().GetCell(0, 1));
+    Type("Jan Kowalski");
+    Press(Qt::Key_Tab);
+    Type("Prezes");
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!grid.Editor().IsVisible());
+    QCOMPARE(grid.Grid().Cells(1, 1), std::string("Prezes"));
+    QWidget* next = TabNeighbour(grid, true);  // the next table, here: its editor opens
+    QVERIFY(next == QApplication::focusWidget() || next->isAncestorOf(QApplication::focusWidget()));
+    Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(grid.Editor().EditedCell(), &grid.Grid().GetCell(1, 2));
+  }
+
+  void endingTheEditingCommitsWhatIsTyped() {
+    GridWidget& persons = Grid("A2_Reprezentanci");
+    ClickCell(persons, 0, 1);
+    Type("Jan Kowalski");
+    QVERIFY(EndCellEditing(*window_));
+    QCOMPARE(persons.Grid().Cells(0, 1), std::string("Jan Kowalski"));
+    GridWidget& accounts = Grid("AZ3_Rachunki");
+    ClickCell(accounts, 1, 1);
+    Type("12345");
+    QVERIFY(!EndCellEditing(*window_));
+    QVERIFY(accounts.Editor().IsVisible());
   }
 
   void aRefusedAccountNumberKeepsTheEditorWithTheBalloon() {
