@@ -343,6 +343,8 @@ class ListTablesInTheWindowTest : public QObject {
 
     window_->OpenFile(dialogs_->saveAs);
     QVERIFY(dialogs_->shown.last().startsWith("Suma kontrolna poprawna!"));
+    window_->RefreshNow();
+    QVERIFY(!window_->Document()->IsModified());  // the tables write back what they read
     TStringGridEx& persons = Grid("A3_OsobyUpowaznione").Grid();
     QCOMPARE(persons.RowCount(), 3);
     QCOMPARE(persons.Cells(2, 1), std::string("jan@example.pl"));
