@@ -223,8 +223,10 @@ bool TCell::ValidateEdit(std::string_view editorText, CalendarDate today) {
     case CellKind::Integer:
       SetInteger(0);
       break;
-    default:
+    case CellKind::Date:
       SetDate({});
+      break;
+    default:  // the other kinds were handled above
       break;
   }
   return true;
