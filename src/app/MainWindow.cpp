@@ -2,6 +2,7 @@
 
 #include "app/BalloonHint.hpp"
 #include "app/DatePicker.hpp"
+#include "app/GridWidget.hpp"
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
@@ -338,7 +339,14 @@ QWidget* TMain::CreateEditPage() {
 
 // ---- File commands -----------------------------------------------------------------------------
 
+bool TMain::FinishEditing() {
+  // A cell being edited is committed first; a refused value stays open with its balloon, and
+  // the command waits until it is corrected.
+  return EndCellEditing(*this);
+}
+
 bool TMain::SaveChangesFirst(const QString& question) {
+  if (!FinishEditing()) return false;
   if (!document_ || !document_->IsModified()) return true;
   switch (dialogs_->AskYesNoCancel(this, question)) {
     case Answer::Yes: return SaveWniosekExecute();
@@ -396,7 +404,7 @@ void TMain::OpenFile(const QString& path) {
 }
 
 bool TMain::SaveWniosekExecute() {
-  if (!document_) return false;
+  if (!document_ || !FinishEditing()) return false;
   try {
     if (!QString::fromStdString(document_->FileName()).trimmed().isEmpty()) {
       document_->Save();
@@ -414,7 +422,7 @@ bool TMain::SaveWniosekExecute() {
 }
 
 void TMain::SaveWnisekAsExecute() {
-  if (printPreviewNotebook_->currentIndex() != 0 || !document_) return;
+  if (printPreviewNotebook_->currentIndex() != 0 || !document_ || !FinishEditing()) return;
   std::optional<QString> path = dialogs_->SaveFileName(this);
   if (!path) return;
   try {

@@ -78,6 +78,7 @@ class TMain : public QMainWindow {
   void CreateActions();
   void CreateMenusAndToolbar();
   QWidget* CreateEditPage();
+  bool FinishEditing();
   bool SaveChangesFirst(const QString& question);
   void CloseDocument();
   void CreateDocument(const std::string& fileName);

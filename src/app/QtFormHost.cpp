@@ -123,10 +123,15 @@ void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
     std::unique_ptr<QtControl> control = MakeControl(entry, widget);
     QFormLayout* form = formFor(entry.Section);
     QWidget* row = entry.DatePicker ? WithDateButton(*control, widget) : widget;
-    if (entry.Kind == ControlKind::CheckBox)
+    if (entry.Kind == ControlKind::CheckBox) {
       form->addRow(row);
-    else
+    } else if (entry.Kind == ControlKind::ExtendedGrid || entry.Kind == ControlKind::StringGrid) {
+      // Tables take the whole width of the page, under their caption.
+      form->addRow(new QLabel(CaptionOf(entry), content));
+      form->addRow(row);
+    } else {
       form->addRow(CaptionOf(entry), row);
+    }
     widgetsByBaseName_[entry.Name] = widget;
     widget->setProperty("baseName", ToQt(entry.Name));
     box->AddChild(std::move(control));

@@ -9,6 +9,7 @@
 #include "core/grid/GridGeometry.hpp"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -353,6 +354,25 @@ class ListTablesInTheWindowTest : public QObject {
     QCOMPARE(Grid("AZ3_Rachunki").Grid().Cells(1, 1), std::string(kValidAccount));
     AddEntry(Grid("A3_OsobyUpowaznione"), {"Anna Nowak"});  // the opened table still grows
     QCOMPARE(persons.RowCount(), 4);
+  }
+
+  void savingCommitsTheCellBeingEditedOrWaitsForACorrection() {
+    GridWidget& persons = Grid("A2_Reprezentanci");
+    ClickCell(persons, 0, 1);
+    Type("Jan Kowalski");  // the editor is still open when the command comes
+    dialogs_->saveAs = folder_.filePath("otwarta.wzt");
+    window_->Action("SaveWniosek")->setEnabled(true);
+    window_->Action("SaveWniosek")->trigger();
+    QCOMPARE(persons.Grid().Cells(0, 1), std::string("Jan Kowalski"));
+    QVERIFY(QFile::exists(dialogs_->saveAs));
+
+    GridWidget& accounts = Grid("AZ3_Rachunki");
+    ClickCell(accounts, 1, 1);
+    Type("12345");  // not an account number: nothing is saved until it is corrected
+    dialogs_->saveAs = folder_.filePath("odrzucona.wzt");
+    QVERIFY(!window_->SaveWniosekExecute());
+    QVERIFY(!QFile::exists(dialogs_->saveAs));
+    QVERIFY(accounts.Editor().IsVisible());
   }
 };
 

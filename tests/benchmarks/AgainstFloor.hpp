@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <pugixml.hpp>
+#include <string_view>
 
 namespace wzt::bench {
 
@@ -38,6 +40,13 @@ void MeasureAgainstFloor(benchmark::State& state, Floor floor, Operation operati
   state.counters["ms"] = perIteration(operationSeconds);
   state.counters["floor_ms"] = perIteration(floorSeconds);
   state.counters["x_floor"] = operationSeconds / floorSeconds;
+}
+
+// The floor of reading XML: pugixml parsing the bytes with its default settings.
+inline void ParseWithPugixml(std::string_view bytes) {
+  pugi::xml_document doc;
+  doc.load_buffer(bytes.data(), bytes.size());
+  benchmark::DoNotOptimize(doc.first_child());
 }
 
 }  // namespace wzt::bench

@@ -51,11 +51,7 @@ void ParseApplicationFile(benchmark::State& state) {
   const Sample& sample = TheSample();
   wzt::bench::MeasureAgainstFloor(
       state,
-      [&] {
-        pugi::xml_document doc;
-        doc.load_buffer(sample.text.data(), sample.text.size());
-        benchmark::DoNotOptimize(doc.first_child());
-      },
+      [&] { wzt::bench::ParseWithPugixml(sample.text); },
       [&] {
         pugi::xml_document doc;
         wzt::LoadXmlFromBytes(doc, sample.text);

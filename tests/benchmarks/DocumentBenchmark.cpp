@@ -47,12 +47,6 @@ const SavedApplication& TheApplication() {
   return application;
 }
 
-void ParseFloor(const std::string& bytes) {
-  pugi::xml_document doc;
-  doc.load_buffer(bytes.data(), bytes.size());
-  benchmark::DoNotOptimize(doc.first_child());
-}
-
 // The modified test as an idle pass runs it once a second: all fields copied into the tree and
 // the checksum compared. Nothing changed since the last pass.
 void IdleModifiedTest(benchmark::State& state) {
@@ -60,7 +54,7 @@ void IdleModifiedTest(benchmark::State& state) {
   wzt::HeadlessForm form;
   wzt::ManualClock clock;
   wzt::TDocument document(form, application.path, clock);
-  wzt::bench::MeasureAgainstFloor(state, [&] { ParseFloor(application.bytes); },
+  wzt::bench::MeasureAgainstFloor(state, [&] { wzt::bench::ParseWithPugixml(application.bytes); },
                                   [&] {
                                     clock.Advance(std::chrono::seconds(2));
                                     if (document.IsModified()) state.SkipWithError("a change was seen");
@@ -74,7 +68,7 @@ void IdleModifiedTestAfterTyping(benchmark::State& state) {
   wzt::TDocument document(form, application.path);
   wzt::FormControl& title = *form.FindControl("B1_1_TytulZadania");
   int typed = 0;
-  wzt::bench::MeasureAgainstFloor(state, [&] { ParseFloor(application.bytes); },
+  wzt::bench::MeasureAgainstFloor(state, [&] { wzt::bench::ParseWithPugixml(application.bytes); },
                                   [&] {
                                     title.SetText("Tytuł " + std::to_string(++typed));
                                     document.SyncAllControlsToXml();

@@ -54,18 +54,12 @@ LargeBudget& TheBudget() {
   return budget;
 }
 
-void ParseFloor(const std::string& table) {
-  pugi::xml_document doc;
-  doc.load_buffer(table.data(), table.size());
-  benchmark::DoNotOptimize(doc.first_child());
-}
-
 // One recompute as after an edit: every step walks the whole table.
 void BudgetRecompute(benchmark::State& state) {
   LargeBudget& budget = TheBudget();
   const int row = budget.costs.FixedRows() + 2;
   int edits = 0;
-  wzt::bench::MeasureAgainstFloor(state, [&] { ParseFloor(budget.savedTable); },
+  wzt::bench::MeasureAgainstFloor(state, [&] { wzt::bench::ParseWithPugixml(budget.savedTable); },
                                   [&] {
                                     budget.costs.SetCells(wzt::kFundColumn, row, wzt::FormatCash(++edits % 1000));
                                     benchmark::DoNotOptimize(wzt::RecomputeBudget(budget.costs, budget.summary));
@@ -77,7 +71,7 @@ void BudgetRecompute(benchmark::State& state) {
 void BudgetTableRoundTrip(benchmark::State& state) {
   LargeBudget& budget = TheBudget();
   wzt::TStringGridEx loaded;
-  wzt::bench::MeasureAgainstFloor(state, [&] { ParseFloor(budget.savedTable); },
+  wzt::bench::MeasureAgainstFloor(state, [&] { wzt::bench::ParseWithPugixml(budget.savedTable); },
                                   [&] {
                                     pugi::xml_document doc;
                                     pugi::xml_node holder = doc.append_child("div");
