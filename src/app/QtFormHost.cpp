@@ -4,8 +4,10 @@
 #include "app/QtExtendedGrid.hpp"
 #include "core/document/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/validation/KeyFilters.hpp"
 #include "core/grid/ListTableAccess.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,6 +24,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace wzt::app {
 namespace {
@@ -60,6 +63,29 @@ class SectionHeader : public QLabel {
 };
 
 QLabel* MakeSectionHeader(const QString& title, QWidget* parent) { return new SectionHeader(title, parent); }
+
+// Typed characters go through the field's key filter one by one; several characters arriving
+// at once (a paste, a drop) are filtered here the same way, and what typing could not have put
+// into the field is left out.
+void FilterInsertions(QLineEdit* edit, KeyFilter filter) {
+  auto before = std::make_shared<QString>();
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [before](const QString& text) { *before = text; });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, filter, before](const QString& text) {
+    qsizetype prefix = 0;
+    while (prefix < before->size() && prefix < text.size() && (*before)[prefix] == text[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before->size() - prefix && suffix < text.size() - prefix &&
+           (*before)[before->size() - 1 - suffix] == text[text.size() - 1 - suffix])
+      ++suffix;
+    QString inserted = text.mid(prefix, text.size() - prefix - suffix);
+    if (inserted.size() <= 1) return;  // a typed character: its key filter has run
+    QString kept = QString::fromStdString(FilterInsertedText(filter, inserted.toStdString()));
+    if (kept == inserted) return;
+    QApplication::beep();
+    edit->setText(text.left(prefix) + kept + text.right(suffix));
+    edit->setCursorPosition(static_cast<int>(prefix + kept.size()));
+  });
+}
 
 QString CaptionOf(const ControlSpec& entry) {
   return ToQt(entry.Caption.empty() ? entry.Name : entry.Caption);
@@ -164,6 +190,7 @@ std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWi
     case ControlKind::Edit: {
       auto* edit = new QLineEdit;
       if (entry.MaxLength > 0) edit->setMaxLength(entry.MaxLength);
+      FilterInsertions(edit, entry.Filter);
       widget = edit;
       control = std::make_unique<QtLineEditControl>(*this, entry.Name, edit);
       break;

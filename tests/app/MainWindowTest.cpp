@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -183,6 +184,11 @@ class MainWindowTest : public QObject {
     QLineEdit* nip = Field<QLineEdit>("A5_NIP");
     Type(nip, "12a3-4ą5");
     QCOMPARE(nip->text(), QString("123-45"));  // letters are refused
+    nip->clear();
+    QApplication::clipboard()->setText("NIP: 123-456-32-18");
+    nip->setFocus();
+    nip->paste();  // pasting runs the same rule: the letters stay out
+    QCOMPARE(nip->text(), QString(" 123-456-32-18"));
     Answer("A4_Zobowiazany", 0)->setChecked(true);  // the amount applies only with arrears
     Window().RefreshNow();
     Answer("A4_Zalega", 0)->setChecked(true);

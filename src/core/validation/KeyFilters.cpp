@@ -97,4 +97,26 @@ std::optional<BalloonHint> UnstorableTextHint(std::string_view text) {
   return TypingHint(kUnstorableCharHint);
 }
 
+std::string FilterInsertedText(KeyFilter filter, std::string_view text) {
+  std::string kept;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t c = 0;
+    if (!NextUtf8Char(text, pos, c)) continue;  // a malformed byte is never kept
+    KeyPressResult result = FilterKeyPress(filter, kept, c);
+    switch (result.action) {
+      case KeyPressResult::Action::Pass:
+      case KeyPressResult::Action::PassAs:
+        AppendUtf8(kept, result.character);
+        break;
+      case KeyPressResult::Action::ReplaceText:
+        kept = result.newText;
+        break;
+      case KeyPressResult::Action::Refuse:
+        break;
+    }
+  }
+  return kept;
+}
+
 }  // namespace wzt

@@ -77,4 +77,9 @@ std::optional<BalloonHint> DateEditChangeHint(std::string_view fieldText, bool b
 // Windows-1250 cannot store (or malformed UTF-8); nothing otherwise.
 std::optional<BalloonHint> UnstorableTextHint(std::string_view text);
 
+// Text that reached a field without being typed (pasted, dropped) as if typed character by
+// character: what the filter refuses is left out, so the field never holds what typing could not
+// have put there.
+std::string FilterInsertedText(KeyFilter filter, std::string_view text);
+
 }  // namespace wzt
