@@ -3,6 +3,7 @@
 #include "app/BalloonHint.hpp"
 #include "app/DatePicker.hpp"
 #include "app/GridWidget.hpp"
+#include "app/TypedKeys.hpp"
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
@@ -559,24 +560,10 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
   if (!entry) return false;
 
   if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    QString typed = key->text();
-    if (typed.isEmpty() || typed.front().unicode() < 32) return false;
-    KeyPressResult result = FilterKeyPress(entry->Filter, edit->text().toStdString(), typed.toUcs4().front());
-    switch (result.action) {
-      case KeyPressResult::Action::Pass:
-        return false;
-      case KeyPressResult::Action::PassAs:
-        edit->insert(QString::fromUcs4(&result.character, 1));
-        return true;
-      case KeyPressResult::Action::ReplaceText:
-        edit->setText(QString::fromStdString(result.newText));
-        return true;
-      case KeyPressResult::Action::Refuse:
-        QApplication::beep();
-        if (result.hint) balloon_->ShowFor(edit, *result.hint);
-        return true;
-    }
+    std::optional<char32_t> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+    if (!typed) return false;
+    return ApplyKeyPressResult(*edit, FilterKeyPress(entry->Filter, edit->text().toStdString(), *typed),
+                               [this, edit](const BalloonHint& hint) { balloon_->ShowFor(edit, hint); });
   }
   if (event->type() == QEvent::FocusOut && entry->ExitCheck && document_) {
     FieldExitCheck check = CheckFieldOnExit(*entry->ExitCheck, edit->text().toStdString(), Today());

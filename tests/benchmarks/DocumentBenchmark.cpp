@@ -5,7 +5,6 @@
 
 #include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
-#include "core/document/VersionRule.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/form/HeadlessForm.hpp"
 
@@ -26,15 +25,7 @@ struct SavedApplication {
 
   SavedApplication() {
     fs::create_directories(folder);
-    pugi::xml_document doc;
-    wzt::samples::BuildLargeApplication(doc);
-    wzt::FileVersion version = wzt::ThisProgramVersion("");
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMajor"), std::to_string(version.Major));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMinor"), std::to_string(version.Minor));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionRelease"), std::to_string(version.Release));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionBuild"), std::to_string(version.Build));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "crc"), wzt::GetCRC(doc));
-    bytes = wzt::SaveXmlToString(doc);
+    bytes = wzt::samples::SavedLargeApplication();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

@@ -3,7 +3,9 @@
 #include "core/Format.hpp"
 #include "core/Resources.hpp"
 #include "core/document/Base64.hpp"
+#include "core/document/Crc.hpp"
 #include "core/document/TaskNumbering.hpp"
+#include "core/document/VersionRule.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/document/XmlIterator.hpp"
 
@@ -108,6 +110,18 @@ void BuildLargeApplication(pugi::xml_document& doc, const LargeApplicationShape&
   for (const char* id : {"A2_Reprezentanci", "A3_OsobyUpowaznione", "A9_InfoOKorzystaniu"})
     FillGridTable(Required(doc, id), shape.listRows, 6);
   SetNodeValue(Required(doc, "Zadania_Count"), std::to_string(shape.tasks));
+}
+
+std::string SavedLargeApplication(const LargeApplicationShape& shape) {
+  pugi::xml_document doc;
+  BuildLargeApplication(doc, shape);
+  FileVersion version = ThisProgramVersion("");
+  SetNodeValue(FindNodeById(doc, "VersionMajor"), std::to_string(version.Major));
+  SetNodeValue(FindNodeById(doc, "VersionMinor"), std::to_string(version.Minor));
+  SetNodeValue(FindNodeById(doc, "VersionRelease"), std::to_string(version.Release));
+  SetNodeValue(FindNodeById(doc, "VersionBuild"), std::to_string(version.Build));
+  SetNodeValue(FindNodeById(doc, "crc"), GetCRC(doc));
+  return SaveXmlToString(doc);
 }
 
 }  // namespace wzt::samples

@@ -1,5 +1,6 @@
 #pragma once
 #include <pugixml.hpp>
+#include <string>
 
 namespace wzt::samples {
 
@@ -13,5 +14,8 @@ struct LargeApplicationShape {
 // Builds, from the built-in template, an application with every value field filled, every
 // check box checked, sub-tasks with months, and grid tables of the given sizes.
 void BuildLargeApplication(pugi::xml_document& doc, const LargeApplicationShape& shape = {});
+
+// The same application as this program saves it: its version and checksum stored, as file bytes.
+std::string SavedLargeApplication(const LargeApplicationShape& shape = {});
 
 }  // namespace wzt::samples

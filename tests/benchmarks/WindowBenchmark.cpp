@@ -5,8 +5,6 @@
 #include "LargeApplication.hpp"
 
 #include "app/MainWindow.hpp"
-#include "core/document/Crc.hpp"
-#include "core/document/VersionRule.hpp"
 #include "core/document/XmlHelpers.hpp"
 
 #include <QApplication>
@@ -45,15 +43,8 @@ struct OpenedApplication {
   };
 
   OpenedApplication() {
-    pugi::xml_document doc;
-    wzt::samples::BuildLargeApplication(doc);
-    wzt::FileVersion version = wzt::ThisProgramVersion("");
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMajor"), std::to_string(version.Major));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionMinor"), std::to_string(version.Minor));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionRelease"), std::to_string(version.Release));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "VersionBuild"), std::to_string(version.Build));
     QString path = folder.filePath("wniosek.wzt");
-    std::ofstream(path.toStdString(), std::ios::binary) << wzt::SaveXmlToString(doc);
+    std::ofstream(path.toStdString(), std::ios::binary) << wzt::samples::SavedLargeApplication();
     window.resize(900, 700);
     window.show();
     window.OpenFile(path);
