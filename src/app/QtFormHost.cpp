@@ -53,10 +53,12 @@ class SectionHeader : public QLabel {
     QLinearGradient gradient(0, 0, width(), 0);
     gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
     gradient.setColorAt(1, QColor(0x5b, 0x8f, 0xd1));
-    QPainterPath outline;
-    outline.addRoundedRect(rect(), 8, 8);
-    outline.addRect(0, height() / 2, width(), height() - height() / 2);
-    painter.fillPath(outline.simplified(), gradient);
+    // Rounded top corners, square bottom ones.
+    QPainterPath rounded;
+    rounded.addRoundedRect(rect(), 8, 8);
+    QPainterPath bottom;
+    bottom.addRect(0, height() / 2, width(), height() - height() / 2);
+    painter.fillPath(rounded.united(bottom), gradient);
     painter.end();
     QLabel::paintEvent(event);
   }
