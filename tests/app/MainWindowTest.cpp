@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -294,6 +295,19 @@ class MainWindowTest : public QObject {
     dialogs_->answers = {Answer::No};
     Window().EditNieDotyczyExecute();
     QCOMPARE(fax->text(), QString("123"));
+  }
+
+  void sectionHeadersFillTheirWholeBand() {
+    Window().Action("NewWniosek")->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    auto* header = Window().MainNotebook().currentWidget()->findChild<QLabel*>("A_Chapter1");
+    QVERIFY(header);
+    QImage picture = header->grab().toImage();
+    for (QPoint point : {QPoint(picture.width() / 2, 2), QPoint(picture.width() / 2, picture.height() - 3),
+                         QPoint(2, picture.height() - 2)}) {
+      QColor colour = picture.pixelColor(point);
+      QVERIFY2(colour.blue() > colour.red() + 40, qPrintable(QString("no blue band at %1,%2").arg(point.x()).arg(point.y())));
+    }
   }
 
   void navigatorShowsTheChosenSection() {
