@@ -487,14 +487,21 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
   if (!document_) return;
   std::vector<std::string> path = node.Path();
   const std::string& root = path.front();
-  auto scrollTo = [this](const std::string& box, const std::string& header) {
-    auto* area = qobject_cast<QScrollArea*>(host_->FindControl(box) ? mainNotebook_->currentWidget() : nullptr);
+  // The shown page scrolled fully left and down to a section header (to its top without one).
+  auto scrollTo = [this](const std::string& header) {
+    auto* area = qobject_cast<QScrollArea*>(mainNotebook_->currentWidget());
     if (!area) return;
     area->horizontalScrollBar()->setValue(0);
-    if (QWidget* target = area->widget()->findChild<QWidget*>(QString::fromStdString(header)))
-      area->verticalScrollBar()->setValue(target->y());
-    else
-      area->verticalScrollBar()->setValue(0);
+    QWidget* target = header.empty() ? nullptr : area->widget()->findChild<QWidget*>(QString::fromStdString(header));
+    area->verticalScrollBar()->setValue(target ? target->y() : 0);
+  };
+  // A section node names its header by its place among its siblings ("A_Chapter3").
+  auto headerOf = [&](const char* prefix, std::size_t sectionDepth) -> std::string {
+    if (path.size() <= sectionDepth) return {};
+    const auto& siblings = node.Parent->Children;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i].get() == &node) return prefix + std::to_string(i + 1);
+    return {};
   };
   try {
     if (root == "Weryfikacja Wniosku") {
@@ -504,33 +511,22 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
       TAttachment& attachment = document_->GetAttachmentByName(path[1]);
       if (attachment.JobNo >= 0) document_->SelectJob(attachment.JobNo, false);
       host_->ShowPage(attachment.PageIndex);
-      scrollTo(attachment.ScrollBox, "");
+      scrollTo("");
     } else if (root == "Wniosek") {
       const std::string section = path.size() > 1 ? path[1] : "Wstęp";
       if (section == "Wstęp") {
         host_->ShowPage(1);
-        scrollTo("W_ScrollBox", path.size() > 2 ? "W_Chapter1" : "W_Chapter0");
+        scrollTo(path.size() > 2 ? "W_Chapter1" : "W_Chapter0");
       } else if (section == "Dane i informacje o Wnioskodawcy") {
         host_->ShowPage(2);
-        int chapter = path.size() > 2 ? static_cast<int>(std::distance(
-                                              node.Parent->Children.begin(),
-                                              std::find_if(node.Parent->Children.begin(), node.Parent->Children.end(),
-                                                           [&](const auto& c) { return c.get() == &node; }))) + 1
-                                      : 0;
-        scrollTo("A_ScrollBox", chapter ? "A_Chapter" + std::to_string(chapter) : "");
+        scrollTo(headerOf("A_Chapter", 2));
       } else if (path.size() == 2) {
         host_->ShowPage(3);
       } else {
         int task = std::stoi(path[2].substr(std::string("Zadanie ").size()));
         document_->SelectJob(task - 1, false);
         host_->ShowPage(4);
-        int chapter = 0;
-        if (path.size() > 3) {
-          const auto& siblings = node.Parent->Children;
-          for (std::size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i].get() == &node) chapter = static_cast<int>(i) + 1;
-        }
-        scrollTo("B_ScrollBox", chapter ? "B_Chapter" + std::to_string(chapter) : "");
+        scrollTo(headerOf("B_Chapter", 3));
       }
     }
   } catch (const std::exception& failure) {

@@ -279,20 +279,10 @@ FormControl* QtFormHost::FindControl(std::string_view name) {
 
 std::vector<FormControl*> QtFormHost::Controls() {
   EnsureBuilt();
-  std::vector<FormControl*> all;
-  for (const auto& box : scrollBoxes_) {
-    all.push_back(box.get());
-    for (FormControl* control : ControlsBelow(*box)) all.push_back(control);
-  }
-  return all;
+  return ControlsWithin(scrollBoxes_);
 }
 
-std::vector<FormControl*> QtFormHost::TaskContainers() {
-  EnsureBuilt();
-  std::vector<FormControl*> containers;
-  for (const std::string& name : TaskContainerNames()) containers.push_back(FindControl(name));
-  return containers;
-}
+std::vector<FormControl*> QtFormHost::TaskContainers() { return FindTaskContainers(*this); }
 
 void QtFormHost::ClearControls() {
   if (!built_) return;  // nothing was filled yet

@@ -12,6 +12,8 @@
 #include "core/document/VersionRule.hpp"
 #include "core/document/XmlHelpers.hpp"
 #include "core/document/XmlIterator.hpp"
+#include "core/grid/GridText.hpp"
+#include "core/validation/CharSets.hpp"
 #include "core/form/Navigator.hpp"
 
 #include <algorithm>
@@ -25,24 +27,6 @@ namespace {
 constexpr const char* kTopNode = "Wniosek";
 constexpr const char* kTasksNode = "Informacje dotyczące zadań";
 constexpr const char* kAttachmentsNode = "Załączniki";
-
-std::string TrimBlanks(std::string_view text) {
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
-// A decimal integer, or nothing for any other text.
-std::optional<long long> ReadInteger(std::string_view text) {
-  long long value = 0;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  auto [stop, error] = std::from_chars(begin, end, value);
-  if (error != std::errc{} || stop != end || begin == end) return std::nullopt;
-  return value;
-}
 
 const std::vector<std::string> kTaskSections = {
     "Opis zadania", "Beneficjenci ostateczni zadania", "Przewidywana liczba beneficjentów ostatecznych",
@@ -84,7 +68,7 @@ TDocument::TDocument(FormHost& host, const std::string& fileName, const Clock& c
   ResetDocumentState();
   BuildNavigatorTreeGUI();
   try {
-    if (!TrimBlanks(fileName).empty())
+    if (!TrimmedEditText(fileName).empty())
       Load(fileName);
     else
       SetUpNewApplication();
@@ -156,7 +140,7 @@ pugi::xml_node TDocument::RequiredNode(const char* id, const std::string& messag
 bool TDocument::Load(const std::string& fileName) {
   try {
     ResetDocumentState();
-    if (TrimBlanks(fileName).empty()) return false;
+    if (TrimmedEditText(fileName).empty()) return false;
     BuildNavigatorTreeGUI();
     fileName_ = fileName;
     std::string bytes = ReadFileBytes(fileName);
@@ -176,7 +160,7 @@ bool TDocument::Load(const std::string& fileName) {
     RegisterApplicationAttachments();
     std::string countText =
         GetNodeValue(RequiredNode("Zadania_Count", "TDocument.Load() >> \"Zadania_Count\" node not found!"));
-    std::optional<long long> count = ReadInteger(countText);
+    std::optional<long long> count = ReadLongIntegerText(countText);
     if (!count) throw EDocumentError(FormatText("Nieprawidłowa liczba zadań w pliku wniosku: „%s”.", {countText}));
     pugi::xml_node container = Find("ChaptersB_Container");
     long long chapters = 0;
@@ -239,7 +223,7 @@ bool TDocument::Save() {
   SyncAllControlsToXml();
   SetValue(RequiredNode("Zadania_Count", "TDocument.Save() >> \"Zadania_Count\" node not found!"),
            std::to_string(jobsCount_));
-  if (TrimBlanks(fileName_).empty()) return false;
+  if (TrimmedEditText(fileName_).empty()) return false;
   SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
   WriteVersion();
   WriteFileSafely(fileName_, SaveXmlToString(xmlDoc_));
@@ -371,14 +355,14 @@ std::string TDocument::GetJobName(int index) const {
   pugi::xml_node node = Find(FormatText("B1_%d_NazwaZadania", {index + 1}));
   if (!node) return "<błąd>";
   std::string value = GetNodeValue(node);
-  return TrimBlanks(value.empty() ? "<Nazwa zadania jeszcze nie wybrana>" : value);
+  return std::string(TrimmedEditText(value.empty() ? "<Nazwa zadania jeszcze nie wybrana>" : value));
 }
 
 std::string TDocument::GetJobTitle(int index) const {
   pugi::xml_node node = Find(FormatText("B1_%d_TytulZadania", {index + 1}));
   if (!node) return "<błąd>";
   std::string value = GetNodeValue(node);
-  return TrimBlanks(value.empty() ? "<Tytuł zadania jeszcze nie został wprowadzony>" : value);
+  return std::string(TrimmedEditText(value.empty() ? "<Tytuł zadania jeszcze nie został wprowadzony>" : value));
 }
 
 // ---- Attachments ------------------------------------------------------------------------------

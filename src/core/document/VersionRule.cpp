@@ -4,8 +4,8 @@
 #include "core/document/DocumentError.hpp"
 #include "core/document/ProgramVersion.hpp"
 #include "core/document/XmlHelpers.hpp"
+#include "core/grid/GridText.hpp"
 
-#include <charconv>
 
 namespace wzt {
 
@@ -21,14 +21,8 @@ std::uint16_t ReadVersionPart(const pugi::xml_document& doc, const char* id) {
     throw EDocumentError(
         "Nie udało się odczytać numeru wersji z pliku wniosku!\r\nNumer ten jest konieczny aby dało się poprawnie "
         "wczytać Wniosek.\r\nWczytywanie wniosku zostało wstrzymane!");
-  std::string text = GetNodeValue(node);
-  long long value = 0;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  auto [stop, error] = std::from_chars(begin, end, value);
-  if (error != std::errc{} || stop != end || begin == end) return 0;
-  return static_cast<std::uint16_t>(value);  // compared as unsigned 16-bit numbers
+  // Compared as unsigned 16-bit numbers; a value that is not a number counts as 0.
+  return static_cast<std::uint16_t>(ReadLongIntegerText(GetNodeValue(node)).value_or(0));
 }
 
 }  // namespace

@@ -96,6 +96,17 @@ void ClearControl(FormControl& control);
 // Every control below root (root excluded), depth first: each control, then its children.
 std::vector<FormControl*> ControlsBelow(FormControl& root);
 
+// Each root followed by every control below it, depth first.
+template <typename Roots>
+std::vector<FormControl*> ControlsWithin(const Roots& roots) {
+  std::vector<FormControl*> all;
+  for (const auto& root : roots) {
+    all.push_back(&*root);
+    for (FormControl* control : ControlsBelow(*root)) all.push_back(control);
+  }
+  return all;
+}
+
 enum class MessageKind { Plain, Information, Warning, Error };
 
 // The window as the document sees it.

@@ -557,4 +557,10 @@ const std::vector<std::string>& TaskContainerNames() {
   return names;
 }
 
+std::vector<FormControl*> FindTaskContainers(FormHost& host) {
+  std::vector<FormControl*> containers;
+  for (const std::string& name : TaskContainerNames()) containers.push_back(host.FindControl(name));
+  return containers;
+}
+
 }  // namespace wzt

@@ -63,4 +63,7 @@ const std::vector<SectionSpec>& FormSections();
 // The scroll boxes whose controls follow the current task.
 const std::vector<std::string>& TaskContainerNames();
 
+// Those scroll boxes as a host has them.
+std::vector<FormControl*> FindTaskContainers(FormHost& host);
+
 }  // namespace wzt

@@ -121,19 +121,10 @@ HeadlessControl& HeadlessForm::Control(std::string_view name) {
 }
 
 std::vector<FormControl*> HeadlessForm::Controls() {
-  std::vector<FormControl*> all;
-  for (const auto& page : pages_) {
-    all.push_back(page.get());
-    for (FormControl* control : ControlsBelow(*page)) all.push_back(control);
-  }
-  return all;
+  return ControlsWithin(pages_);
 }
 
-std::vector<FormControl*> HeadlessForm::TaskContainers() {
-  std::vector<FormControl*> containers;
-  for (const std::string& name : TaskContainerNames()) containers.push_back(FindControl(name));
-  return containers;
-}
+std::vector<FormControl*> HeadlessForm::TaskContainers() { return FindTaskContainers(*this); }
 
 void HeadlessForm::ClearControls() {
   for (FormControl* control : Controls()) ClearControl(*control);
