@@ -77,6 +77,7 @@ CellEditor::CellEditor(GridWidget& grid)
       field_(new CellInplaceEdit(*this, this)),
       dateButton_(new QToolButton(this)) {
   setObjectName("CellEditor");
+  field_->setProperty("cellEditor", true);  // never tinted as an empty field
   setAutoFillBackground(true);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, field_->palette().color(QPalette::Base));

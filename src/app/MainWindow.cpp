@@ -5,6 +5,7 @@
 #include "app/GridWidget.hpp"
 #include "app/TypedKeys.hpp"
 #include "app/Notifications.hpp"
+#include "app/PageLayout.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/document/Document.hpp"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -46,9 +48,6 @@
 
 namespace wzt::app {
 namespace {
-
-const QColor kFocusedColour(255, 255, 204);
-const QColor kEmptyColour(255, 214, 214);
 
 struct ActionEntry {
   const char* name;
@@ -87,26 +86,6 @@ const std::pair<const char*, QStyle::StandardPixmap> kActionIcons[] = {
 };
 
 QString FileFilter() { return "Wniosek WZT (*.wzt)"; }
-
-// The free-text fields that may grow tallest.
-bool IsLargeMemo(const std::string& name) {
-  static const std::set<std::string> large = {
-      "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_CelZadania", "B1_OpisZadania",
-      "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
-      "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
-      "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
-  return large.count(name) > 0;
-}
-
-// A memo as tall as its text: at least one line (three for the large ones), at most 150 pixels
-// (550 for the large ones), so long texts scroll inside.
-void FitMemoHeight(QPlainTextEdit* memo, bool large) {
-  int lineHeight = memo->fontMetrics().height();
-  int lines = std::max(1, static_cast<int>(memo->document()->size().height()));
-  int inner = large ? std::min(std::max(lines + 1, 3) * lineHeight + 8, 550) : std::min(lines * lineHeight + 4, 150);
-  int outer = inner + 2 * memo->frameWidth() + static_cast<int>(2 * memo->document()->documentMargin());
-  if (memo->height() != outer) memo->setFixedHeight(outer);
-}
 
 // The description entry of a widget's control, looked up by the widget's base name.
 const ControlSpec* EntryOf(const QString& baseName) {
@@ -203,6 +182,10 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
     mirroring_ = false;
   };
 
+  layoutStep_ = new QTimer(this);
+  layoutStep_->setSingleShot(true);
+  layoutStep_->setInterval(15);
+  connect(layoutStep_, &QTimer::timeout, this, &TMain::RefreshNow);
   refreshTimer_ = new QTimer(this);
   refreshTimer_->setInterval(1000);  // the modified test looks again at most once a second
   connect(refreshTimer_, &QTimer::timeout, this, &TMain::RefreshNow);
@@ -372,6 +355,7 @@ void TMain::CreateDocument(const std::string& fileName) {
   try {
     document_ = std::make_unique<TDocument>(*host_, fileName);
     host_->ShowPage(1);
+    LayoutPass(*mainNotebook_, false);  // every page at its size before the first look
   } catch (const std::exception& failure) {
     document_.reset();
     host_->ShowPage(0);
@@ -491,9 +475,13 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
   auto scrollTo = [this](const std::string& header) {
     auto* area = qobject_cast<QScrollArea*>(mainNotebook_->currentWidget());
     if (!area) return;
+    LayoutPass(*area, false);
     area->horizontalScrollBar()->setValue(0);
     QWidget* target = header.empty() ? nullptr : area->widget()->findChild<QWidget*>(QString::fromStdString(header));
-    area->verticalScrollBar()->setValue(target ? target->y() : 0);
+    if (target)
+      ScrollPanelIntoView(*area, *target);
+    else
+      area->verticalScrollBar()->setValue(0);
   };
   // A section node names its header by its place among its siblings ("A_Chapter3").
   auto headerOf = [&](const char* prefix, std::size_t sectionDepth) -> std::string {
@@ -549,6 +537,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     default:
       break;
   }
+  if (event->type() == QEvent::Wheel) return WheelOverPage(*static_cast<QWheelEvent*>(event));
   // Only typing into and leaving a data field concern it; every other event passes at once.
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusOut) return false;
   auto* edit = qobject_cast<QLineEdit*>(watched);
@@ -567,6 +556,28 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     if (!check.valid)
       notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", FromCoreText(std::string(check.message)), edit,
                           document_->CurrentJob());
+  }
+  return false;
+}
+
+// The wheel over a page scrolls the page smoothly, also over fields and lists that would take it
+// for themselves; only the focused memo or table scrolls its own content.
+bool TMain::WheelOverPage(QWheelEvent& wheel) {
+  // An event passed up to the parents comes by again: it was judged on its first way.
+  if (&wheel == lastWheel_ && wheel.timestamp() == lastWheelTime_) return false;
+  lastWheel_ = &wheel;
+  lastWheelTime_ = wheel.timestamp();
+  QWidget* under = QApplication::widgetAt(wheel.globalPosition().toPoint());
+  if (!under || !mainNotebook_->isAncestorOf(under)) return false;
+  QWidget* focused = QApplication::focusWidget();
+  const bool focusedScroller = qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<GridWidget*>(focused);
+  if (focusedScroller && (under == focused || focused->isAncestorOf(under))) return false;
+  for (QWidget* ancestor = under; ancestor; ancestor = ancestor->parentWidget()) {
+    if (ancestor->parentWidget() != mainNotebook_) continue;
+    auto* page = qobject_cast<QScrollArea*>(ancestor);
+    if (!page) return false;
+    SmoothWheelScroll(*page, wheel.angleDelta().y());
+    return true;
   }
   return false;
 }
@@ -634,36 +645,13 @@ void TMain::RefreshNow() {
   Action("EditVerify")->setEnabled(document_ != nullptr);
   if (editPage && host_->Built()) {
     conditionalFields_->Apply(*host_);
-    ColourFields();
+    // Fields whose height is still on its way get further passes until they arrive.
+    if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
   }
 }
 
-void TMain::ColourFields() {
-  QWidget* focused = QApplication::focusWidget();
-  for (const ControlSpec& entry : FormControls()) {
-    QWidget* widget = host_->WidgetOf(entry.Name);
-    if (!IsTextField(widget)) continue;
-    QString text;
-    bool readOnly = false;
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) FitMemoHeight(memo, IsLargeMemo(entry.Name));
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-      text = edit->text();
-      readOnly = edit->isReadOnly();
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
-      text = memo->toPlainText();
-      readOnly = memo->isReadOnly();
-    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
-      text = box->currentText();
-    }
-    QColor colour = !widget->isEnabled() || readOnly ? palette().color(QPalette::Button)
-                    : widget == focused || widget->isAncestorOf(focused) ? kFocusedColour
-                    : !text.trimmed().isEmpty()                           ? palette().color(QPalette::Base)
-                                                                          : kEmptyColour;
-    QPalette colours = widget->palette();
-    if (colours.color(QPalette::Base) == colour) continue;
-    colours.setColor(QPalette::Base, colour);
-    widget->setPalette(colours);
-  }
+void TMain::ScheduleLayoutStep() {
+  if (!layoutStep_->isActive()) layoutStep_->start();
 }
 
 }  // namespace wzt::app

@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class QWheelEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -87,7 +88,8 @@ class TMain : public QMainWindow {
   void NavigatorSelectionChanged();
   void ShowNavigatorNode(const NavigatorNode& node);
   void ScheduleRefresh();
-  void ColourFields();
+  void ScheduleLayoutStep();
+  bool WheelOverPage(QWheelEvent& wheel);
 
   std::unique_ptr<UserDialogs> dialogs_;
   std::map<QString, QAction*> actions_;
@@ -98,6 +100,9 @@ class TMain : public QMainWindow {
   QLabel* hintLabel_ = nullptr;
   QTimer* navigatorDelay_ = nullptr;
   QTimer* refreshTimer_ = nullptr;
+  QTimer* layoutStep_ = nullptr;
+  const QWheelEvent* lastWheel_ = nullptr;
+  quint64 lastWheelTime_ = 0;
   BalloonTip* balloon_ = nullptr;
   NotificationBar* notifications_ = nullptr;
   std::unique_ptr<QtFormHost> host_;

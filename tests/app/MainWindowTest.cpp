@@ -15,11 +15,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <deque>
 #include <sstream>
 
@@ -320,6 +323,61 @@ class MainWindowTest : public QObject {
     found = tree.findItems("Weryfikacja Wniosku", Qt::MatchExactly);
     tree.setCurrentItem(found.front());
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 10);
+  }
+
+  void navigatorScrollsTheSectionHeaderToTheTop() {
+    Window().Action("NewWniosek")->trigger();
+    QTreeWidget& tree = Window().NavigatorTree();
+    QList<QTreeWidgetItem*> found = tree.findItems("Przedmiot działalności gospodarczej",
+                                                   Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    tree.setCurrentItem(found.front());
+    QTRY_COMPARE(Window().MainNotebook().currentIndex(), 2);
+    auto* page = qobject_cast<QScrollArea*>(Window().MainNotebook().currentWidget());
+    QVERIFY(page);
+    auto* header = page->widget()->findChild<QLabel*>("A_Chapter7");
+    QTRY_COMPARE(header->mapTo(page->viewport(), QPoint(0, 0)).y(), 0);
+  }
+
+  void theWheelScrollsThePageUnlessAMemoHasTheFocus() {
+    Window().Action("NewWniosek")->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    auto* page = qobject_cast<QScrollArea*>(Window().MainNotebook().currentWidget());
+    QScrollBar& bar = *page->verticalScrollBar();
+    auto* memo = Field<QPlainTextEdit>("A1_PelnaNazwa");
+    memo->setPlainText(QString("linia\n").repeated(30));
+    bar.setValue(0);
+    QApplication::processEvents();
+    auto turnWheel = [&](QWidget* under) {
+      const QPoint inside = under->rect().center();
+      QWheelEvent wheel(inside, under->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(under, &wheel);
+    };
+    Field<QLineEdit>("A1_Miejscowosc")->setFocus();
+    turnWheel(memo->viewport());
+    QCOMPARE(bar.value(), 120);  // one notch towards the user: the page moves, not the memo
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    memo->setFocus();
+    turnWheel(memo->viewport());
+    QCOMPARE(bar.value(), 120);
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+  }
+
+  void memosGrowWithTheirTextStepByStep() {
+    Window().Action("NewWniosek")->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    Window().RefreshNow();
+    auto* large = Field<QPlainTextEdit>("A8_Opis");
+    auto* ordinary = Field<QPlainTextEdit>("A1_PelnaNazwa");
+    const int line = large->fontMetrics().height();
+    QCOMPARE(large->height() - ordinary->height(), 2 * line + 4);  // three lines against one
+    const int before = ordinary->height();
+    ordinary->setPlainText("1\n2\n3\n4\n5");
+    Window().RefreshNow();
+    QVERIFY(ordinary->height() > before);
+    QVERIFY(ordinary->height() < before + 4 * line);  // a sixth of the way on one pass
+    QTRY_COMPARE(ordinary->height(), before + 4 * line);
   }
 };
 

@@ -1,0 +1,143 @@
+#include "app/PageLayout.hpp"
+
+#include "core/view/ScrollMotion.hpp"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <set>
+#include <string>
+
+namespace wzt::app {
+namespace {
+
+const QColor kFocusedColour(255, 255, 204);
+const QColor kEmptyColour(255, 214, 214);
+
+// The free-text fields that may grow tallest.
+bool IsLargeMemo(const QString& baseName) {
+  static const std::set<QString> large = {
+      "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_CelZadania", "B1_OpisZadania",
+      "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
+      "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
+      "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
+  return large.count(baseName) > 0;
+}
+
+// Moves a scroll bar and shows the page at the new place at once.
+ScrollSetter SetterOf(QScrollArea& page, QScrollBar& bar) {
+  return [&page, &bar](int position) {
+    bar.setValue(position);
+    page.viewport()->repaint();
+    return bar.value();
+  };
+}
+
+// One step of a memo's height towards its text's; returns whether it is there.
+bool FitMemo(QPlainTextEdit& memo, bool animate) {
+  MemoSizing sizing = memo.lineWrapMode() == QPlainTextEdit::NoWrap ? MemoSizing::HorizontalScroll
+                      : IsLargeMemo(memo.property("baseName").toString()) ? MemoSizing::Large
+                                                                           : MemoSizing::Ordinary;
+  const int lines = static_cast<int>(memo.document()->size().height());  // wrapped lines
+  const int scrollBar = memo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &memo);
+  const int chrome = 2 * memo.frameWidth() + static_cast<int>(2 * memo.document()->documentMargin());
+  const int target = MemoTargetHeight(sizing, lines, memo.fontMetrics().height(), scrollBar) + chrome;
+  const int next = SizeStepTowards(memo.height(), target, animate);
+  if (next != memo.height()) memo.setFixedHeight(next);
+  return next == target;
+}
+
+QString TextOf(QWidget& field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(&field)) return edit->text();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(&field)) return memo->toPlainText();
+  if (auto* box = qobject_cast<QComboBox*>(&field)) return box->currentText();
+  return {};
+}
+
+bool IsReadOnly(QWidget& field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(&field)) return edit->isReadOnly();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(&field)) return memo->isReadOnly();
+  return false;
+}
+
+void SetBaseColour(QWidget& field, const QColor& colour) {
+  QPalette colours = field.palette();
+  if (colours.color(QPalette::Base) == colour) return;
+  colours.setColor(QPalette::Base, colour);
+  field.setPalette(colours);
+}
+
+// Focused light yellow, empty light red, filled and the cell editor white, disabled grey.
+void ColourField(QWidget& field, QWidget* focused) {
+  const QPalette& system = QApplication::palette();
+  const bool cellEditor = field.property("cellEditor").toBool();
+  const QColor colour = !field.isEnabled() || IsReadOnly(field)              ? system.color(QPalette::Button)
+                        : &field == focused || field.isAncestorOf(focused) ? kFocusedColour
+                        : cellEditor || !TextOf(field).trimmed().isEmpty() ? system.color(QPalette::Base)
+                                                                            : kEmptyColour;
+  SetBaseColour(field, colour);
+}
+
+// The scroll area of the page a control sits on, if any.
+QScrollArea* EnclosingPage(QWidget* control) {
+  for (QWidget* ancestor = control ? control->parentWidget() : nullptr; ancestor; ancestor = ancestor->parentWidget())
+    if (auto* page = qobject_cast<QScrollArea*>(ancestor)) return page;
+  return nullptr;
+}
+
+// The pages a container is or holds.
+QList<QScrollArea*> PagesWithin(QWidget& container) {
+  QList<QScrollArea*> pages = container.findChildren<QScrollArea*>();
+  if (auto* page = qobject_cast<QScrollArea*>(&container)) pages.prepend(page);
+  return pages;
+}
+
+}  // namespace
+
+void ScrollPanelIntoView(QScrollArea& page, QWidget& header) {
+  page.horizontalScrollBar()->setValue(0);
+  QScrollBar& bar = *page.verticalScrollBar();
+  const int headerTop = header.mapTo(page.viewport(), QPoint(0, 0)).y();
+  ScrollHeaderIntoView(bar.value(), headerTop, SetterOf(page, bar));
+}
+
+void SmoothWheelScroll(QScrollArea& page, int wheelAmount) {
+  QScrollBar& bar = *page.verticalScrollBar();
+  wzt::SmoothWheelScroll(bar.value(), wheelAmount, SetterOf(page, bar));
+}
+
+bool LayoutPass(QWidget& container, bool animate) {
+  QWidget* focused = QApplication::focusWidget();
+  QScrollArea* focusedPage = container.isAncestorOf(focused) ? EnclosingPage(focused) : nullptr;
+  const int focusedTop = focusedPage ? focused->mapTo(focusedPage->viewport(), QPoint(0, 0)).y() : 0;
+
+  bool settled = true;
+  for (QWidget* child : container.findChildren<QWidget*>()) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(child)) settled = FitMemo(*memo, animate) && settled;
+    if (qobject_cast<QLineEdit*>(child) || qobject_cast<QPlainTextEdit*>(child) || qobject_cast<QComboBox*>(child)) {
+      if (!qobject_cast<QComboBox*>(child->parentWidget())) ColourField(*child, focused);
+    } else if (qobject_cast<QTableWidget*>(child)) {
+      const QPalette& system = QApplication::palette();
+      SetBaseColour(*child, system.color(child->isEnabled() ? QPalette::Base : QPalette::Button));
+    }
+  }
+
+  // New sizes take effect when the layouts run: now, so that what follows sees the new places.
+  for (QScrollArea* page : PagesWithin(container))
+    if (QWidget* content = page->widget(); content && content->layout()) content->layout()->activate();
+  if (focusedPage) {
+    // Keep the focused field where it was on screen.
+    const int moved = focused->mapTo(focusedPage->viewport(), QPoint(0, 0)).y() - focusedTop;
+    if (moved != 0) focusedPage->verticalScrollBar()->setValue(focusedPage->verticalScrollBar()->value() + moved);
+  }
+  return settled;
+}
+
+}  // namespace wzt::app

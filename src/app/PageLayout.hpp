@@ -1,0 +1,21 @@
+#pragma once
+
+class QScrollArea;
+class QWidget;
+
+namespace wzt::app {
+
+// Scrolls a page fully left and brings a section header to its top in visible steps.
+void ScrollPanelIntoView(QScrollArea& page, QWidget& header);
+
+// Scrolls a page by one wheel movement (120 per notch, positive away from the user) in three
+// visible steps.
+void SmoothWheelScroll(QScrollArea& page, int wheelAmount);
+
+// Sizes the free-text fields inside `container` to their text and colours every field by its
+// state (focused, empty, filled, disabled). With `animate` each pass moves a field's height a
+// sixth of the way; returns whether some field still has further to go. A focused field keeps
+// its place on screen while the fields above it change height.
+bool LayoutPass(QWidget& container, bool animate);
+
+}  // namespace wzt::app
