@@ -38,6 +38,7 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent), measure_(
   grid_.SetEditor(editor_);
   grid_.OnInvalidate = [this] { Invalidated(); };
   setFocusPolicy(Qt::StrongFocus);
+  setStatusTip("Tab - następna komórka tabeli, Ctrl+Tab - następne pole wniosku.");
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   UpdateScrollBars();
 }

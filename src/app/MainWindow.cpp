@@ -8,6 +8,7 @@
 #include "app/PageLayout.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
+#include "core/Format.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/ProgramVersion.hpp"
 #include "core/form/ConditionalFields.hpp"
@@ -172,6 +173,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
     std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
     if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
   };
+  host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
   host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
   host_->Navigator().Changed = [this] { MirrorNavigator(); };
   host_->Navigator().Selected = [this](NavigatorNode* node, bool) {
@@ -523,6 +525,23 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
   RefreshNow();
 }
 
+// The link of a row of part A to its statement: after asking, the statement's page from its top,
+// its node chosen in the navigator.
+void TMain::OpenAttachmentLink(const AttachmentLinkSpec& link) {
+  if (!document_) return;
+  const std::string question = FormatText("Chy chcesz teraz przejść do edycji załącznika \"%s\"?", {link.RowLabel});
+  if (!dialogs_->AskYesNo(this, QString::fromStdString(question))) return;
+  host_->ShowPage(link.PageIndex);
+  if (auto* page = qobject_cast<QScrollArea*>(mainNotebook_->currentWidget())) {
+    page->horizontalScrollBar()->setValue(0);
+    page->verticalScrollBar()->setValue(0);
+    LayoutPass(*page, false);
+  }
+  NavigatorNode* attachments = host_->Navigator().Root().FindChild("Załączniki");
+  if (NavigatorNode* node = attachments ? attachments->FindChild(link.Attachment) : nullptr)
+    host_->Navigator().Select(node, true);
+}
+
 // ---- Fields ------------------------------------------------------------------------------------
 
 // The window filters every event of the application: input schedules the idle pass, and the
@@ -542,7 +561,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusOut) return false;
   auto* edit = qobject_cast<QLineEdit*>(watched);
   const ControlSpec* entry = edit ? EntryOf(edit->property("baseName").toString()) : nullptr;
-  if (!entry) return false;
+  if (!entry || edit->isReadOnly()) return false;
 
   if (event->type() == QEvent::KeyPress) {
     std::optional<char32_t> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));

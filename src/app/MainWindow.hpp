@@ -18,6 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace wzt {
+struct AttachmentLinkSpec;
 class ConditionalFields;
 class TDocument;
 struct NavigatorNode;
@@ -89,6 +90,7 @@ class TMain : public QMainWindow {
   void ShowNavigatorNode(const NavigatorNode& node);
   void ScheduleRefresh();
   void ScheduleLayoutStep();
+  void OpenAttachmentLink(const AttachmentLinkSpec& link);
   bool WheelOverPage(QWheelEvent& wheel);
 
   std::unique_ptr<UserDialogs> dialogs_;

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -93,6 +94,60 @@ QString CaptionOf(const ControlSpec& entry) {
   return ToQt(entry.Caption.empty() ? entry.Name : entry.Caption);
 }
 
+// Captions stand in one column of the same width on every page, with their note in smaller
+// grey type below.
+constexpr int kCaptionWidth = 300;
+
+QLabel* MakeCaption(const QString& caption, const std::string& note) {
+  auto* label = new QLabel;
+  label->setWordWrap(true);
+  label->setFixedWidth(kCaptionWidth);
+  if (note.empty()) {
+    label->setText(caption);
+  } else {
+    label->setTextFormat(Qt::RichText);
+    label->setText(caption.toHtmlEscaped() + "<br><span style=\"color:#606060; font-size:small\">" +
+                   ToQt(note).toHtmlEscaped() + "</span>");
+  }
+  return label;
+}
+
+// "patrz "Załączniki"": a link in the desktop's link colour, underlined under the mouse.
+class AttachmentLinkLabel : public QLabel {
+ public:
+  AttachmentLinkLabel(const AttachmentLinkSpec& link, std::function<void(const AttachmentLinkSpec&)>& clicked)
+      : QLabel("patrz \"Załączniki\""), link_(link), clicked_(clicked) {
+    setObjectName(ToQt(link.Name));
+    setCursor(Qt::PointingHandCursor);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::Link));
+    setPalette(colours);
+  }
+
+ protected:
+  void enterEvent(QEnterEvent* event) override {
+    Underline(true);
+    QLabel::enterEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    Underline(false);
+    QLabel::leaveEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked_) clicked_(link_);
+    QLabel::mouseReleaseEvent(event);
+  }
+
+ private:
+  void Underline(bool on) {
+    QFont underlined = font();
+    underlined.setUnderline(on);
+    setFont(underlined);
+  }
+  const AttachmentLinkSpec& link_;
+  std::function<void(const AttachmentLinkSpec&)>& clicked_;
+};
+
 }  // namespace
 
 QtFormHost::QtFormHost(QStackedWidget& notebook) : notebook_(notebook) {}
@@ -158,7 +213,13 @@ void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
       form->addRow(new QLabel(CaptionOf(entry), content));
       form->addRow(row);
     } else {
-      form->addRow(CaptionOf(entry), row);
+      form->addRow(MakeCaption(CaptionOf(entry), entry.Note), row);
+    }
+    for (const AttachmentLinkSpec& link : AttachmentLinks()) {
+      if (link.After != entry.Name) continue;
+      QLabel* label = MakeCaption(ToQt(link.RowLabel), "");
+      label->setObjectName(ToQt(link.Name + "_Label1"));
+      form->addRow(label, new AttachmentLinkLabel(link, AttachmentLinkClicked));
     }
     widgetsByBaseName_[entry.Name] = widget;
     widget->setProperty("baseName", ToQt(entry.Name));
@@ -180,6 +241,7 @@ QWidget* QtFormHost::WithDateButton(QtControl& control, QWidget* field) {
   layout->addWidget(button);
   control.SetCompanion(button);
   auto* edit = qobject_cast<QLineEdit*>(field);
+  if (edit && edit->isReadOnly()) button->setEnabled(false);
   QObject::connect(button, &QToolButton::clicked, button, [this, edit, button] {
     if (DateButtonClicked && edit) DateButtonClicked(edit, button);
   });
@@ -192,6 +254,10 @@ std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWi
     case ControlKind::Edit: {
       auto* edit = new QLineEdit;
       if (entry.MaxLength > 0) edit->setMaxLength(entry.MaxLength);
+      if (entry.ReadOnly) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);  // Tab passes over what the program fills in
+      }
       FilterInsertions(edit, entry.Filter);
       widget = edit;
       control = std::make_unique<QtLineEditControl>(*this, entry.Name, edit);

@@ -14,6 +14,7 @@ class QStackedWidget;
 class QWidget;
 
 namespace wzt {
+struct AttachmentLinkSpec;
 struct ControlSpec;
 }
 
@@ -47,6 +48,8 @@ class QtFormHost : public FormHost {
   std::function<void(MessageKind, const QString&)> MessageShown;
   // The calendar button beside a date field was clicked.
   std::function<void(QLineEdit* field, QWidget* button)> DateButtonClicked;
+  // A link of part A to one of its statements was clicked.
+  std::function<void(const AttachmentLinkSpec&)> AttachmentLinkClicked;
 
   void ControlRenamed(QtControl& control, const std::string& before, const std::string& after);
 

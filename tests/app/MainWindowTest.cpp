@@ -1,4 +1,5 @@
 #include "app/BalloonHint.hpp"
+#include "app/GridWidget.hpp"
 #include "app/MainWindow.hpp"
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
@@ -6,11 +7,13 @@
 #include "core/document/Document.hpp"
 #include "core/document/FileIO.hpp"
 #include "core/document/XmlHelpers.hpp"
+#include "core/form/FormDescription.hpp"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -378,6 +381,58 @@ class MainWindowTest : public QObject {
     QVERIFY(ordinary->height() > before);
     QVERIFY(ordinary->height() < before + 4 * line);  // a sixth of the way on one pass
     QTRY_COMPARE(ordinary->height(), before + 4 * line);
+  }
+
+  void linksOfPartALeadToTheStatementsAfterAsking() {
+    Window().Action("NewWniosek")->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    auto* link = Window().MainNotebook().currentWidget()->findChild<QLabel*>("A10_Oswiadczenie5");
+    QVERIFY(link);
+    dialogs_->answers = {Answer::No};
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(dialogs_->asked.value(0),
+             QString("Chy chcesz teraz przejść do edycji załącznika \"5. Oświadczenie o posiadaniu rachunku bankowego \"?"));
+    QCOMPARE(Window().MainNotebook().currentIndex(), 2);
+    dialogs_->answers = {Answer::Yes};
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(Window().MainNotebook().currentIndex(), 6);
+    QCOMPARE(Window().NavigatorTree().currentItem()->text(0), QString("Oświadczenie o posiadaniu rachunku bankowego"));
+    QTest::qWait(600);  // the silent selection does not come back as a navigation
+    QCOMPARE(Window().MainNotebook().currentIndex(), 6);
+  }
+
+  // Tab walks part A in reading order and passes over the sums the program fills in.
+  void tabReachesTheFieldsOfPartAInReadingOrder() {
+    Window().Action("NewWniosek")->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    Window().RefreshNow();  // the fields that do not apply yet are disabled
+    std::map<QString, int> order;
+    QStringList typed;  // every enabled field a user types into
+    for (const ControlSpec& entry : FormControls()) {
+      if (entry.Container != "A_ScrollBox") continue;
+      const QString name = QString::fromStdString(entry.Name);
+      order[name] = static_cast<int>(order.size());
+      QWidget* widget = Window().Host().WidgetOf(entry.Name);
+      if (!entry.ReadOnly && widget->isEnabled() &&
+          (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QComboBox*>(widget)))
+        typed << name;
+    }
+    Field<QPlainTextEdit>("A1_PelnaNazwa")->setFocus();
+    QStringList visited;
+    for (int press = 0; press < 400 && visited.value(visited.size() - 1) != "A10_SchematPID"; ++press) {
+      QWidget* focused = QApplication::focusWidget();
+      QString name;
+      for (QWidget* w = focused; w && name.isEmpty(); w = w->parentWidget()) name = w->property("baseName").toString();
+      if (!name.isEmpty() && visited.value(visited.size() - 1) != name) visited << name;
+      // Tab moves between a table's cells; Ctrl+Tab leaves the table.
+      bool inTable = false;
+      for (QWidget* w = focused; w; w = w->parentWidget()) inTable = inTable || qobject_cast<GridWidget*>(w);
+      QTest::keyClick(focused, Qt::Key_Tab, inTable ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    for (qsizetype i = 1; i < visited.size(); ++i)
+      QVERIFY2(order.at(visited[i - 1]) < order.at(visited[i]), qPrintable(visited[i - 1] + " before " + visited[i]));
+    for (const QString& name : typed) QVERIFY2(visited.contains(name), qPrintable(name + " not reached; " + visited.join(",")));
+    QVERIFY(!visited.contains("A9_TotalPrzyznana"));
   }
 };
 

@@ -136,6 +136,9 @@ struct FormBuilder {
   FormBuilder& Limit(int maxLength) {
     return ForGroup([&](ControlSpec& entry) { entry.MaxLength = maxLength; });
   }
+  FormBuilder& ReadOnly() {
+    return ForGroup([&](ControlSpec& entry) { entry.ReadOnly = true; });
+  }
   FormBuilder& Items(const std::vector<std::string>& items) {
     return ForGroup([&](ControlSpec& entry) { entry.Items = items; });
   }
@@ -261,8 +264,10 @@ void DescribeIntroduction(FormBuilder& form) {
   form.In("W_ScrollBox")
       .Under("W_Chapter0")
       .Edit("W_NumerKonkursu", "Numer konkursu")
+      .ReadOnly()
       .Edit("W_DataKonkursu", "Data ogłoszenia konkursu")
-      .Checked(ValueKind::Date);
+      .Checked(ValueKind::Date)
+      .ReadOnly();
 }
 
 void DescribePartA(FormBuilder& form) {
@@ -353,8 +358,10 @@ void DescribePartA(FormBuilder& form) {
       .Grid("A9_InfoOKorzystaniu", "Informacja o korzystaniu ze środków DORVA")
       .Edit("A9_TotalPrzyznana", "Razem kwota przyznana")
       .Note("Suma kolumny „Kwota przyznana”, liczona automatycznie.")
+      .ReadOnly()
       .Edit("A9_TotalRozliczona", "Razem kwota rozliczona")
-      .Note("Suma kolumny „Kwota rozliczona”, liczona automatycznie.");
+      .Note("Suma kolumny „Kwota rozliczona”, liczona automatycznie.")
+      .ReadOnly();
 
   form.Under("A_Chapter10")
       .YesOnly("A10_Wypis", "1. Aktualny wypis z rejestru sądowego")
@@ -550,6 +557,17 @@ const std::vector<ControlSpec>& FormControls() {
 const std::vector<SectionSpec>& FormSections() {
   static const std::vector<SectionSpec> sections = DescribeSections();
   return sections;
+}
+
+const std::vector<AttachmentLinkSpec>& AttachmentLinks() {
+  // Statements 4 and 5 are attachments of their own; their rows stand between 3 and 6.
+  static const std::vector<AttachmentLinkSpec> links = {
+      {"A10_Oswiadczenie4", "A10_Pelno", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", 5,
+       "Oświadczenie o nieposiadaniu wymagalnych zobowiązań"},
+      {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", 6,
+       "Oświadczenie o posiadaniu rachunku bankowego"},
+  };
+  return links;
 }
 
 const std::vector<std::string>& TaskContainerNames() {

@@ -38,6 +38,7 @@ struct ControlSpec {
   KeyFilter Filter = KeyFilter::AnyText;
   int MaxLength = 0;                  // 0: no limit
   bool DatePicker = false;            // a calendar button "<Name>_Btn" beside the field
+  bool ReadOnly = false;              // filled by the program; not reached with Tab
   // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
   // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
   std::vector<std::string> Items;
@@ -50,6 +51,16 @@ struct SectionSpec {
   std::string Title;      // "4. Informacje o realizacji obowiązku wpłat na rzecz DORVA"
 };
 
+// A row that leads to an attachment: its label and a link "patrz "Załączniki"" that opens the
+// attachment's page, after asking.
+struct AttachmentLinkSpec {
+  std::string Name;        // the link: "A10_Oswiadczenie4"
+  std::string After;       // the control the row follows
+  std::string RowLabel;    // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
+  int PageIndex;           // the attachment's page
+  std::string Attachment;  // its node under "Załączniki"
+};
+
 // The pages of the main notebook, in index order.
 const std::vector<PageSpec>& FormPages();
 
@@ -59,6 +70,9 @@ const std::vector<ControlSpec>& FormControls();
 // The section headers of pages 1 to 9, in reading order: each page's own header first ("A_Chapter"),
 // then its numbered sections; on the introduction the competition block "W_Chapter0" as well.
 const std::vector<SectionSpec>& FormSections();
+
+// The links of part A to its statements, in reading order.
+const std::vector<AttachmentLinkSpec>& AttachmentLinks();
 
 // The scroll boxes whose controls follow the current task.
 const std::vector<std::string>& TaskContainerNames();
