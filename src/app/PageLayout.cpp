@@ -72,6 +72,11 @@ void SetBaseColour(QWidget& field, const QColor& colour) {
   if (colours.color(QPalette::Base) == colour) return;
   colours.setColor(QPalette::Base, colour);
   field.setPalette(colours);
+  // The desktop style draws a closed drop-down list as a button, whatever its palette says.
+  if (qobject_cast<QComboBox*>(&field))
+    field.setStyleSheet(
+        QString("QComboBox { background-color: %1; border: 1px solid #a8a8a8; border-radius: 2px; padding: 2px 18px 2px 4px; }")
+            .arg(colour.name()));
 }
 
 // Focused light yellow, empty light red, filled and the cell editor white, disabled grey.
