@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -284,6 +285,10 @@ QWidget* TMain::CreateEditPage() {
   navigatorTree_->setFocusPolicy(Qt::NoFocus);
   navigatorTree_->setIndentation(19);
   navigatorTree_->setMinimumWidth(50);
+  // The navigator is no Tab stop; F6 takes the keyboard to it, and its arrow keys browse.
+  auto* toNavigator = new QShortcut(QKeySequence(Qt::Key_F6), this);
+  connect(toNavigator, &QShortcut::activated, navigatorTree_, [this] { navigatorTree_->setFocus(Qt::ShortcutFocusReason); });
+  navigatorTree_->setStatusTip("Klawisz F6 przenosi tutaj kursor; strzałki wybierają część wniosku.");
   navigatorDelay_ = new QTimer(this);
   navigatorDelay_->setSingleShot(true);
   navigatorDelay_->setInterval(500);  // arrow keys browse the tree without switching pages

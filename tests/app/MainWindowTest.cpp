@@ -328,6 +328,20 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 10);
   }
 
+  void theKeyboardReachesTheNavigatorWithF6() {
+    Window().Action("NewWniosek")->trigger();
+    Field<QLineEdit>("W_NumerKonkursu");  // pages exist
+    QTest::keyClick(&Window(), Qt::Key_F6);
+    QTreeWidget& tree = Window().NavigatorTree();
+    QCOMPARE(QApplication::focusWidget(), &tree);
+    tree.setCurrentItem(tree.topLevelItem(0));
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QCOMPARE(tree.currentItem()->text(0), QString("Dane i informacje o Wnioskodawcy"));
+    QTRY_COMPARE(Window().MainNotebook().currentIndex(), 2);
+  }
+
   void navigatorScrollsTheSectionHeaderToTheTop() {
     Window().Action("NewWniosek")->trigger();
     QTreeWidget& tree = Window().NavigatorTree();
