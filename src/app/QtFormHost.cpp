@@ -112,6 +112,18 @@ QLabel* MakeCaption(const QString& caption, const std::string& note) {
   return label;
 }
 
+// Explanations under a section header, one paragraph per line.
+QLabel* MakeExplanation(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::RichText);
+  label->setWordWrap(true);
+  label->setContentsMargins(4, 4, 4, 8);
+  QString paragraphs;
+  for (const QString& line : text.split('\n')) paragraphs += "<p style=\"margin-bottom:6px\">" + line.toHtmlEscaped() + "</p>";
+  label->setText(paragraphs);
+  return label;
+}
+
 // "patrz "Załączniki"": a link in the desktop's link colour, underlined under the mouse.
 class AttachmentLinkLabel : public QLabel {
  public:
@@ -192,6 +204,7 @@ void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
           QLabel* header = MakeSectionHeader(ToQt(section.Title), content);
           header->setObjectName(ToQt(section.Name));
           column->addWidget(header);
+          if (!section.Text.empty()) column->addWidget(MakeExplanation(ToQt(section.Text).trimmed(), content));
         }
     }
     auto* form = new QFormLayout;

@@ -487,12 +487,37 @@ std::vector<ControlSpec> DescribeControls() {
 
 using Headers = std::initializer_list<std::pair<const char*, const char*>>;
 
+const char* const kIntroduction =
+    "Ten program służy do przygotowania wniosku o dofinansowanie zadań ze środków DORVA. Wniosek składa się "
+    "z części A (dane i informacje o Wnioskodawcy), części B (wypełnianej osobno dla każdego zadania) "
+    "oraz załączników: oświadczeń, harmonogramu i budżetu każdego zadania.\n";
+
+const char* const kInstructions =
+    "1. Wypełnij wszystkie pola wniosku. Puste pola są podświetlone na czerwono, a pole, w którym stoi "
+    "kursor, na żółto.\n"
+    "2. Program sprawdza każde pole w trakcie pisania i po jego opuszczeniu. Gdy wartość jest błędna, nad "
+    "formularzem pojawia się powiadomienie; kliknięcie w nie prowadzi prosto do pola.\n"
+    "3. Jeżeli pole nie dotyczy Wnioskodawcy, wpisz w nie „(Nie dotyczy)” – najprościej skrótem Ctrl+N.\n"
+    "4. Kwoty wpisuj w złotych, z groszami po przecinku (np. 1234,50). Daty wpisuj w postaci "
+    "RRRR-MM-DD albo wybierz z kalendarza przyciskiem „...” obok pola.\n"
+    "5. Zapisuj wniosek często (Ctrl+S). W pliku wniosku zapisana jest suma kontrolna; ta sama suma jest "
+    "drukowana w stopce każdej strony, dzięki czemu wydruk można porównać z plikiem. Po każdej zmianie "
+    "wniosek trzeba więc zapisać i wydrukować ponownie.\n"
+    "6. Przed wydrukiem uruchom „Weryfikację”. Program wskaże wszystkie pola do poprawienia; drukować można "
+    "tylko wniosek, który przeszedł weryfikację.\n"
+    "7. Wydrukowany wniosek podpisują osoby uprawnione do reprezentowania Wnioskodawcy (część A, punkt 2). "
+    "Dołącz do niego dokumenty wymienione w części A, punkt 10, oraz w części B, punkt 11.\n"
+    "8. Drzewo po lewej stronie prowadzi do każdej części wniosku; klawisz F6 przenosi do niego kursor. "
+    "W tabelach klawisz Tab przechodzi do następnej komórki, a Ctrl+Tab do następnego pola.\n";
+
 std::vector<SectionSpec> DescribeSections() {
   std::vector<SectionSpec> sections;
   const auto page = [&](const char* scrollBox, Headers headers) {
-    for (const auto& [name, title] : headers) sections.push_back({name, scrollBox, title});
+    for (const auto& [name, title] : headers) sections.push_back({name, scrollBox, title, ""});
   };
   page("W_ScrollBox", {{"W_Chapter", "Wstęp"}, {"W_Chapter0", "Wniosek"}, {"W_Chapter1", "Pouczenie"}});
+  sections[0].Text = kIntroduction;
+  sections[2].Text = kInstructions;
   page("A_ScrollBox",
        {{"A_Chapter", "A: Dane i informacje o Wnioskodawcy"},
         {"A_Chapter1", "1. Nazwa i adres Wnioskodawcy"},

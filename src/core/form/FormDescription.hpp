@@ -49,6 +49,7 @@ struct SectionSpec {
   std::string Name;       // "A_Chapter4"
   std::string Container;  // the scroll box of its page
   std::string Title;      // "4. Informacje o realizacji obowiązku wpłat na rzecz DORVA"
+  std::string Text;       // explanations shown under the header, if any; paragraphs end in "\n"
 };
 
 // A row that leads to an attachment: its label and a link "patrz "Załączniki"" that opens the
