@@ -78,13 +78,23 @@ const ActionEntry kActions[] = {
     {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", ""},
 };
 
-// Toolbar pictures: the desktop style's own, so they match the rest of the desktop.
-const std::pair<const char*, QStyle::StandardPixmap> kActionIcons[] = {
-    {"NewWniosek", QStyle::SP_FileIcon},          {"OpenWniosek", QStyle::SP_DialogOpenButton},
-    {"SaveWniosek", QStyle::SP_DialogSaveButton}, {"PrintWniosek", QStyle::SP_DialogApplyButton},
-    {"TestPrint", QStyle::SP_FileDialogInfoView}, {"PrintPreview", QStyle::SP_FileDialogContentsView},
-    {"EditCut", QStyle::SP_DialogDiscardButton},  {"EditCopy", QStyle::SP_FileDialogNewFolder},
-    {"EditPaste", QStyle::SP_ArrowDown},          {"EditClear", QStyle::SP_DialogResetButton},
+// Toolbar pictures: the desktop's icon theme where it has one, the style's own otherwise.
+struct ActionIcon {
+  const char* action;
+  const char* themeName;
+  QStyle::StandardPixmap fallback;
+};
+const ActionIcon kActionIcons[] = {
+    {"NewWniosek", "document-new", QStyle::SP_FileIcon},
+    {"OpenWniosek", "document-open", QStyle::SP_DialogOpenButton},
+    {"SaveWniosek", "document-save", QStyle::SP_DialogSaveButton},
+    {"PrintWniosek", "document-print", QStyle::SP_DialogApplyButton},
+    {"TestPrint", "document-print-preview", QStyle::SP_FileDialogInfoView},
+    {"PrintPreview", "zoom-original", QStyle::SP_FileDialogContentsView},
+    {"EditCut", "edit-cut", QStyle::SP_DialogDiscardButton},
+    {"EditCopy", "edit-copy", QStyle::SP_FileDialogNewFolder},
+    {"EditPaste", "edit-paste", QStyle::SP_ArrowDown},
+    {"EditClear", "edit-clear", QStyle::SP_DialogResetButton},
 };
 
 QString FileFilter() { return "Wniosek WZT (*.wzt)"; }
@@ -215,7 +225,8 @@ void TMain::CreateActions() {
     action->setToolTip(QString::fromUtf8(entry.hint));
     actions_[entry.name] = action;
   }
-  for (const auto& [name, icon] : kActionIcons) Action(name)->setIcon(style()->standardIcon(icon));
+  for (const ActionIcon& icon : kActionIcons)
+    Action(icon.action)->setIcon(QIcon::fromTheme(icon.themeName, style()->standardIcon(icon.fallback)));
   connect(Action("NewWniosek"), &QAction::triggered, this, &TMain::NewWniosekExecute);
   connect(Action("OpenWniosek"), &QAction::triggered, this, &TMain::OpenWniosekExecute);
   connect(Action("SaveWniosek"), &QAction::triggered, this, &TMain::SaveWniosekExecute);
