@@ -46,7 +46,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <set>
 
 namespace wzt::app {
 namespace {
@@ -108,11 +107,6 @@ const ControlSpec* EntryOf(const QString& baseName) {
   }();
   auto found = entries.find(baseName);
   return found == entries.end() ? nullptr : found->second;
-}
-
-bool IsTextField(QWidget* widget) {
-  return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
-         qobject_cast<QComboBox*>(widget);
 }
 
 }  // namespace
@@ -489,18 +483,6 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
   if (!document_) return;
   std::vector<std::string> path = node.Path();
   const std::string& root = path.front();
-  // The shown page scrolled fully left and down to a section header (to its top without one).
-  auto scrollTo = [this](const std::string& header) {
-    auto* area = qobject_cast<QScrollArea*>(mainNotebook_->currentWidget());
-    if (!area) return;
-    LayoutPass(*area, false);
-    area->horizontalScrollBar()->setValue(0);
-    QWidget* target = header.empty() ? nullptr : area->widget()->findChild<QWidget*>(QString::fromStdString(header));
-    if (target)
-      ScrollPanelIntoView(*area, *target);
-    else
-      area->verticalScrollBar()->setValue(0);
-  };
   // A section node names its header by its place among its siblings ("A_Chapter3").
   auto headerOf = [&](const char* prefix, std::size_t sectionDepth) -> std::string {
     if (path.size() <= sectionDepth) return {};
@@ -517,28 +499,39 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
       TAttachment& attachment = document_->GetAttachmentByName(path[1]);
       if (attachment.JobNo >= 0) document_->SelectJob(attachment.JobNo, false);
       host_->ShowPage(attachment.PageIndex);
-      scrollTo("");
+      ScrollShownPage("");
     } else if (root == "Wniosek") {
       const std::string section = path.size() > 1 ? path[1] : "Wstęp";
       if (section == "Wstęp") {
         host_->ShowPage(1);
-        scrollTo(path.size() > 2 ? "W_Chapter1" : "W_Chapter0");
+        ScrollShownPage(path.size() > 2 ? "W_Chapter1" : "W_Chapter0");
       } else if (section == "Dane i informacje o Wnioskodawcy") {
         host_->ShowPage(2);
-        scrollTo(headerOf("A_Chapter", 2));
+        ScrollShownPage(headerOf("A_Chapter", 2));
       } else if (path.size() == 2) {
         host_->ShowPage(3);
       } else {
         int task = std::stoi(path[2].substr(std::string("Zadanie ").size()));
         document_->SelectJob(task - 1, false);
         host_->ShowPage(4);
-        scrollTo(headerOf("B_Chapter", 3));
+        ScrollShownPage(headerOf("B_Chapter", 3));
       }
     }
   } catch (const std::exception& failure) {
     ReportFailure(failure);
   }
   RefreshNow();
+}
+
+// The shown page at its sizes, scrolled fully left and to a section header (to its top without one).
+void TMain::ScrollShownPage(const std::string& header) {
+  auto* area = qobject_cast<QScrollArea*>(mainNotebook_->currentWidget());
+  if (!area) return;
+  LayoutPass(*area, false);
+  QWidget* target = header.empty() ? nullptr : area->widget()->findChild<QWidget*>(QString::fromStdString(header));
+  if (target) return ScrollPanelIntoView(*area, *target);
+  area->horizontalScrollBar()->setValue(0);
+  area->verticalScrollBar()->setValue(0);
 }
 
 // The link of a row of part A to its statement: after asking, the statement's page from its top,
@@ -548,11 +541,7 @@ void TMain::OpenAttachmentLink(const AttachmentLinkSpec& link) {
   const std::string question = FormatText("Chy chcesz teraz przejść do edycji załącznika \"%s\"?", {link.RowLabel});
   if (!dialogs_->AskYesNo(this, QString::fromStdString(question))) return;
   host_->ShowPage(link.PageIndex);
-  if (auto* page = qobject_cast<QScrollArea*>(mainNotebook_->currentWidget())) {
-    page->horizontalScrollBar()->setValue(0);
-    page->verticalScrollBar()->setValue(0);
-    LayoutPass(*page, false);
-  }
+  ScrollShownPage("");
   NavigatorNode* attachments = host_->Navigator().Root().FindChild("Załączniki");
   if (NavigatorNode* node = attachments ? attachments->FindChild(link.Attachment) : nullptr)
     host_->Navigator().Select(node, true);
@@ -607,14 +596,10 @@ bool TMain::WheelOverPage(QWheelEvent& wheel) {
   QWidget* focused = QApplication::focusWidget();
   const bool focusedScroller = qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<GridWidget*>(focused);
   if (focusedScroller && (under == focused || focused->isAncestorOf(under))) return false;
-  for (QWidget* ancestor = under; ancestor; ancestor = ancestor->parentWidget()) {
-    if (ancestor->parentWidget() != mainNotebook_) continue;
-    auto* page = qobject_cast<QScrollArea*>(ancestor);
-    if (!page) return false;
-    SmoothWheelScroll(*page, wheel.angleDelta().y());
-    return true;
-  }
-  return false;
+  QScrollArea* page = NotebookPageOf(*mainNotebook_, under);
+  if (!page) return false;
+  SmoothWheelScroll(*page, wheel.angleDelta().y());
+  return true;
 }
 
 void TMain::GoToControl(QWidget* control, int task) {
@@ -625,17 +610,13 @@ void TMain::GoToControl(QWidget* control, int task) {
     ReportFailure(failure);
     return;
   }
-  for (QWidget* ancestor = control->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-    auto* area = qobject_cast<QScrollArea*>(ancestor);
-    int page = area ? mainNotebook_->indexOf(area) : -1;
-    if (page < 0) continue;
-    mainNotebook_->setCurrentIndex(page);
-    RefreshNow();
-    area->horizontalScrollBar()->setValue(0);
-    area->verticalScrollBar()->setValue(control->mapTo(area->widget(), QPoint(0, 0)).y() - 35);
-    control->setFocus();
-    return;
-  }
+  QScrollArea* area = NotebookPageOf(*mainNotebook_, control);
+  if (!area) return;
+  mainNotebook_->setCurrentWidget(area);
+  RefreshNow();
+  area->horizontalScrollBar()->setValue(0);
+  area->verticalScrollBar()->setValue(control->mapTo(area->widget(), QPoint(0, 0)).y() - 35);
+  control->setFocus();
 }
 
 // ---- Idle refresh ------------------------------------------------------------------------------

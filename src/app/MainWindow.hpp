@@ -91,6 +91,7 @@ class TMain : public QMainWindow {
   void ScheduleRefresh();
   void ScheduleLayoutStep();
   void OpenAttachmentLink(const AttachmentLinkSpec& link);
+  void ScrollShownPage(const std::string& header);
   bool WheelOverPage(QWheelEvent& wheel);
 
   std::unique_ptr<UserDialogs> dialogs_;

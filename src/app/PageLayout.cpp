@@ -10,26 +10,15 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
-#include <set>
-#include <string>
 
 namespace wzt::app {
 namespace {
 
 const QColor kFocusedColour(255, 255, 204);
 const QColor kEmptyColour(255, 214, 214);
-
-// The free-text fields that may grow tallest.
-bool IsLargeMemo(const QString& baseName) {
-  static const std::set<QString> large = {
-      "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_CelZadania", "B1_OpisZadania",
-      "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
-      "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
-      "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
-  return large.count(baseName) > 0;
-}
 
 // Moves a scroll bar and shows the page at the new place at once.
 ScrollSetter SetterOf(QScrollArea& page, QScrollBar& bar) {
@@ -43,7 +32,7 @@ ScrollSetter SetterOf(QScrollArea& page, QScrollBar& bar) {
 // One step of a memo's height towards its text's; returns whether it is there.
 bool FitMemo(QPlainTextEdit& memo, bool animate) {
   MemoSizing sizing = memo.lineWrapMode() == QPlainTextEdit::NoWrap ? MemoSizing::HorizontalScroll
-                      : IsLargeMemo(memo.property("baseName").toString()) ? MemoSizing::Large
+                      : memo.property("largeMemo").toBool()                 ? MemoSizing::Large
                                                                            : MemoSizing::Ordinary;
   const int lines = static_cast<int>(memo.document()->size().height());  // wrapped lines
   const int scrollBar = memo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &memo);
@@ -106,6 +95,16 @@ QList<QScrollArea*> PagesWithin(QWidget& container) {
 
 }  // namespace
 
+bool IsTextField(QWidget* widget) {
+  return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QComboBox*>(widget);
+}
+
+QScrollArea* NotebookPageOf(const QStackedWidget& notebook, QWidget* widget) {
+  for (QWidget* ancestor = widget; ancestor; ancestor = ancestor->parentWidget())
+    if (ancestor->parentWidget() == &notebook) return qobject_cast<QScrollArea*>(ancestor);
+  return nullptr;
+}
+
 void ScrollPanelIntoView(QScrollArea& page, QWidget& header) {
   page.horizontalScrollBar()->setValue(0);
   QScrollBar& bar = *page.verticalScrollBar();
@@ -126,7 +125,7 @@ bool LayoutPass(QWidget& container, bool animate) {
   bool settled = true;
   for (QWidget* child : container.findChildren<QWidget*>()) {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(child)) settled = FitMemo(*memo, animate) && settled;
-    if (qobject_cast<QLineEdit*>(child) || qobject_cast<QPlainTextEdit*>(child) || qobject_cast<QComboBox*>(child)) {
+    if (IsTextField(child)) {
       if (!qobject_cast<QComboBox*>(child->parentWidget())) ColourField(*child, focused);
     } else if (qobject_cast<QTableWidget*>(child)) {
       const QPalette& system = QApplication::palette();

@@ -1,9 +1,17 @@
 #pragma once
 
 class QScrollArea;
+class QStackedWidget;
 class QWidget;
 
 namespace wzt::app {
+
+// A field a user types into or chooses in: single- and multi-line text, drop-down lists.
+bool IsTextField(QWidget* widget);
+
+// The scroll area of the notebook page that holds a widget, or null when the widget is on no
+// page or on one without a scroll area.
+QScrollArea* NotebookPageOf(const QStackedWidget& notebook, QWidget* widget);
 
 // Scrolls a page fully left and brings a section header to its top in visible steps.
 void ScrollPanelIntoView(QScrollArea& page, QWidget& header);

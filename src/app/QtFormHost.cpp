@@ -236,6 +236,7 @@ void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
     }
     widgetsByBaseName_[entry.Name] = widget;
     widget->setProperty("baseName", ToQt(entry.Name));
+    if (entry.LargeMemo) widget->setProperty("largeMemo", true);
     box->AddChild(std::move(control));
   }
   column->addStretch(1);

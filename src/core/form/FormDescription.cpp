@@ -3,6 +3,7 @@
 #include "core/Format.hpp"
 
 #include <initializer_list>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -482,6 +483,13 @@ std::vector<ControlSpec> DescribeControls() {
   DescribePartA(form);
   DescribeTask(form);
   DescribeAttachments(form);
+  // The free-text fields that may grow tallest.
+  static const std::set<std::string, std::less<>> largeMemos = {
+      "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_CelZadania", "B1_OpisZadania",
+      "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
+      "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
+      "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
+  for (ControlSpec& entry : form.controls) entry.LargeMemo = largeMemos.count(entry.Name) > 0;
   return form.controls;
 }
 

@@ -39,6 +39,7 @@ struct ControlSpec {
   int MaxLength = 0;                  // 0: no limit
   bool DatePicker = false;            // a calendar button "<Name>_Btn" beside the field
   bool ReadOnly = false;              // filled by the program; not reached with Tab
+  bool LargeMemo = false;             // a free-text field that may grow tallest
   // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
   // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
   std::vector<std::string> Items;
