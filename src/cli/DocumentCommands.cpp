@@ -2,13 +2,13 @@
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
 
-#include "core/Format.hpp"
-#include "core/document/Cp1250.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/Cp1250.hpp"
 #include "core/document/Document.hpp"
-#include "core/document/FileIO.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/text/FileIO.hpp"
+#include "core/xml/XmlHelpers.hpp"
 #include "core/form/ConditionalFields.hpp"
-#include "core/form/HeadlessForm.hpp"
+#include "core/headless/HeadlessForm.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/PeriodFields.hpp"
 #include "core/document/Configuration.hpp"
-#include "core/document/StringList.hpp"
-#include "core/grid/GridText.hpp"
+#include "core/text/StringList.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/validation/Amounts.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/document/DocumentCaches.hpp"
 
-#include "core/document/TextCase.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/text/TextCase.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <cstring>
 #include <vector>

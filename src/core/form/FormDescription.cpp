@@ -1,6 +1,6 @@
 #include "core/form/FormDescription.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 
 #include <initializer_list>
 #include <set>
@@ -567,20 +567,24 @@ std::vector<SectionSpec> DescribeSections() {
 
 const std::vector<PageSpec>& FormPages() {
   static const std::vector<PageSpec> pages = {
-      {0, "DorvaLogo", ""},
-      {1, "Wstep", "W_ScrollBox"},
-      {2, "DaneWnioskodawcy", "A_ScrollBox"},
-      {3, "Zadania", "B_Top_ScrollBox"},
-      {4, "JednoZadanie", "B_ScrollBox"},
-      {5, "Zalacznik2", "AZ2_ScrollBox"},
-      {6, "Zalacznik3", "AZ3_ScrollBox"},
-      {7, "Zalacznik4A", "AZ4_ScrollBox"},
-      {8, "Zalacznik4B", "BZ4_ScrollBox"},
-      {9, "Zalacznik5", "BZ5_ScrollBox"},
-      {10, "Walidacja", "WerifikacjaScrollBox"},
+      {Page::Welcome, "DorvaLogo", "", {}},
+      {Page::Introduction, "Wstep", "W_ScrollBox", {}},
+      {Page::PartA, "DaneWnioskodawcy", "A_ScrollBox", {}},
+      {Page::Tasks, "Zadania", "B_Top_ScrollBox", {}},
+      {Page::Task, "JednoZadanie", "B_ScrollBox", {}},
+      {Page::AZ2, "Zalacznik2", "AZ2_ScrollBox",
+       {"Oświadczenie o nieposiadaniu wymagalnych zobowiązań", "A_OswONieposWymZobow"}},
+      {Page::AZ3, "Zalacznik3", "AZ3_ScrollBox",
+       {"Oświadczenie o posiadaniu rachunku bankowego", "A_OswOPosRachBank"}},
+      {Page::AZ4, "Zalacznik4A", "AZ4_ScrollBox", {"Harmonogram realizacji projektu", "A_AttHarmonogram"}},
+      {Page::BZ4, "Zalacznik4B", "BZ4_ScrollBox", {"Harmonogram realizacji zadania", "B_AttHarmonogram"}},
+      {Page::BZ5, "Zalacznik5", "BZ5_ScrollBox", {"Budżet zadania", "B_AttBudzet"}},
+      {Page::Verification, "Walidacja", "WerifikacjaScrollBox", {}},
   };
   return pages;
 }
+
+const PageSpec& PageOf(Page page) { return FormPages().at(PageIndex(page)); }
 
 const std::vector<ControlSpec>& FormControls() {
   static const std::vector<ControlSpec> controls = DescribeControls();
@@ -595,10 +599,8 @@ const std::vector<SectionSpec>& FormSections() {
 const std::vector<AttachmentLinkSpec>& AttachmentLinks() {
   // Statements 4 and 5 are attachments of their own; their rows stand between 3 and 6.
   static const std::vector<AttachmentLinkSpec> links = {
-      {"A10_Oswiadczenie4", "A10_Pelno", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", 5,
-       "Oświadczenie o nieposiadaniu wymagalnych zobowiązań"},
-      {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", 6,
-       "Oświadczenie o posiadaniu rachunku bankowego"},
+      {"A10_Oswiadczenie4", "A10_Pelno", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", Page::AZ2},
+      {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", Page::AZ3},
   };
   return links;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/form/FormControl.hpp"
+#include "core/form/Page.hpp"
 #include "core/validation/FieldChecks.hpp"
 #include "core/validation/KeyFilters.hpp"
 
@@ -10,11 +11,19 @@
 
 namespace wzt {
 
+// What an attachment page edits: the attachment's caption (its node under "Załączniki") and the
+// template element its values are copied from.
+struct AttachmentSpec {
+  std::string Caption;
+  std::string TemplateId;
+};
+
 // One page of the main notebook and the scroll box that holds its fields.
 struct PageSpec {
-  int Index;
+  Page Id;
   std::string Name;
-  std::string ScrollBox;  // empty for pages without one
+  std::string ScrollBox;      // empty for pages without one
+  AttachmentSpec Attachment;  // pages of attachments only
 };
 
 struct RadioButtonSpec {
@@ -59,12 +68,13 @@ struct AttachmentLinkSpec {
   std::string Name;        // the link: "A10_Oswiadczenie4"
   std::string After;       // the control the row follows
   std::string RowLabel;    // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
-  int PageIndex;           // the attachment's page
-  std::string Attachment;  // its node under "Załączniki"
+  Page Target;             // the attachment's page (its node under "Załączniki" is the page's
+                           // attachment caption)
 };
 
-// The pages of the main notebook, in index order.
+// The pages of the main notebook, in the notebook's order.
 const std::vector<PageSpec>& FormPages();
+const PageSpec& PageOf(Page page);
 
 // Every data control of the form, in reading order. Per-task controls carry their base names.
 const std::vector<ControlSpec>& FormControls();

@@ -1,6 +1,6 @@
 // The declarative description of the form: what each field shows, how it is checked, and where
 // it stands.
-#include "core/document/TextCase.hpp"
+#include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
 
 #include <gtest/gtest.h>
@@ -203,7 +203,7 @@ TEST(FormDescription, OnlyTheAddressFieldsHaveLengthLimits) {
 TEST(FormDescription, SectionHeadersFollowThePagesWithTheirExactTitles) {
   std::map<std::string, int> pageOfScrollBox;
   for (const PageSpec& page : FormPages())
-    if (page.Index >= 1 && page.Index <= 9) pageOfScrollBox[page.ScrollBox] = page.Index;
+    if (page.Id >= Page::Introduction && page.Id <= Page::BZ5) pageOfScrollBox[page.ScrollBox] = PageIndex(page.Id);
 
   int previousPage = 0;
   std::set<int> pagesWithHeaders;

@@ -1,7 +1,7 @@
-#include "core/document/TaskNumbering.hpp"
+#include "core/xml/TaskNumbering.hpp"
 
-#include "core/document/StringList.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/text/StringList.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <string>
 

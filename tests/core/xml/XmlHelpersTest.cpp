@@ -1,5 +1,5 @@
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <gtest/gtest.h>
 

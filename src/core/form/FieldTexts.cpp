@@ -1,6 +1,6 @@
-#include "core/budget/FieldTexts.hpp"
+#include "core/form/FieldTexts.hpp"
 
-#include "core/document/TaskNumbering.hpp"
+#include "core/xml/TaskNumbering.hpp"
 
 namespace wzt {
 

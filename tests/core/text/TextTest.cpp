@@ -1,8 +1,8 @@
 // Windows-1250, string lists and the message formatter.
-#include "core/Format.hpp"
-#include "core/document/Cp1250.hpp"
-#include "core/document/StringList.hpp"
-#include "core/document/TextCase.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/Cp1250.hpp"
+#include "core/text/StringList.hpp"
+#include "core/text/TextCase.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/document/XmlIterator.hpp"
+#include "core/xml/XmlIterator.hpp"
 
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <cstring>
 

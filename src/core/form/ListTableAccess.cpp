@@ -1,6 +1,6 @@
-#include "core/grid/ListTableAccess.hpp"
+#include "core/form/ListTableAccess.hpp"
 
-#include "core/grid/ListTables.hpp"
+#include "core/form/ListTables.hpp"
 
 #include <utility>
 

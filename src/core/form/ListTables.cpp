@@ -1,4 +1,4 @@
-#include "core/grid/ListTables.hpp"
+#include "core/form/ListTables.hpp"
 
 #include "core/validation/Amounts.hpp"
 

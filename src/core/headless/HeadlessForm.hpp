@@ -2,7 +2,7 @@
 #include "core/form/FormControl.hpp"
 #include "core/form/KeptTable.hpp"
 #include "core/form/Navigator.hpp"
-#include "core/grid/ListTableAccess.hpp"
+#include "core/form/ListTableAccess.hpp"
 #include "core/grid/StringGridEx.hpp"
 
 #include <map>
@@ -92,18 +92,14 @@ class HeadlessForm : public FormHost {
   std::vector<FormControl*> TaskContainers() override;
   void ClearControls() override;
   NavigatorModel& Navigator() override { return navigator_; }
-  void ShowPage(int pageIndex) override { currentPage_ = pageIndex; }
-  void PlayNavigationSound() override { ++navigationSounds_; }
-  void RebuildBudgetGrid() override { ++budgetGridRebuilds_; }
-  void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
+  // Without a window there is no page to show, no sound to play and nothing drawn to rebuild.
+  void ShowPage(Page) override {}
+  void PlayNavigationSound() override {}
+  void RebuildBudgetGrid() override {}
+  void MarkProjectScheduleForRebuild() override {}
   void ShowMessage(MessageKind kind, const std::string& text) override { messages_.emplace_back(kind, text); }
 
   HeadlessControl& Control(std::string_view name);  // throws std::out_of_range for an unknown name
-  int CurrentPage() const { return currentPage_; }
-  int NavigationSounds() const { return navigationSounds_; }
-  int BudgetGridRebuilds() const { return budgetGridRebuilds_; }
-  bool ProjectScheduleMarked() const { return projectScheduleMarked_; }
-  void ClearProjectScheduleMark() { projectScheduleMarked_ = false; }
   const std::vector<std::pair<MessageKind, std::string>>& Messages() const { return messages_; }
   void ClearMessages() { messages_.clear(); }
 
@@ -115,10 +111,6 @@ class HeadlessForm : public FormHost {
   std::vector<std::unique_ptr<HeadlessControl>> pages_;
   std::map<std::string, HeadlessControl*, std::less<>> byFoldedName_;
   NavigatorModel navigator_;
-  int currentPage_ = 0;
-  int navigationSounds_ = 0;
-  int budgetGridRebuilds_ = 0;
-  bool projectScheduleMarked_ = false;
   std::vector<std::pair<MessageKind, std::string>> messages_;
 };
 

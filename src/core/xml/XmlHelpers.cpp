@@ -1,10 +1,10 @@
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
-#include "core/Format.hpp"
-#include "core/document/Base64.hpp"
-#include "core/document/Cp1250.hpp"
-#include "core/document/FileIO.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/Base64.hpp"
+#include "core/text/Cp1250.hpp"
+#include "core/text/FileIO.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "core/grid/GridText.hpp"
+#include "core/text/NumberText.hpp"
 
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,4 @@
-#include "core/validation/CharSets.hpp"
-
-#include "core/validation/Messages.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <algorithm>
 

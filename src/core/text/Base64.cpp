@@ -1,4 +1,4 @@
-#include "core/document/Base64.hpp"
+#include "core/text/Base64.hpp"
 
 #include <array>
 #include <cstdint>

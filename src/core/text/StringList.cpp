@@ -1,4 +1,4 @@
-#include "core/document/StringList.hpp"
+#include "core/text/StringList.hpp"
 
 namespace wzt {
 

@@ -1,4 +1,4 @@
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 
 #include <array>
 #include <cstdint>

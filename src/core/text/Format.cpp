@@ -1,4 +1,4 @@
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -25,6 +25,8 @@ inline constexpr CharSet kDigitsSpacesHyphens{U"0123456789 -"};
 // backslash and ( ) , : ; < > [ ]
 inline constexpr CharSet kEmailChars{
     U"!#$%&'*+-./0123456789=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`abcdefghijklmnopqrstuvwxyz{|}~"};
+
+inline constexpr std::string_view kCharDigitToValueError = "CharDigitToValue() >> invalid char!";
 
 // A conversion that the caller asked for and that cannot be done (a non-digit given as a digit, a
 // text that is not an amount). The message is meant for the error box.

@@ -1,6 +1,6 @@
-#include "core/document/FileIO.hpp"
+#include "core/text/FileIO.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "core/document/TaskNumbering.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/TaskNumbering.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <gtest/gtest.h>
 

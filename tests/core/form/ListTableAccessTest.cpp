@@ -1,7 +1,7 @@
 // The list tables of the headless form: real grids with their layout, stored as tables.
-#include "core/document/XmlHelpers.hpp"
-#include "core/form/HeadlessForm.hpp"
-#include "core/grid/ListTables.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/headless/HeadlessForm.hpp"
+#include "core/form/ListTables.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/document/TextCase.hpp"
+#include "core/text/TextCase.hpp"
 
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 
 namespace wzt {
 namespace {

@@ -1,7 +1,7 @@
-#include "core/form/HeadlessForm.hpp"
+#include "core/headless/HeadlessForm.hpp"
 
-#include "core/document/TextCase.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/text/TextCase.hpp"
+#include "core/xml/XmlHelpers.hpp"
 #include "core/form/FormDescription.hpp"
 
 #include <algorithm>
