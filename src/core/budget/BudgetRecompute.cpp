@@ -1,7 +1,7 @@
 #include "core/budget/BudgetRecompute.hpp"
 
 #include "core/budget/BudgetGrid.hpp"
-#include "core/budget/PeriodFields.hpp"
+#include "core/form/PeriodFields.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/text/StringList.hpp"
 #include "core/text/NumberText.hpp"

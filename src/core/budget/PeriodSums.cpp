@@ -1,6 +1,6 @@
 #include "core/budget/PeriodSums.hpp"
 
-#include "core/budget/PeriodFields.hpp"
+#include "core/form/PeriodFields.hpp"
 #include "core/text/NumberText.hpp"
 #include "core/validation/Amounts.hpp"
 #include "core/validation/Messages.hpp"

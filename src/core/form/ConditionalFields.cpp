@@ -1,30 +1,33 @@
 #include "core/form/ConditionalFields.hpp"
 
+#include "core/form/FormDescription.hpp"
 #include "core/validation/FieldChecks.hpp"
 
 namespace wzt {
 namespace {
 
-bool Ticked(FormHost& host, const char* name) {
+bool Ticked(FormHost& host, const std::string& name) {
   FormControl* answer = host.FindControl(name);
   return answer && answer->Checked();
 }
 
-// Two answers that count only under another answer; when neither can be chosen, "Nie dotyczy".
-void DependentQuestion(FormHost& host, bool open, const char* yes, const char* no, const char* notApplicable) {
-  for (const char* name : {yes, no}) {
-    FormControl* answer = host.FindControl(name);
+// Answers that count only under another answer; when they cannot be chosen, "Nie dotyczy" (the
+// question's last button) is ticked.
+void DependentQuestion(FormHost& host, bool open, const ControlSpec& question) {
+  const std::vector<RadioButtonSpec>& buttons = question.RadioButtons;
+  for (std::size_t i = 0; i + 1 < buttons.size(); ++i) {
+    FormControl* answer = host.FindControl(buttons[i].Name);
     if (!answer) continue;
     if (answer->Enabled() != open) answer->SetEnabled(open);
     if (!open && answer->Checked()) answer->SetChecked(false);
   }
-  if (FormControl* answer = host.FindControl(notApplicable); answer && !open && !answer->Checked())
+  if (FormControl* answer = host.FindControl(buttons.back().Name); answer && !open && !answer->Checked())
     answer->SetChecked(true);
 }
 
 }  // namespace
 
-void ConditionalFields::SetApplicable(FormHost& host, const char* name, bool applicable) {
+void ConditionalFields::SetApplicable(FormHost& host, const std::string& name, bool applicable) {
   FormControl* field = host.FindControl(name);
   if (!field) return;
   std::string text = field->Text();
@@ -45,15 +48,22 @@ void ConditionalFields::SetApplicable(FormHost& host, const char* name, bool app
 }
 
 void ConditionalFields::Apply(FormHost& host) {
-  SetApplicable(host, "A4_IdDorva", Ticked(host, "A4_Zobowiazany_Tak"));
-  DependentQuestion(host, Ticked(host, "A4_Zobowiazany_Tak"), "A4_Zalega_Tak", "A4_Zalega_Nie", "A4_Zalega_NieDotyczy");
-  SetApplicable(host, "A4_Kwota", Ticked(host, "A4_Zalega_Tak"));
-  SetApplicable(host, "A5_PodstawaZw", Ticked(host, "A5_JestPodatnikiem_Nie"));
-  DependentQuestion(host, Ticked(host, "A5_JestPodatnikiem_Tak"), "A5_JestNieupraw_Tak", "A5_JestNieupraw_Nie",
-                    "A5_JestNieupraw_NieDotyczy");
-  SetApplicable(host, "A5_PodstawaNieObniz", Ticked(host, "A5_JestNieupraw_Tak"));
-  SetApplicable(host, "A8_Data", Ticked(host, "A8_Prowadzi_Tak"));
-  SetApplicable(host, "A8_Opis", Ticked(host, "A8_Prowadzi_Tak"));
+  // The questions first: a field may hang on an answer that its question's rule just cleared.
+  static const auto rules = [] {
+    std::vector<const ControlSpec*> questions, fields;
+    for (const ControlSpec& entry : FormControls()) {
+      if (!entry.AnswerableWhen.empty()) questions.push_back(&entry);
+      if (!entry.AppliesWhen.empty()) fields.push_back(&entry);
+    }
+    questions.insert(questions.end(), fields.begin(), fields.end());
+    return questions;
+  }();
+  for (const ControlSpec* entry : rules) {
+    if (!entry->AnswerableWhen.empty())
+      DependentQuestion(host, Ticked(host, entry->AnswerableWhen), *entry);
+    else
+      SetApplicable(host, entry->Name, Ticked(host, entry->AppliesWhen));
+  }
 }
 
 }  // namespace wzt

@@ -1,12 +1,14 @@
 #pragma once
 #include "core/form/FormControl.hpp"
 #include "core/form/Page.hpp"
+#include "core/grid/Cell.hpp"
 #include "core/validation/FieldChecks.hpp"
 #include "core/validation/KeyFilters.hpp"
 
 #include <optional>
-
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wzt {
@@ -31,6 +33,14 @@ struct RadioButtonSpec {
   std::string Caption;  // the stored answer, exactly
 };
 
+// A column of a list table: a header row, one entry per row, an empty row at the end.
+struct ListTableColumn {
+  std::string_view Title;
+  int Width;
+  CellKind Kind;
+  bool Multiline;
+};
+
 // One data control of the form: named after the element it edits.
 struct ControlSpec {
   std::string Name;
@@ -42,6 +52,7 @@ struct ControlSpec {
   // How the window shows and checks it.
   std::string Section;                // name of the section header it stands under ("A_Chapter1")
   std::string Caption;                // the label beside or above it (a check box: its own caption)
+  std::string VerificationCaption;    // how the verification list names it; the caption unless told
   std::string Note;                   // an explanation in smaller type under the caption, if any
   std::optional<ValueKind> ExitCheck; // the check run when the field is left
   KeyFilter Filter = KeyFilter::AnyText;
@@ -49,6 +60,14 @@ struct ControlSpec {
   bool DatePicker = false;            // a calendar button "<Name>_Btn" beside the field
   bool ReadOnly = false;              // filled by the program; not reached with Tab
   bool LargeMemo = false;             // a free-text field that may grow tallest
+  bool WindowOnly = false;            // shown and checked by the window but never stored
+  // A field that applies only while this answer (a radio button) is ticked; otherwise it is
+  // disabled and shows "(Nie dotyczy)".
+  std::string AppliesWhen;
+  // A question that can be answered only while this answer is ticked; otherwise its "Nie dotyczy"
+  // button is ticked and the others are disabled.
+  std::string AnswerableWhen;
+  std::span<const ListTableColumn> ListColumns;  // a list table's columns
   // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
   // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
   std::vector<std::string> Items;
@@ -78,6 +97,8 @@ const PageSpec& PageOf(Page page);
 
 // Every data control of the form, in reading order. Per-task controls carry their base names.
 const std::vector<ControlSpec>& FormControls();
+// The entry of a control by its base name, exactly as written; null for a name the form lacks.
+const ControlSpec* FindControlSpec(std::string_view name);
 
 // The section headers of pages 1 to 9, in reading order: each page's own header first ("A_Chapter"),
 // then its numbered sections; on the introduction the competition block "W_Chapter0" as well.

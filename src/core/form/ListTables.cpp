@@ -1,34 +1,12 @@
 #include "core/form/ListTables.hpp"
 
+#include "core/form/FormDescription.hpp"
 #include "core/validation/Amounts.hpp"
 
 #include <map>
 
 namespace wzt {
 namespace {
-
-constexpr ListTableColumn kRepresentatives[] = {
-    {"Imię i nazwisko", 200, CellKind::Text, false},
-    {"Funkcja", 200, CellKind::Text, false},
-};
-constexpr ListTableColumn kAuthorisedPersons[] = {
-    {"Imię i nazwisko", 200, CellKind::Text, false},
-    {"nr telefonu", 100, CellKind::Phone, false},
-    {"e-mail", 150, CellKind::Email, false},
-};
-constexpr ListTableColumn kPastGrants[] = {
-    {"Cel", 250, CellKind::Text, true},
-    {"Numer umowy", 120, CellKind::Text, true},
-    {"Data umowy", 95, CellKind::Date, false},
-    {"Kwota przyznana", 95, CellKind::Cash, false},
-    {"Termin Rozliczenia", 99, CellKind::Date, false},
-    {"Kwota rozliczona", 95, CellKind::Cash, false},
-};
-constexpr ListTableColumn kBankAccounts[] = {
-    {"Nazwa banku", 200, CellKind::Text, false},
-    {"nr rachunku", 150, CellKind::IBAN, false},
-    {"informacja o ewentualnych obciążeniach", 200, CellKind::Text, false},
-};
 
 // The money columns of the past-grants table, counted among the non-fixed columns.
 constexpr int kGrantedColumn = 3;
@@ -52,14 +30,8 @@ void PastGrantsChanged(TStringGridEx& grid, FormHost* host) {
 }  // namespace
 
 std::span<const ListTableColumn> ListTableColumns(std::string_view gridName) {
-  static const std::map<std::string_view, std::span<const ListTableColumn>> tables = {
-      {"A2_Reprezentanci", kRepresentatives},
-      {"A3_OsobyUpowaznione", kAuthorisedPersons},
-      {kPastGrantsGrid, kPastGrants},
-      {"AZ3_Rachunki", kBankAccounts},
-  };
-  auto found = tables.find(gridName);
-  return found == tables.end() ? std::span<const ListTableColumn>() : found->second;
+  const ControlSpec* entry = FindControlSpec(gridName);
+  return entry ? entry->ListColumns : std::span<const ListTableColumn>{};
 }
 
 void ApplyListTableLayout(TStringGridEx& grid, std::span<const ListTableColumn> columns) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/form/FieldTexts.hpp"
 #include "core/form/FormControl.hpp"
+#include "core/form/FormDescription.hpp"
 #include "core/grid/StringGridEx.hpp"
 
 #include <span>
@@ -11,13 +12,6 @@
 // accounts): a header row, one entry per row, and always exactly one empty row at the end, into
 // which the user types the next entry.
 namespace wzt {
-
-struct ListTableColumn {
-  std::string_view Title;
-  int Width;
-  CellKind Kind;
-  bool Multiline;
-};
 
 // The columns of A2_Reprezentanci, A3_OsobyUpowaznione, A9_InfoOKorzystaniu and AZ3_Rachunki;
 // none for any other name.

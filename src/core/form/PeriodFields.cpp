@@ -1,4 +1,4 @@
-#include "core/budget/PeriodFields.hpp"
+#include "core/form/PeriodFields.hpp"
 
 namespace wzt {
 
