@@ -278,18 +278,24 @@ void DescribeStatement(FormBuilder& form, const std::string& prefix) {
   form.In(prefix + "_ScrollBox")
       .Under(prefix + "_Chapter")
       .Edit(name("Miejscowosc"), "Oświadczenie: Miejscowość ")
+      .ShownAs("Miejscowość sporządzenia oświadczenia")
       .Edit(name("DataOsw"), "Oświadczenie: Data")
+      .ShownAs("Data sporządzenia oświadczenia")
       .Checked(ValueKind::Date)
-      .Note("Data sporządzenia oświadczenia, wpisywana obok miejscowości.")
+      .Note("Data wpisywana obok miejscowości, u góry oświadczenia.")
       .Edit(name("Data"), "Oświadczenie: Data")
+      .ShownAs("Oświadczam, iż na dzień")
       .Checked(ValueKind::Date)
       .Note("Dzień, na który składane jest oświadczenie („Oświadczam, iż na dzień …”).")
       .Edit(name("Nazwa"), "Oświadczenie: Nazwa")
+      .ShownAs("Nazwa Wnioskodawcy")
       .Edit(name("Adres"), "Oświadczenie: Adres")
+      .ShownAs("Adres Wnioskodawcy")
       .Edit(name("NIP"), "Oświadczenie: NIP")
+      .ShownAs("NIP Wnioskodawcy")
       .Checked(ValueKind::NIP);
   if (prefix == "AZ3") form.Grid("AZ3_Rachunki", "Lista rachunków").ListColumns(kBankAccounts);
-  form.Edit(name("Podpis"), "Oświadczenie: Podpis");
+  form.Edit(name("Podpis"), "Oświadczenie: Podpis").ShownAs("Podpis osób uprawnionych do reprezentowania Wnioskodawcy");
 }
 
 // Who prepared a schedule or budget, with a telephone number, and the signature.
