@@ -50,17 +50,17 @@ struct ControlSpec {
   int Columns = 0;  // plain grids
 
   // How the window shows and checks it.
-  std::string Section;                // name of the section header it stands under ("A_Chapter1")
-  std::string Caption;                // the label beside or above it (a check box: its own caption)
-  std::string VerificationCaption;    // how the verification list names it; the caption unless told
-  std::string Note;                   // an explanation in smaller type under the caption, if any
-  std::optional<ValueKind> ExitCheck; // the check run when the field is left
+  std::string Section;                 // name of the section header it stands under ("A_Chapter1")
+  std::string Caption;                 // the label beside or above it (a check box: its own caption)
+  std::string VerificationCaption;     // how the verification list names it; the caption unless told
+  std::string Note;                    // an explanation in smaller type under the caption, if any
+  std::optional<ValueKind> ExitCheck;  // the check run when the field is left
   KeyFilter Filter = KeyFilter::AnyText;
-  int MaxLength = 0;                  // 0: no limit
-  bool DatePicker = false;            // a calendar button "<Name>_Btn" beside the field
-  bool ReadOnly = false;              // filled by the program; not reached with Tab
-  bool LargeMemo = false;             // a free-text field that may grow tallest
-  bool WindowOnly = false;            // shown and checked by the window but never stored
+  int MaxLength = 0;        // 0: no limit
+  bool DatePicker = false;  // a calendar button "<Name>_Btn" beside the field
+  bool ReadOnly = false;    // filled by the program; not reached with Tab
+  bool LargeMemo = false;   // a free-text field that may grow tallest
+  bool WindowOnly = false;  // shown and checked by the window but never stored
   // A field that applies only while this answer (a radio button) is ticked; otherwise it is
   // disabled and shows "(Nie dotyczy)".
   std::string AppliesWhen;
@@ -84,11 +84,11 @@ struct SectionSpec {
 // A row that leads to an attachment: its label and a link "patrz "Załączniki"" that opens the
 // attachment's page, after asking.
 struct AttachmentLinkSpec {
-  std::string Name;        // the link: "A10_Oswiadczenie4"
-  std::string After;       // the control the row follows
-  std::string RowLabel;    // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
-  Page Target;             // the attachment's page (its node under "Załączniki" is the page's
-                           // attachment caption)
+  std::string Name;      // the link: "A10_Oswiadczenie4"
+  std::string After;     // the control the row follows
+  std::string RowLabel;  // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
+  Page Target;           // the attachment's page (its node under "Załączniki" is the page's
+                         // attachment caption)
 };
 
 // The pages of the main notebook, in the notebook's order.
