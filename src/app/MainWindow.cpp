@@ -660,7 +660,7 @@ void TMain::RefreshNow() {
   Action("SaveWnisekAs")->setEnabled(document_ != nullptr);
   Action("EditVerify")->setEnabled(document_ != nullptr);
   if (editPage && host_->Built()) {
-    conditionalFields_->Apply(*host_);
+    conditionalFields_->Apply(*host_, document_ ? document_->CurrentJob() + 1 : 0);
     // Fields whose height is still on its way get further passes until they arrive.
     if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
   }

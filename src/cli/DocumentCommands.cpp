@@ -38,10 +38,12 @@ std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std
 
 // The fields settle as the window's idle pass settles them before the user saves, so the tool
 // stores what the window would.
-void SettleFields(HeadlessForm& form) { ConditionalFields().Apply(form); }
+void SettleFields(HeadlessForm& form, const TDocument& document) {
+  ConditionalFields().Apply(form, document.CurrentJob() + 1);
+}
 
 void Save(TDocument& document, HeadlessForm& form, std::ostream& out) {
-  SettleFields(form);
+  SettleFields(form, document);
   try {
     document.Save();
   } catch (const std::runtime_error& e) {
@@ -57,7 +59,7 @@ int RunNew(const Args& args, std::ostream& out, std::ostream&) {
     throw UnusableInput{FormatText("Plik „%s” już istnieje. Podaj nazwę nowego pliku.", {path})};
   HeadlessForm form;
   TDocument document(form, "");
-  SettleFields(form);
+  SettleFields(form, document);
   document.SaveAs(path);
   out << "Zapisano nowy wniosek " << path << " (suma kontrolna " << document.GetCRC() << ").\n";
   return kExitOk;

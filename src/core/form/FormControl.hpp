@@ -77,6 +77,10 @@ class FormControl {
   virtual bool Enabled() const { return true; }
   virtual void SetEnabled(bool) {}
 
+  // Whether it is shown at all (the sub-task boxes of a task type with fewer sub-tasks are not).
+  virtual bool Visible() const { return true; }
+  virtual void SetVisible(bool) {}
+
   // Check box and radio button.
   virtual bool Checked() const { return false; }
   virtual void SetChecked(bool) {}

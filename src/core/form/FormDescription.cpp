@@ -156,6 +156,12 @@ struct FormBuilder {
   FormBuilder& AnswerableWhen(std::string answer) {
     return ForGroup([&](ControlSpec& entry) { entry.AnswerableWhen = answer; });
   }
+  FormBuilder& WindowOnly() {
+    return ForGroup([&](ControlSpec& entry) { entry.WindowOnly = true; });
+  }
+  FormBuilder& AlwaysTicked(std::string button) {
+    return ForGroup([&](ControlSpec& entry) { entry.AlwaysTicked = button; });
+  }
   FormBuilder& ListColumns(std::span<const ListTableColumn> columns) {
     return ForGroup([&](ControlSpec& entry) { entry.ListColumns = columns; });
   }
@@ -457,6 +463,11 @@ void DescribeTask(FormBuilder& form) {
       .Large()
       .Memo("B1_Miejsca", "Planowane miejsce lub miejsca realizacji zadania")
       .Large()
+      // Every task is continuous: the other two characters cannot be chosen.
+      .Radio("B1_CharakterZad", "Charakter zadania",
+             {{"ciagly", "ciągły "}, {"cykliczny", "cykliczny"}, {"jednorazowy", "jednorazowy"}})
+      .WindowOnly()
+      .AlwaysTicked("B1_CharakterZad_ciagly")
       .List("B1_IleLat", "Na ile lat to zadanie zostało zaplanowane:")
       .Edit("B1_Od", "Termin realizacji zadania: rozpoczęcie: ")
       .Checked(ValueKind::Date)
@@ -538,7 +549,8 @@ void DescribeAttachments(FormBuilder& form) {
   DescribeStatement(form, "AZ2");
   DescribeStatement(form, "AZ3");
 
-  form.In("AZ4_ScrollBox").Under("AZ4_Chapter");
+  // The project schedule is kept as the tasks' sub-tasks and their months, not as a table.
+  form.In("AZ4_ScrollBox").Under("AZ4_Chapter").Grid("AZ4_Grid", "Harmonogram").WindowOnly();
   DescribeSignatures(form, "AZ4", "Harmonogram", "Podpis");
 
   form.In("BZ4_ScrollBox")
@@ -686,6 +698,12 @@ const std::vector<AttachmentLinkSpec>& AttachmentLinks() {
       {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", Page::AZ3},
   };
   return links;
+}
+
+const std::vector<std::string>& WindowPanels() {
+  // The type of the chosen task: its description and sub-task boxes.
+  static const std::vector<std::string> panels = {"B1_NazwaZadania_Details"};
+  return panels;
 }
 
 const std::vector<std::string>& TaskContainerNames() {

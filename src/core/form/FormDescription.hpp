@@ -68,6 +68,8 @@ struct ControlSpec {
   // button is ticked and the others are disabled.
   std::string AnswerableWhen;
   std::span<const ListTableColumn> ListColumns;  // a list table's columns
+  // A window-only choice that is always the same: this button is ticked and the others disabled.
+  std::string AlwaysTicked;
   // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
   // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
   std::vector<std::string> Items;
@@ -106,6 +108,9 @@ const std::vector<SectionSpec>& FormSections();
 
 // The links of part A to its statements, in reading order.
 const std::vector<AttachmentLinkSpec>& AttachmentLinks();
+
+// Panels of the window that group controls and that a message may lead to.
+const std::vector<std::string>& WindowPanels();
 
 // The scroll boxes whose controls follow the current task.
 const std::vector<std::string>& TaskContainerNames();

@@ -10,7 +10,7 @@ namespace {
 class ConditionalFieldsTest : public ::testing::Test {
  protected:
   HeadlessControl& C(std::string_view name) { return form.Control(name); }
-  void Settle() { rules.Apply(form); }
+  void Settle() { rules.Apply(form, 0); }
 
   HeadlessForm form;
   ConditionalFields rules;
