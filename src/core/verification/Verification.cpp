@@ -146,11 +146,13 @@ int Verification::MaximumSteps() const {
 
 VerificationStatus Verification::Run() {
   entries_.clear();
+  verifiedTask_ = -1;
   observer_.Started(MaximumSteps());
   document_.SyncAllControlsToXml();
   RunItems(ApplicationItems());
   for (int task = 0; task < document_.JobsCount(); ++task) {
     document_.SelectJob(task, false);
+    verifiedTask_ = task;
     observer_.TaskSelected(task);
     RunItems(TaskItems());
   }
@@ -377,7 +379,7 @@ void Verification::AddTableError(const std::string& table, const std::string& de
 void Verification::AddCorrect(const std::string& text) { Add(EntryKind::Information, kVerificationPassedTitle, text, ""); }
 
 void Verification::Add(EntryKind kind, std::string_view title, std::string text, const std::string& field) {
-  entries_.push_back({kind, std::string(title), std::move(text), field, document_.CurrentJob()});
+  entries_.push_back({kind, std::string(title), std::move(text), field, document_.CurrentJob(), verifiedTask_});
   observer_.EntryAdded(entries_.back());
 }
 

@@ -75,6 +75,7 @@ class Verification {
   CalendarDate today_;
   VerificationObserver& observer_;
   std::string caption_;
+  int verifiedTask_ = -1;
   bool tableFailed_ = false;
   std::vector<VerificationEntry> entries_;
 };

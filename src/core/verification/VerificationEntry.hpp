@@ -13,6 +13,7 @@ struct VerificationEntry {
   std::string Text;
   std::string Field;  // the base name of the field or table it leads to; empty: leads nowhere
   int Task = -1;      // the task (0-based) selected when the entry was made; -1 without tasks
+  int VerifiedTask = -1;  // the task whose items made it; -1 for part A and the statements
   friend bool operator==(const VerificationEntry&, const VerificationEntry&) = default;
 };
 

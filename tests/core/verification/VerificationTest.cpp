@@ -250,10 +250,15 @@ TEST_F(VerificationTest, EveryTaskIsVerifiedInTurnAndTheLastStaysSelected) {
   EXPECT_EQ(document.CurrentJob(), 1);
   std::vector<int> titleTasks, scheduleTasks;
   for (const VerificationEntry& entry : entries) {
+    if (entry.Text == FieldPassed("Ulica") || entry.Text == FieldError("Ulica", "Pole nie zostało wypełnione!")) {
+      EXPECT_EQ(entry.VerifiedTask, -1);
+      EXPECT_EQ(entry.Task, 0) << "part A is verified while the first task is shown";
+    }
     if (entry.Text == FieldPassed("Tytuł zadania, ustalony (nadany) przez Wnioskodawcę")) titleTasks.push_back(entry.Task);
     if (entry.Text.find("Nie zostało dodane żadne pod-zadanie!") != std::string::npos) scheduleTasks.push_back(entry.Task);
   }
   EXPECT_EQ(titleTasks, (std::vector<int>{0, 1}));
+  EXPECT_EQ(entries.back().VerifiedTask, 1);
   // The project schedule belongs to the application but is examined under every task: two tasks
   // without sub-tasks, twice.
   EXPECT_EQ(scheduleTasks, (std::vector<int>{0, 0, 1, 1}));
