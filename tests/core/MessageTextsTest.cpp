@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,11 @@ class MessageTexts : public ::testing::Test {
 
   std::string SavedWithout(const char* id) {
     return SavedApplication([id](pugi::xml_document& xml) { RemoveNode(FindNodeById(xml, id)); });
+  }
+
+  std::string SavedWithTaskCount(const char* count) {
+    return SavedApplication(
+        [count](pugi::xml_document& xml) { SetNodeValue(FindNodeById(xml, "Zadania_Count"), count); });
   }
 
   // A saved application whose elements were all stripped of their crc attribute: its checksum is
@@ -243,6 +249,12 @@ TEST_F(MessageTexts, EveryMessageReadsWordForWord) {
       {"saving without VersionBuild", SaveFailureWithout("VersionBuild"),
        "Plik Wniosku jest nieprawidłowy! Brak noda \"VersionBuild\""},
       // The program's own wording, not quoted from elsewhere.
+      {"loading a file whose task count is no number", LoadFailure(SavedWithTaskCount("dwa")),
+       "Nieprawidłowa liczba zadań w pliku wniosku: „dwa”."},
+      {"loading a file that counts more tasks than it holds", LoadFailure(SavedWithTaskCount("7")),
+       "Plik wniosku jest uszkodzony: podana liczba zadań (7) nie zgadza się z liczbą zadań zapisanych w pliku (1)."},
+      {"ReadFileBytes of a folder", FailureOf([&] { ReadFileBytes(dir.Path().string()); }),
+       "„" + dir.Path().string() + "” jest folderem, a nie plikiem."},
       {"ReadFileBytes of a missing file", FailureOf([&] { ReadFileBytes(missingFile); }),
        "Plik „" + missingFile + "” nie istnieje."},
 
