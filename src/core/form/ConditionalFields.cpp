@@ -79,7 +79,7 @@ void ConditionalFields::Apply(FormHost& host, int taskNumber) {
     std::vector<const ControlSpec*> questions, fields;
     for (const ControlSpec& entry : FormControls()) {
       if (!entry.AnswerableWhen.empty() || !entry.AlwaysTicked.empty()) questions.push_back(&entry);
-      if (!entry.AppliesWhen.empty()) fields.push_back(&entry);
+      if (!entry.AppliesWhen.empty() || !entry.EnabledUnless.empty()) fields.push_back(&entry);
     }
     questions.insert(questions.end(), fields.begin(), fields.end());
     return questions;
@@ -90,6 +90,8 @@ void ConditionalFields::Apply(FormHost& host, int taskNumber) {
       FixedChoice(fields, *entry);
     else if (!entry->AnswerableWhen.empty())
       DependentQuestion(fields, fields.Ticked(entry->AnswerableWhen), *entry);
+    else if (!entry->EnabledUnless.empty())
+      SetEnabled(fields.Find(entry->Name), !fields.Ticked(entry->EnabledUnless));
     else
       SetApplicable(fields.Find(entry->Name), fields.Ticked(entry->AppliesWhen));
   }

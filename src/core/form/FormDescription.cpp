@@ -153,6 +153,9 @@ struct FormBuilder {
   FormBuilder& AppliesWhen(std::string answer) {
     return ForGroup([&](ControlSpec& entry) { entry.AppliesWhen = answer; });
   }
+  FormBuilder& EnabledUnless(std::string box) {
+    return ForGroup([&](ControlSpec& entry) { entry.EnabledUnless = box; });
+  }
   FormBuilder& AnswerableWhen(std::string answer) {
     return ForGroup([&](ControlSpec& entry) { entry.AnswerableWhen = answer; });
   }
@@ -515,6 +518,7 @@ void DescribeTask(FormBuilder& form) {
       .YesNo("B8_Udzial", "Udział wykonawców zewnętrznych w realizacji zadania")
       .Memo("B8_Opis", "Zakres udziału wykonawców zewnętrznych w realizacji zadania")
       .Large()
+      .AppliesWhen("B8_Udzial_Tak")
       .Under("B_Chapter9")
       .PeriodEdits("B9", FinancingFields())
       .Checked(ValueKind::Cash)
@@ -523,6 +527,7 @@ void DescribeTask(FormBuilder& form) {
              "Czy występują powiązania zadania, z innymi zadaniami/projektami finansowanymi ze środków DORVA")
       .Memo("B10_Opis", "Opis powiązań zadania z innymi zadaniami/projektami finansowanymi ze środków DORVA")
       .Large()
+      .AppliesWhen("B10_Powiazane_Tak")
       .Under("B_Chapter11")
       .YesOnly("B11_Uzasadnienie", "3. Uzasadnienie konieczności poniesienia określonych nakładów")
       .YesNo("B11_DokumentacjaTech", "4. Dokumentacja techniczna")
@@ -540,9 +545,12 @@ void DescribeTask(FormBuilder& form) {
       .Edit("B12_Podpis1", "Oświadczenie, część 1: Podpis")
       .CheckBox("B12_NieDotyczy", "Nie dotyczy (Wnioskodawca nie jest podatnikiem podatku VAT)")
       .Edit("B12_Miejscowosc2", "Oświadczenie, część 2: Miejscowość ")
+      .EnabledUnless("B12_NieDotyczy")
       .Edit("B12_Data2", "Oświadczenie, część 2: Data")
       .Checked(ValueKind::Date)
-      .Edit("B12_Podpis2", "Oświadczenie, część 2: Podpis");
+      .EnabledUnless("B12_NieDotyczy")
+      .Edit("B12_Podpis2", "Oświadczenie, część 2: Podpis")
+      .EnabledUnless("B12_NieDotyczy");
 }
 
 void DescribeAttachments(FormBuilder& form) {

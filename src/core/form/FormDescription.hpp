@@ -67,6 +67,8 @@ struct ControlSpec {
   // A question that can be answered only while this answer is ticked; otherwise its "Nie dotyczy"
   // button is ticked and the others are disabled.
   std::string AnswerableWhen;
+  // A field that can be changed only while this check box is not ticked; its text stays.
+  std::string EnabledUnless;
   std::span<const ListTableColumn> ListColumns;  // a list table's columns
   // A window-only choice that is always the same: this button is ticked and the others disabled.
   std::string AlwaysTicked;

@@ -70,6 +70,10 @@ TEST(Catalogue, NamesUsedByTheRulesOfTheFormAreInTheDescription) {
       ASSERT_GE(entry.RadioButtons.size(), 2u);
       EXPECT_EQ(entry.RadioButtons.back().Caption, "Nie dotyczy");
     }
+    if (!entry.EnabledUnless.empty()) {
+      const ControlSpec* box = FindControlSpec(entry.EnabledUnless);
+      EXPECT_TRUE(box && box->Kind == ControlKind::CheckBox) << entry.EnabledUnless;
+    }
     if (!entry.AlwaysTicked.empty()) {
       EXPECT_TRUE(answers.count(entry.AlwaysTicked)) << entry.AlwaysTicked;
     }

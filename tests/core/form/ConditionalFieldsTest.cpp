@@ -1,5 +1,7 @@
 #include "core/form/ConditionalFields.hpp"
 
+#include "core/document/Document.hpp"
+#include "core/form/FieldTexts.hpp"
 #include "core/headless/HeadlessForm.hpp"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,37 @@ TEST_F(ConditionalFieldsTest, NotBeingATaxpayerClosesTheEntitlementQuestion) {
   C("A5_JestNieupraw_Tak").SetChecked(true);
   Settle();
   EXPECT_EQ(C("A5_PodstawaNieObniz").Text(), "art. 86 ustawy");
+}
+
+}  // namespace
+}  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// Part B's rules act on the controls of the task shown, which carry its number.
+TEST(TaskConditionalFields, DescriptionsFollowTheirAnswersAndTheVatStatementItsBox) {
+  HeadlessForm form;
+  TDocument document(form, "");
+  document.AddJob();
+  document.SelectJob(1, false);
+  ConditionalFields rules;
+  auto C = [&](std::string_view field) -> HeadlessControl& { return form.Control(FieldControlName(field, 2)); };
+  C("B12_Podpis2").SetText("Jan Kowalski");
+  rules.Apply(form, 2);
+  EXPECT_EQ(C("B8_Opis").Text(), "(Nie dotyczy)");
+  EXPECT_FALSE(C("B10_Opis").Enabled());
+  EXPECT_TRUE(C("B1_CharakterZad_ciagly").Checked());
+  EXPECT_FALSE(C("B1_CharakterZad_cykliczny").Enabled());
+  EXPECT_TRUE(C("B12_Podpis2").Enabled());
+
+  C("B8_Udzial_Tak").SetChecked(true);
+  C("B12_NieDotyczy").SetChecked(true);
+  rules.Apply(form, 2);
+  EXPECT_TRUE(C("B8_Opis").Enabled());
+  EXPECT_EQ(C("B8_Opis").Text(), "");
+  for (const char* field : {"B12_Miejscowosc2", "B12_Data2", "B12_Podpis2"}) EXPECT_FALSE(C(field).Enabled()) << field;
+  EXPECT_EQ(C("B12_Podpis2").Text(), "Jan Kowalski") << "a disabled statement keeps its text";
 }
 
 }  // namespace
