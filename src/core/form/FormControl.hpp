@@ -70,6 +70,7 @@ class FormControl {
 
   // Drop-down list.
   virtual std::vector<std::string> Items() const { return {}; }
+  virtual void SetItems(std::vector<std::string>) {}
   virtual int ItemIndex() const { return -1; }
   virtual void SetItemIndex(int) {}
 

@@ -29,7 +29,7 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   std::vector<std::string> Items() const override { return items_; }
   int ItemIndex() const override { return itemIndex_; }
   void SetItemIndex(int index) override;
-  void SetItems(std::vector<std::string> items) { items_ = std::move(items); }
+  void SetItems(std::vector<std::string> items) override { items_ = std::move(items); }
   bool Enabled() const override { return enabled_; }
   void SetEnabled(bool enabled) override { enabled_ = enabled; }
   bool Visible() const override { return visible_; }

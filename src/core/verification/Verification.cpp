@@ -7,6 +7,7 @@
 #include "core/form/FormDescription.hpp"
 #include "core/form/PeriodFields.hpp"
 #include "core/grid/StringGridEx.hpp"
+#include "core/refresh/TaskChoices.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/StringList.hpp"
 #include "core/text/TextCase.hpp"
@@ -150,8 +151,11 @@ VerificationStatus Verification::Run() {
   observer_.Started(MaximumSteps());
   document_.SyncAllControlsToXml();
   RunItems(ApplicationItems());
+  const std::vector<TTaskListEntry> taskList = ReadTaskList();
   for (int task = 0; task < document_.JobsCount(); ++task) {
     document_.SelectJob(task, false);
+    // The sub-task boxes that count are those the task's type shows.
+    ShowTaskTypeDetails(host_, task + 1, DetailsOfTaskType(taskList, Text("B1_NazwaZadania")), false);
     verifiedTask_ = task;
     observer_.TaskSelected(task);
     RunItems(TaskItems());

@@ -21,7 +21,7 @@ class VerificationObserver {
   virtual void Started(int maximumSteps) { (void)maximumSteps; }
   // Before every item: a window processes its pending events and steps its progress bar.
   virtual void ItemBegins() {}
-  // After a task was selected: a window refreshes what follows the chosen task type.
+  // After a task was selected and its type's sub-task boxes shown.
   virtual void TaskSelected(int task) { (void)task; }
   virtual void EntryAdded(const VerificationEntry& entry) { (void)entry; }
 };
