@@ -1,5 +1,6 @@
 #include "core/form/ConditionalFields.hpp"
 
+#include "core/form/ListTables.hpp"
 #include "core/validation/FieldChecks.hpp"
 
 namespace wzt {
@@ -20,6 +21,17 @@ void DependentQuestion(FormHost& host, bool open, const char* yes, const char* n
   }
   if (FormControl* answer = host.FindControl(notApplicable); answer && !open && !answer->Checked())
     answer->SetChecked(true);
+}
+
+void SetEnabled(FormHost& host, std::string_view name, bool enabled) {
+  FormControl* control = host.FindControl(name);
+  if (control && control->Enabled() != enabled) control->SetEnabled(enabled);
+}
+
+bool HoldsEntries(FormHost& host, std::string_view gridName) {
+  FormControl* grid = host.FindControl(gridName);
+  ExtendedGridAccess* access = grid ? grid->ExtendedGrid() : nullptr;
+  return access && access->HoldsEntries();
 }
 
 }  // namespace
@@ -54,6 +66,10 @@ void ConditionalFields::Apply(FormHost& host) {
   SetApplicable(host, "A5_PodstawaNieObniz", Ticked(host, "A5_JestNieupraw_Tak"));
   SetApplicable(host, "A8_Data", Ticked(host, "A8_Prowadzi_Tak"));
   SetApplicable(host, "A8_Opis", Ticked(host, "A8_Prowadzi_Tak"));
+  // Past grants are listed only after answering that there were some, and "Nie" cannot be the
+  // answer while the list holds any.
+  SetEnabled(host, "A9_CzyKorzystal_Nie", !HoldsEntries(host, kPastGrantsGrid));
+  SetEnabled(host, kPastGrantsGrid, Ticked(host, "A9_CzyKorzystal_Tak"));
 }
 
 }  // namespace wzt
