@@ -5,6 +5,7 @@
 #include "app/DatePicker.hpp"
 #include "app/MainWindow.hpp"
 #include "app/Notifications.hpp"
+#include "app/PageLayout.hpp"
 #include "app/QtFormHost.hpp"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -158,6 +160,31 @@ class WindowFrameTest : public QObject {
     QTest::keyClick(&Window(), Qt::Key_F8);
     QTRY_VERIFY(older->hasFocus());
     QTRY_VERIFY(!Bar().isVisible());
+  }
+
+  // Typing line after line into a memo near the bottom of the view, then into a long one: the
+  // memo grows, and the line being typed stays on screen all the time.
+  void aGrowingMemoKeepsTheCaretInView() {
+    Window().Action("NewWniosek")->trigger();
+    for (const char* name : {"A7_Przedmiot", "A6_Nieodplatna"}) {
+      auto* memo = qobject_cast<QPlainTextEdit*>(Field(name));
+      QVERIFY(memo);
+      QScrollArea* page = NotebookPageOf(Window().MainNotebook(), memo);
+      QVERIFY(page);
+      Window().MainNotebook().setCurrentWidget(page);
+      Window().RefreshNow();
+      // The memo's first line at the bottom of the view.
+      const int memoTop = memo->mapTo(page->widget(), QPoint(0, 0)).y();
+      page->verticalScrollBar()->setValue(memoTop - page->viewport()->height() + 2 * memo->fontMetrics().height());
+      memo->setFocus();
+      for (int line = 0; line < 45; ++line) {
+        QTest::keyClicks(memo, QString("wiersz %1").arg(line + 1));
+        QTest::keyClick(memo, Qt::Key_Return);
+        for (int pass = 0; pass < 3; ++pass) Window().RefreshNow();
+        const QRect caret = memo->cursorRect().translated(memo->viewport()->mapTo(page->viewport(), QPoint(0, 0)));
+        QVERIFY2(page->viewport()->rect().contains(caret), qPrintable(QString("%1, line %2").arg(name).arg(line + 1)));
+      }
+    }
   }
 };
 
