@@ -8,7 +8,9 @@ namespace wzt::app {
 StatusPanels::StatusPanels(QStatusBar& bar, const QString& versionText)
     : version_(new QLabel(versionText, &bar)), hint_(new QLabel(&bar)) {
   version_->setObjectName("StatusPanel0");
-  version_->setFixedWidth(235);
+  // 235 pixels, or the width of the whole text where the font is wider.
+  version_->setMinimumWidth(235);
+  version_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   hint_->setObjectName("StatusPanel1");
   hint_->setMinimumWidth(400);
   // Permanent panels are not hidden by a status tip, which the bar would draw over ordinary

@@ -6,7 +6,7 @@ class QStatusBar;
 
 namespace wzt::app {
 
-// The two panels of the status bar: the program's version on the left (235 pixels), and the
+// The two panels of the status bar: the program's version on the left (235 pixels, wider when its text needs it), and the
 // hints of whatever the mouse points at or the keyboard is in (400 pixels and the rest). Both
 // stay shown while a hint is shown: a hint goes into its panel, never over the version. When the
 // hint is cleared the panel shows its standing text again.

@@ -97,7 +97,8 @@ class WindowFrameTest : public QObject {
     auto* hints = Window().statusBar()->findChild<QLabel*>("StatusPanel1");
     QVERIFY(version && hints);
     QCOMPARE(version->text(), QString("Wersja Generatora Wniosków: 1.2.004.006"));
-    QCOMPARE(version->width(), 235);
+    QVERIFY(version->width() >= 235);
+    QVERIFY2(version->width() >= version->fontMetrics().horizontalAdvance(version->text()), "the whole version shows");
     QStatusTipEvent tip("Zapisuje wniosek WZT.");
     QApplication::sendEvent(&Window(), &tip);
     QVERIFY(version->isVisible());
