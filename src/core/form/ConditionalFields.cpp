@@ -52,6 +52,11 @@ void FixedChoice(const TaskFields& fields, const ControlSpec& question) {
   }
 }
 
+bool HoldsEntries(FormControl* grid) {
+  ExtendedGridAccess* access = grid ? grid->ExtendedGrid() : nullptr;
+  return access && access->HoldsEntries();
+}
+
 }  // namespace
 
 void ConditionalFields::SetApplicable(FormControl* field, bool applicable) {
@@ -79,21 +84,28 @@ void ConditionalFields::Apply(FormHost& host, int taskNumber) {
     std::vector<const ControlSpec*> questions, fields;
     for (const ControlSpec& entry : FormControls()) {
       if (!entry.AnswerableWhen.empty() || !entry.AlwaysTicked.empty()) questions.push_back(&entry);
-      if (!entry.AppliesWhen.empty() || !entry.EnabledUnless.empty()) fields.push_back(&entry);
+      if (!entry.AppliesWhen.empty() || !entry.EnabledUnless.empty() || !entry.EnabledWhen.empty())
+        fields.push_back(&entry);
     }
     questions.insert(questions.end(), fields.begin(), fields.end());
     return questions;
   }();
   const TaskFields fields(host, taskNumber);
   for (const ControlSpec* entry : rules) {
-    if (!entry->AlwaysTicked.empty())
+    if (!entry->AlwaysTicked.empty()) {
       FixedChoice(fields, *entry);
-    else if (!entry->AnswerableWhen.empty())
+    } else if (!entry->AnswerableWhen.empty()) {
       DependentQuestion(fields, fields.Ticked(entry->AnswerableWhen), *entry);
-    else if (!entry->EnabledUnless.empty())
-      SetEnabled(fields.Find(entry->Name), !fields.Ticked(entry->EnabledUnless));
-    else
+    } else if (!entry->AppliesWhen.empty()) {
       SetApplicable(fields.Find(entry->Name), fields.Ticked(entry->AppliesWhen));
+    } else {
+      FormControl* control = fields.Find(entry->Name);
+      const bool enabled = entry->EnabledWhen.empty() ? !fields.Ticked(entry->EnabledUnless)
+                                                      : fields.Ticked(entry->EnabledWhen);
+      SetEnabled(control, enabled);
+      // An answer that would deny what the table lists cannot be chosen while it lists anything.
+      if (!entry->BlocksWhileFilled.empty()) SetEnabled(fields.Find(entry->BlocksWhileFilled), !HoldsEntries(control));
+    }
   }
 }
 

@@ -52,6 +52,9 @@ class ExtendedGridAccess {
   virtual void ClearDataRows() = 0;
   // Grows with every change of the grid's content, so that an unchanged grid need not be written.
   virtual std::uint64_t ChangeCount() const = 0;
+  // Whether a cell outside the fixed rows and columns is filled in. A grid that only keeps the
+  // table it read, without a cell model, has no rule that asks and answers false.
+  virtual bool HoldsEntries() const { return false; }
 };
 
 // One control of the form, as the document sees it. Kind-specific operations have harmless

@@ -153,6 +153,12 @@ struct FormBuilder {
   FormBuilder& AppliesWhen(std::string answer) {
     return ForGroup([&](ControlSpec& entry) { entry.AppliesWhen = answer; });
   }
+  FormBuilder& EnabledWhen(std::string answer) {
+    return ForGroup([&](ControlSpec& entry) { entry.EnabledWhen = answer; });
+  }
+  FormBuilder& BlocksWhileFilled(std::string answer) {
+    return ForGroup([&](ControlSpec& entry) { entry.BlocksWhileFilled = answer; });
+  }
   FormBuilder& EnabledUnless(std::string box) {
     return ForGroup([&](ControlSpec& entry) { entry.EnabledUnless = box; });
   }
@@ -427,6 +433,8 @@ void DescribePartA(FormBuilder& form) {
       .YesNo("A9_CzyKorzystal", "Czy Wnioskodawca korzystał ze środków DORVA")
       .Grid("A9_InfoOKorzystaniu", "Informacja o korzystaniu ze środków DORVA")
       .ListColumns(kPastGrants)
+      .EnabledWhen("A9_CzyKorzystal_Tak")
+      .BlocksWhileFilled("A9_CzyKorzystal_Nie")
       .Edit("A9_TotalPrzyznana", "Razem kwota przyznana")
       .Note("Suma kolumny „Kwota przyznana”, liczona automatycznie.")
       .ReadOnly()

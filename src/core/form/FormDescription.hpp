@@ -67,8 +67,12 @@ struct ControlSpec {
   // A question that can be answered only while this answer is ticked; otherwise its "Nie dotyczy"
   // button is ticked and the others are disabled.
   std::string AnswerableWhen;
-  // A field that can be changed only while this check box is not ticked; its text stays.
+  // A field that can be changed only while this box or answer is ticked, or only while it is not;
+  // its text stays.
+  std::string EnabledWhen;
   std::string EnabledUnless;
+  // A table whose entries rule out this answer: it is disabled while the table lists anything.
+  std::string BlocksWhileFilled;
   std::span<const ListTableColumn> ListColumns;  // a list table's columns
   // A window-only choice that is always the same: this button is ticked and the others disabled.
   std::string AlwaysTicked;

@@ -70,6 +70,11 @@ TEST(Catalogue, NamesUsedByTheRulesOfTheFormAreInTheDescription) {
       ASSERT_GE(entry.RadioButtons.size(), 2u);
       EXPECT_EQ(entry.RadioButtons.back().Caption, "Nie dotyczy");
     }
+    for (const std::string* answer : {&entry.EnabledWhen, &entry.BlocksWhileFilled}) {
+      if (!answer->empty()) {
+        EXPECT_TRUE(answers.count(*answer)) << *answer;
+      }
+    }
     if (!entry.EnabledUnless.empty()) {
       const ControlSpec* box = FindControlSpec(entry.EnabledUnless);
       EXPECT_TRUE(box && box->Kind == ControlKind::CheckBox) << entry.EnabledUnless;

@@ -58,6 +58,29 @@ TEST_F(ConditionalFieldsTest, NotBeingATaxpayerClosesTheEntitlementQuestion) {
   EXPECT_EQ(C("A5_PodstawaNieObniz").Text(), "art. 86 ustawy");
 }
 
+TEST_F(ConditionalFieldsTest, PastGrantsAreListedOnlyAfterYesAndRuleOutNo) {
+  TStringGridEx& grants = *C("A9_InfoOKorzystaniu").ListGrid();
+  Settle();
+  EXPECT_FALSE(C("A9_InfoOKorzystaniu").Enabled()) << "no answer yet";
+  EXPECT_TRUE(C("A9_CzyKorzystal_Nie").Enabled());
+  C("A9_CzyKorzystal_Tak").SetChecked(true);
+  Settle();
+  EXPECT_TRUE(C("A9_InfoOKorzystaniu").Enabled());
+
+  ASSERT_TRUE(grants.GetCell(0, 1).ValidateEdit("Aktywizacja zawodowa", {2025, 6, 15}));
+  Settle();
+  EXPECT_FALSE(C("A9_CzyKorzystal_Nie").Enabled());
+  ASSERT_TRUE(grants.GetCell(0, 1).ValidateEdit("", {2025, 6, 15}));
+  ASSERT_TRUE(grants.GetCell(3, 1).ValidateEdit("0", {2025, 6, 15}));
+  Settle();
+  EXPECT_TRUE(C("A9_CzyKorzystal_Nie").Enabled()) << "a zero amount is no entry";
+
+  C("A9_CzyKorzystal_Tak").SetChecked(false);
+  C("A9_CzyKorzystal_Nie").SetChecked(true);
+  Settle();
+  EXPECT_FALSE(C("A9_InfoOKorzystaniu").Enabled());
+}
+
 }  // namespace
 }  // namespace wzt
 
