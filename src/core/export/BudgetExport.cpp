@@ -48,11 +48,15 @@ enum class ExportRow { TopHeading, SubHeading, Item, Totals };
 
 ExportRow KindOf(TStringGridEx& costs, int row) {
   switch (ClassifyBudgetRow(costs, row)) {
-    case BudgetRowKind::Category: return ExportRow::TopHeading;
-    case BudgetRowKind::SubCategory: return ExportRow::SubHeading;
-    case BudgetRowKind::Total: return ExportRow::Totals;
+    case BudgetRowKind::Category:
+      return ExportRow::TopHeading;
+    case BudgetRowKind::SubCategory:
+      return ExportRow::SubHeading;
+    case BudgetRowKind::Total:
+      return ExportRow::Totals;
     case BudgetRowKind::Item:
-    case BudgetRowKind::Other: break;
+    case BudgetRowKind::Other:
+      break;
   }
   return ExportRow::Item;
 }
@@ -126,9 +130,10 @@ class BudgetSheetBuilder {
   void WriteTitleBlock() {
     WriteTitleLine(1, "Załącznik nr 5 do wniosku: " + source_.FileName, {Centered(), Bold(), FontSize(11)}, 16);
     sheet_.SetRowHeight(2, 6);
-    WriteTitleLine(
-        3, FormatText("Budżet zadania - kalkulacja wydatków kwalifikowalnych zadania realizowanego w %s", {source_.Period}),
-        {Align(HorizontalAlign::Center), Bold(), FontSize(11)}, 16);
+    WriteTitleLine(3,
+                   FormatText("Budżet zadania - kalkulacja wydatków kwalifikowalnych zadania realizowanego w %s",
+                              {source_.Period}),
+                   {Align(HorizontalAlign::Center), Bold(), FontSize(11)}, 16);
     WriteTitleLine(4, source_.TaskCaption, {Wrapped(), Centered(), FontSize(10)}, 26);
     sheet_.SetRowHeight(5, 6);
     progress_.Step();
@@ -423,7 +428,9 @@ class BudgetSheetBuilder {
 // Finish for the lifetime of the object.
 class ProgressRun {
  public:
-  ProgressRun(ExportProgress& progress, int steps) : progress_(progress) { progress_.Start(kExportProgressText, steps); }
+  ProgressRun(ExportProgress& progress, int steps) : progress_(progress) {
+    progress_.Start(kExportProgressText, steps);
+  }
   ~ProgressRun() { progress_.Finish(); }
   ProgressRun(const ProgressRun&) = delete;
   ProgressRun& operator=(const ProgressRun&) = delete;

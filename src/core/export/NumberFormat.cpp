@@ -27,8 +27,8 @@ std::string NeutralNumberFormat(std::string_view polish) {
     } else if (c == ',') {
       neutral += '.';
     } else if (c == ' ') {
-      const bool betweenPlaces = pos > 0 && pos + 1 < polish.size() && IsDigitPlace(polish[pos - 1]) &&
-                                 IsDigitPlace(polish[pos + 1]);
+      const bool betweenPlaces =
+          pos > 0 && pos + 1 < polish.size() && IsDigitPlace(polish[pos - 1]) && IsDigitPlace(polish[pos + 1]);
       neutral += betweenPlaces ? "," : "\\ ";
     } else if (IsWordByte(c)) {
       std::size_t end = pos;

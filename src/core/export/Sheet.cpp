@@ -10,12 +10,18 @@ namespace wzt {
 
 std::uint32_t PaletteRgb(PaletteColor color) {
   switch (color) {
-    case PaletteColor::White: return 0xFFFFFF;
-    case PaletteColor::Grey25: return 0xC0C0C0;
-    case PaletteColor::Grey50: return 0x808080;
-    case PaletteColor::LightTurquoise: return 0xCCFFFF;
-    case PaletteColor::LightGreen: return 0xCCFFCC;
-    case PaletteColor::Tan: return 0xFFCC99;
+    case PaletteColor::White:
+      return 0xFFFFFF;
+    case PaletteColor::Grey25:
+      return 0xC0C0C0;
+    case PaletteColor::Grey50:
+      return 0x808080;
+    case PaletteColor::LightTurquoise:
+      return 0xCCFFFF;
+    case PaletteColor::LightGreen:
+      return 0xCCFFCC;
+    case PaletteColor::Tan:
+      return 0xFFCC99;
   }
   return 0xFFFFFF;
 }

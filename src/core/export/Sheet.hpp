@@ -21,7 +21,14 @@ enum class FillPattern : std::uint8_t { None, Solid, HalfGrey };
 enum class BorderLine : std::uint8_t { None, Thin, Medium, Thick };
 
 // Colours of the classic spreadsheet palette, by their index there.
-enum class PaletteColor : std::uint8_t { White = 2, Grey25 = 15, Grey50 = 16, LightTurquoise = 34, LightGreen = 35, Tan = 40 };
+enum class PaletteColor : std::uint8_t {
+  White = 2,
+  Grey25 = 15,
+  Grey50 = 16,
+  LightTurquoise = 34,
+  LightGreen = 35,
+  Tan = 40
+};
 // 0xRRGGBB of a palette colour.
 std::uint32_t PaletteRgb(PaletteColor color);
 
@@ -47,7 +54,7 @@ struct CellBorders {
 };
 
 struct SheetFormula {
-  std::string A1;  // "=SUM(G10:I10)"
+  std::string A1;     // "=SUM(G10:I10)"
   double Cached = 0;  // the value a reader that does not recalculate shows
   friend bool operator==(const SheetFormula&, const SheetFormula&) = default;
 };

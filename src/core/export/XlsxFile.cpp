@@ -24,29 +24,40 @@ std::string CannotWriteMessage(const std::string& path) {
 
 lxw_format_borders LxwBorder(BorderLine line) {
   switch (line) {
-    case BorderLine::None: return LXW_BORDER_NONE;
-    case BorderLine::Thin: return LXW_BORDER_THIN;
-    case BorderLine::Medium: return LXW_BORDER_MEDIUM;
-    case BorderLine::Thick: return LXW_BORDER_THICK;
+    case BorderLine::None:
+      return LXW_BORDER_NONE;
+    case BorderLine::Thin:
+      return LXW_BORDER_THIN;
+    case BorderLine::Medium:
+      return LXW_BORDER_MEDIUM;
+    case BorderLine::Thick:
+      return LXW_BORDER_THICK;
   }
   return LXW_BORDER_NONE;
 }
 
 lxw_format_alignments LxwAlign(HorizontalAlign align) {
   switch (align) {
-    case HorizontalAlign::General: return LXW_ALIGN_NONE;
-    case HorizontalAlign::Left: return LXW_ALIGN_LEFT;
-    case HorizontalAlign::Center: return LXW_ALIGN_CENTER;
-    case HorizontalAlign::Right: return LXW_ALIGN_RIGHT;
+    case HorizontalAlign::General:
+      return LXW_ALIGN_NONE;
+    case HorizontalAlign::Left:
+      return LXW_ALIGN_LEFT;
+    case HorizontalAlign::Center:
+      return LXW_ALIGN_CENTER;
+    case HorizontalAlign::Right:
+      return LXW_ALIGN_RIGHT;
   }
   return LXW_ALIGN_NONE;
 }
 
 lxw_format_alignments LxwAlign(VerticalAlign align) {
   switch (align) {
-    case VerticalAlign::Bottom: return LXW_ALIGN_VERTICAL_BOTTOM;
-    case VerticalAlign::Top: return LXW_ALIGN_VERTICAL_TOP;
-    case VerticalAlign::Center: return LXW_ALIGN_VERTICAL_CENTER;
+    case VerticalAlign::Bottom:
+      return LXW_ALIGN_VERTICAL_BOTTOM;
+    case VerticalAlign::Top:
+      return LXW_ALIGN_VERTICAL_TOP;
+    case VerticalAlign::Center:
+      return LXW_ALIGN_VERTICAL_CENTER;
   }
   return LXW_ALIGN_VERTICAL_BOTTOM;
 }
@@ -143,12 +154,12 @@ void WritePageSetup(const PageSetup& page, lxw_worksheet* worksheet) {
   if (!page.CenterHeader.empty()) worksheet_set_header(worksheet, ("&C" + page.CenterHeader).c_str());
   if (!page.CenterFooter.empty()) worksheet_set_footer(worksheet, ("&C" + page.CenterFooter).c_str());
   worksheet_gridlines(worksheet, page.PrintGridlines ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES);
-  if (page.FirstTitleRow > 0)
-    worksheet_repeat_rows(worksheet, LxwRow(page.FirstTitleRow), LxwRow(page.LastTitleRow));
+  if (page.FirstTitleRow > 0) worksheet_repeat_rows(worksheet, LxwRow(page.FirstTitleRow), LxwRow(page.LastTitleRow));
   if (page.CenterHorizontally) worksheet_center_horizontally(worksheet);
   if (page.Landscape) worksheet_set_landscape(worksheet);
   if (page.FitPagesWide > 0 || page.FitPagesTall > 0)
-    worksheet_fit_to_pages(worksheet, static_cast<uint16_t>(page.FitPagesWide), static_cast<uint16_t>(page.FitPagesTall));
+    worksheet_fit_to_pages(worksheet, static_cast<uint16_t>(page.FitPagesWide),
+                           static_cast<uint16_t>(page.FitPagesTall));
 }
 
 // A new file beside the target that no one else writes to.

@@ -11,6 +11,8 @@
 #include "core/export/XlsxPackage.hpp"
 #include "support/TempDir.hpp"
 
+#include "support/BudgetCells.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,15 +59,8 @@ class BudgetExportTest : public ::testing::Test {
     EXPECT_TRUE(summary.GetCell(3, kSummaryNonEligibleRow).ValidateEdit("catering", kToday));
   }
 
-  int RowOf(std::string_view number) {
-    for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
-      if (costs.Cells(kNumberColumn, row) == number) return row;
-    ADD_FAILURE() << "no row " << number;
-    return -1;
-  }
-  void Type(std::string_view number, int col, std::string_view text) {
-    EXPECT_TRUE(costs.GetCell(col, RowOf(number)).ValidateEdit(text, kToday)) << number << " " << col;
-  }
+  int RowOf(std::string_view number) { return testing::BudgetRowOf(costs, number); }
+  void Type(std::string_view number, int col, std::string_view text) { testing::TypeIntoBudget(costs, number, col, text); }
   void TypeItem(std::string_view number, std::string_view name, std::string_view calculation, std::string_view fund,
                 std::string_view own, std::string_view nonFinancial) {
     Type(number, kCostNameColumn, name);
@@ -81,8 +76,8 @@ class BudgetExportTest : public ::testing::Test {
   }
 
   BudgetExportSource Source(std::string fileName = "/home/ngo/wniosek.wzt") {
-    return {std::move(fileName), BudgetTaskCaption(2, "Sport dla wszystkich", "Lato 2025"),
-            ConfigValue("BZ5_Periode1"), costs, summary};
+    return {std::move(fileName), BudgetTaskCaption(2, "Sport dla wszystkich", "Lato 2025"), ConfigValue("BZ5_Periode1"),
+            costs, summary};
   }
   XlsxSheet Export(BudgetExportSource source) {
     const std::string path = dir.File("budzet.xlsx");
@@ -110,7 +105,8 @@ TEST_F(BudgetExportTest, TitleBlockAndHeaderCarryTheTextsOfTheTask) {
   EXPECT_EQ(sheet.Text("F6"), "Wartość kosztów kwalifikowalnych w " + ConfigValue("BZ5_Periode1") + " (w zł)");
   EXPECT_EQ(sheet.Text("I7"), "Wkład własny Wnioskodawcy - niefinansowy");
   EXPECT_EQ(sheet.ColumnTexts("", 0, -1).size(), 0u);
-  for (int col = 1; col <= 9; ++col) EXPECT_EQ(sheet.Text(std::string(1, char('A' + col - 1)) + "8"), std::to_string(col) + ".");
+  for (int col = 1; col <= 9; ++col)
+    EXPECT_EQ(sheet.Text(std::string(1, char('A' + col - 1)) + "8"), std::to_string(col) + ".");
   const std::vector<std::string> merges = sheet.Merges();
   for (const char* merge : {"A1:I1", "A3:I3", "A4:I4", "A6:A7", "B6:B7", "E6:E7", "F6:I6"})
     EXPECT_NE(std::find(merges.begin(), merges.end(), merge), merges.end()) << merge;
@@ -127,10 +123,13 @@ TEST_F(BudgetExportTest, TitleBlockAndHeaderCarryTheTextsOfTheTask) {
 TEST_F(BudgetExportTest, EmptyItemsAreLeftOutAndTheRestFollowInOrder) {
   const XlsxSheet sheet = Export(Source());
   EXPECT_EQ(sheet.ColumnTexts("A", 9, 40),
-            (std::vector<std::string>{"1.",  "1.1", "1.1.1", "1.1.2", "1.1.3", "2.",  "2.1",  "3.",  "3.1",  "3.2", "3.2.1",
-                                      "4.",  "4.1", "5.",    "5.1",   "5.1.1", "5.2", "6.",   "6.1", "6.2",  "7.",  "7.1",
-                                      "8.",  "8.1", "9.",    "9.1",   "10.",   "10.1", "10.2",
-                                      "Razem (całkowite koszty kwalifikowalne zadania)", "11.", "11.1"}));
+            (std::vector<std::string>{
+                "1.",  "1.1", "1.1.1", "1.1.2", "1.1.3", "2.",
+                "2.1", "3.",  "3.1",   "3.2",   "3.2.1", "4.",
+                "4.1", "5.",  "5.1",   "5.1.1", "5.2",   "6.",
+                "6.1", "6.2", "7.",    "7.1",   "8.",    "8.1",
+                "9.",  "9.1", "10.",   "10.1",  "10.2",  "Razem (całkowite koszty kwalifikowalne zadania)",
+                "11.", "11.1"}));
   EXPECT_EQ(sheet.Text("B11"), "Koordynator projektu");
   EXPECT_EQ(sheet.Text("C11"), "12 mies. x 100 zł");
   EXPECT_EQ(sheet.Text("C13"), "umowa zlecenie");
@@ -155,7 +154,8 @@ TEST_F(BudgetExportTest, SubtotalsTotalsAndSharesAreFormulasWithTheValuesOfTheBu
       {"F9", "SUM(G9:I9)", Money("1.", kCostTotalColumn)},
       {"I18", "SUM(I19)", Money("3.2", kOwnNonFinancialColumn)},
       {"I16", "SUM(I17:I18)", Money("3.", kOwnNonFinancialColumn)},
-      {"G38", "SUM(G9,G14,G16,G20,G22,G26,G29,G31,G33,G35)", Money("Razem (całkowite koszty kwalifikowalne zadania)", kFundColumn)},
+      {"G38", "SUM(G9,G14,G16,G20,G22,G26,G29,G31,G33,G35)",
+       Money("Razem (całkowite koszty kwalifikowalne zadania)", kFundColumn)},
       {"F38", "SUM(G38:I38)", Money("Razem (całkowite koszty kwalifikowalne zadania)", kCostTotalColumn)},
       {"E9", "IF(G38=0,0,G9/G38)", Share("1.")},
       {"E22", "IF(G38=0,0,G22/G38)", Share("5.")},
@@ -180,7 +180,8 @@ TEST_F(BudgetExportTest, SubtotalsTotalsAndSharesAreFormulasWithTheValuesOfTheBu
   EXPECT_EQ(sheet.Text("E44"), "catering");
   EXPECT_EQ(sheet.Text("B43"), "Koszty kwalifikowalne w " + ConfigValue("BZ5_Periode1"));
   const std::vector<std::string> merges = sheet.Merges();
-  for (const char* merge : {"E9:E13", "E14:E15", "E16:E19", "E35:E37", "A38:E38", "B42:C42", "E42:I42", "B47:C47", "E47:I47"})
+  for (const char* merge :
+       {"E9:E13", "E14:E15", "E16:E19", "E35:E37", "A38:E38", "B42:C42", "E42:I42", "B47:C47", "E47:I47"})
     EXPECT_NE(std::find(merges.begin(), merges.end(), merge), merges.end()) << merge;
 }
 
@@ -199,10 +200,10 @@ TEST_F(BudgetExportTest, FormatsColoursAndBordersFollowTheRowKinds) {
     const char* foreground;
     const char* background;
   } fills[] = {
-      {"B9", "solid", "FFFFCC99", ""},             // category: tan
-      {"B10", "solid", "FFCCFFCC", ""},            // sub-category: light green
-      {"F6", "solid", "FFCCFFFF", ""},             // the period's heading: light turquoise
-      {"A38", "solid", "FFCCFFFF", ""},            // the totals' label
+      {"B9", "solid", "FFFFCC99", ""},               // category: tan
+      {"B10", "solid", "FFCCFFCC", ""},              // sub-category: light green
+      {"F6", "solid", "FFCCFFFF", ""},               // the period's heading: light turquoise
+      {"A38", "solid", "FFCCFFFF", ""},              // the totals' label
       {"A6", "mediumGray", "FFFFFFFF", "FFC0C0C0"},  // grey texture
       {"A9", "mediumGray", "FFFFFFFF", "FFC0C0C0"},
       {"G9", "mediumGray", "FFFFFFFF", "FFC0C0C0"},
@@ -229,14 +230,10 @@ TEST_F(BudgetExportTest, FormatsColoursAndBordersFollowTheRowKinds) {
     const char* top;
     const char* bottom;
   } borders[] = {
-      {"A6", "thick", "medium", "thick", "thin"},
-      {"A8", "thick", "medium", "thin", "thick"},
-      {"E9", "thin", "thin", "thick", "thin"},
-      {"I11", "thin", "thick", "thin", "thin"},
-      {"F38", "medium", "medium", "medium", "medium"},
-      {"I40", "thin", "thick", "thin", "thick"},
-      {"A42", "medium", "thin", "thick", "medium"},
-      {"I47", "thin", "thick", "thin", "thick"},
+      {"A6", "thick", "medium", "thick", "thin"},      {"A8", "thick", "medium", "thin", "thick"},
+      {"E9", "thin", "thin", "thick", "thin"},         {"I11", "thin", "thick", "thin", "thin"},
+      {"F38", "medium", "medium", "medium", "medium"}, {"I40", "thin", "thick", "thin", "thick"},
+      {"A42", "medium", "thin", "thick", "medium"},    {"I47", "thin", "thick", "thin", "thick"},
   };
   for (const auto& b : borders) {
     const testing::XlsxBorders found = sheet.Borders(b.cell);
@@ -260,7 +257,8 @@ TEST_F(BudgetExportTest, PageSetUpPrintsOneLandscapePageWideWithTheHeaderRepeate
   EXPECT_EQ(std::string(worksheet.child("headerFooter").child_value("oddFooter")), "&CStrona &P / &N");
   const pugi::xml_node sheetEntry = sheet.Workbook().child("sheets").child("sheet");
   EXPECT_EQ(std::string(sheetEntry.attribute("name").value()), "Budżet");
-  const pugi::xml_node titles = sheet.Workbook().child("definedNames").find_child_by_attribute("definedName", "name", "_xlnm.Print_Titles");
+  const pugi::xml_node titles =
+      sheet.Workbook().child("definedNames").find_child_by_attribute("definedName", "name", "_xlnm.Print_Titles");
   EXPECT_NE(std::string(titles.child_value()).find("!$5:$8"), std::string::npos) << titles.child_value();
 }
 
@@ -343,10 +341,10 @@ TEST_F(BudgetExportTest, ASpreadsheetRecalculatesTheNumbersOfTheBudgetPage) {
   const std::string stripped = dir.File("bez_wartosci.xlsx");
   testing::WriteZipParts(stripped, parts);
 
-  const std::string command = "cd '" + dir.Path().string() +
-                              "' && soffice -env:UserInstallation=file://" + dir.File("profil") +
-                              " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false' "
-                              "bez_wartosci.xlsx > soffice.log 2>&1";
+  const std::string command =
+      "cd '" + dir.Path().string() + "' && soffice -env:UserInstallation=file://" + dir.File("profil") +
+      " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false' "
+      "bez_wartosci.xlsx > soffice.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << TempDir::Read(dir.File("soffice.log"));
   // Fields may be quoted and hold line breaks.
   const std::string csv = TempDir::Read(dir.File("bez_wartosci.csv"));

@@ -12,7 +12,8 @@ TEST(ExportCellReference, ColumnsAreNamedByLetters) {
   const struct {
     int col;
     const char* name;
-  } cases[] = {{1, "A"}, {9, "I"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {256, "IV"}, {702, "ZZ"}, {703, "AAA"}};
+  } cases[] = {{1, "A"},   {9, "I"},    {26, "Z"},   {27, "AA"},  {52, "AZ"},
+               {53, "BA"}, {256, "IV"}, {702, "ZZ"}, {703, "AAA"}};
   for (const auto& c : cases) EXPECT_EQ(ColumnName(c.col), c.name) << c.col;
   EXPECT_EQ(CellName({37, 7}), "G37");
 }

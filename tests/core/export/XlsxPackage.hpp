@@ -40,7 +40,8 @@ inline void WriteZipParts(const std::string& path, const std::map<std::string, s
   ASSERT_NE(zip, nullptr) << path;
   for (const auto& [name, content] : parts) {
     zip_fileinfo info{};
-    zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0);
+    zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                          0);
     zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size()));
     zipCloseFileInZip(zip);
   }
@@ -101,7 +102,8 @@ class XlsxSheet {
   // The texts of a column from the first row to the last.
   std::vector<std::string> ColumnTexts(const std::string& column, int first, int last) const {
     std::vector<std::string> texts;
-    for (int row = first; row <= last; ++row) texts.push_back(Has(column + std::to_string(row)) ? Text(column + std::to_string(row)) : "");
+    for (int row = first; row <= last; ++row)
+      texts.push_back(Has(column + std::to_string(row)) ? Text(column + std::to_string(row)) : "");
     return texts;
   }
 
@@ -113,11 +115,16 @@ class XlsxSheet {
   }
 
   double RowHeight(int row) const {
-    return Worksheet().child("sheetData").find_child_by_attribute("row", "r", std::to_string(row).c_str()).attribute("ht").as_double();
+    return Worksheet()
+        .child("sheetData")
+        .find_child_by_attribute("row", "r", std::to_string(row).c_str())
+        .attribute("ht")
+        .as_double();
   }
   double ColumnWidth(int col) const {
     for (pugi::xml_node c : Worksheet().child("cols").children("col"))
-      if (c.attribute("min").as_int() <= col && col <= c.attribute("max").as_int()) return c.attribute("width").as_double();
+      if (c.attribute("min").as_int() <= col && col <= c.attribute("max").as_int())
+        return c.attribute("width").as_double();
     return 0;
   }
 
@@ -125,10 +132,15 @@ class XlsxSheet {
     const int id = Xf(ref).attribute("numFmtId").as_int();
     if (id == 0) return "General";
     if (id == 49) return "@";
-    return styles_.child("styleSheet").child("numFmts").find_child_by_attribute("numFmt", "numFmtId", std::to_string(id).c_str())
-        .attribute("formatCode").value();
+    return styles_.child("styleSheet")
+        .child("numFmts")
+        .find_child_by_attribute("numFmt", "numFmtId", std::to_string(id).c_str())
+        .attribute("formatCode")
+        .value();
   }
-  pugi::xml_node Font(const std::string& ref) const { return Nth("fonts", "font", Xf(ref).attribute("fontId").as_int()); }
+  pugi::xml_node Font(const std::string& ref) const {
+    return Nth("fonts", "font", Xf(ref).attribute("fontId").as_int());
+  }
   bool Bold(const std::string& ref) const { return !Font(ref).child("b").empty(); }
   double FontSize(const std::string& ref) const { return Font(ref).child("sz").attribute("val").as_double(); }
   pugi::xml_node Alignment(const std::string& ref) const { return Xf(ref).child("alignment"); }
