@@ -93,8 +93,11 @@ void Sheet::SetNumber(int row, int col, double value) {
 
 void Sheet::SetFormula(int row, int col, std::string_view r1c1, double cached) {
   const auto at = ClampSheetCell(row, col);
+  if (!at) {
+    ++refused_;
+    return;
+  }
   try {
-    if (!at) throw EExportError("no cell");
     cells_[{at->Row, at->Col}].Value = SheetFormula{R1C1ToA1(r1c1, *at), cached};
   } catch (const EExportError&) {
     ++refused_;

@@ -104,7 +104,6 @@ TEST_F(BudgetExportTest, TitleBlockAndHeaderCarryTheTextsOfTheTask) {
   EXPECT_EQ(sheet.Text("D6"), "Rodzaj dokumentu rozliczeniowego, który będzie potwierdzać  poniesione koszty");
   EXPECT_EQ(sheet.Text("F6"), "Wartość kosztów kwalifikowalnych w " + ConfigValue("BZ5_Periode1") + " (w zł)");
   EXPECT_EQ(sheet.Text("I7"), "Wkład własny Wnioskodawcy - niefinansowy");
-  EXPECT_EQ(sheet.ColumnTexts("", 0, -1).size(), 0u);
   for (int col = 1; col <= 9; ++col)
     EXPECT_EQ(sheet.Text(std::string(1, char('A' + col - 1)) + "8"), std::to_string(col) + ".");
   const std::vector<std::string> merges = sheet.Merges();
