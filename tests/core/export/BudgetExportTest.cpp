@@ -60,7 +60,9 @@ class BudgetExportTest : public ::testing::Test {
   }
 
   int RowOf(std::string_view number) { return testing::BudgetRowOf(costs, number); }
-  void Type(std::string_view number, int col, std::string_view text) { testing::TypeIntoBudget(costs, number, col, text); }
+  void Type(std::string_view number, int col, std::string_view text) {
+    testing::TypeIntoBudget(costs, number, col, text);
+  }
   void TypeItem(std::string_view number, std::string_view name, std::string_view calculation, std::string_view fund,
                 std::string_view own, std::string_view nonFinancial) {
     Type(number, kCostNameColumn, name);
