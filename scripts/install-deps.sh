@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libpugixml-dev zlib1g-dev
+  libpugixml-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2
   # Qt's own Polish texts for standard dialogs and buttons; toolbar pictures by standard names.

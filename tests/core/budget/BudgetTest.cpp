@@ -4,6 +4,8 @@
 #include "core/xml/XmlHelpers.hpp"
 #include "core/text/CharSets.hpp"
 
+#include "support/BudgetCells.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,15 +23,8 @@ class BudgetTest : public ::testing::Test {
     ConnectBudget(costs, summary, [this](const FieldTexts& values) { b9 = values; });
   }
 
-  int RowOf(std::string_view number) {
-    for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
-      if (costs.Cells(kNumberColumn, row) == number) return row;
-    ADD_FAILURE() << "no row " << number;
-    return -1;
-  }
-  void Type(std::string_view number, int col, std::string_view text) {
-    EXPECT_TRUE(costs.GetCell(col, RowOf(number)).ValidateEdit(text, kToday)) << number << " " << col << " " << text;
-  }
+  int RowOf(std::string_view number) { return testing::BudgetRowOf(costs, number); }
+  void Type(std::string_view number, int col, std::string_view text) { testing::TypeIntoBudget(costs, number, col, text); }
   std::string Amount(std::string_view number, int col) { return costs.Cells(col, RowOf(number)); }
   std::vector<std::string> Numbers() {
     std::vector<std::string> numbers;
