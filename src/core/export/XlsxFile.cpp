@@ -157,6 +157,9 @@ void WritePageSetup(const PageSetup& page, lxw_worksheet* worksheet) {
   if (page.FirstTitleRow > 0) worksheet_repeat_rows(worksheet, LxwRow(page.FirstTitleRow), LxwRow(page.LastTitleRow));
   if (page.CenterHorizontally) worksheet_center_horizontally(worksheet);
   if (page.Landscape) worksheet_set_landscape(worksheet);
+  // The fund takes printouts on A4, whatever the spreadsheet program's own default.
+  constexpr uint8_t kPaperA4 = 9;
+  worksheet_set_paper(worksheet, kPaperA4);
   if (page.FitPagesWide > 0 || page.FitPagesTall > 0)
     worksheet_fit_to_pages(worksheet, static_cast<uint16_t>(page.FitPagesWide),
                            static_cast<uint16_t>(page.FitPagesTall));

@@ -249,6 +249,7 @@ TEST_F(BudgetExportTest, PageSetUpPrintsOneLandscapePageWideWithTheHeaderRepeate
   const XlsxSheet sheet = Export(Source("/home/ngo/A&B.wzt"));
   const pugi::xml_node worksheet = sheet.Worksheet();
   EXPECT_EQ(std::string(worksheet.child("pageSetup").attribute("orientation").value()), "landscape");
+  EXPECT_EQ(worksheet.child("pageSetup").attribute("paperSize").as_int(), 9) << "A4";
   EXPECT_EQ(worksheet.child("pageSetup").attribute("fitToHeight").as_int(), 1000);
   EXPECT_EQ(worksheet.child("pageSetup").attribute("fitToWidth").as_int(1), 1);
   EXPECT_TRUE(worksheet.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool());
