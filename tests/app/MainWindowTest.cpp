@@ -334,6 +334,12 @@ class MainWindowTest : public QObject {
     tree.setCurrentIndex(NavigatorNode("Weryfikacja Wniosku"));
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 10);
     QVERIFY(!tree.selectionModel()->hasSelection());  // the verification keeps no node chosen
+    // A task added by the document appears at once, its branch open.
+    Window().Document()->AddJob();
+    QVERIFY(tree.isExpanded(NavigatorNode("Informacje dotyczące zadań")));
+    tree.setCurrentIndex(NavigatorNode("Zadanie 2: Budżet zadania"));
+    QTRY_COMPARE(Window().Document()->CurrentJob(), 1);
+    QCOMPARE(Window().MainNotebook().currentIndex(), 9);
   }
 
   void theKeyboardReachesTheNavigatorWithF6() {
