@@ -7,7 +7,16 @@
 namespace wzt::app {
 namespace {
 
-QString FileFilter() { return "Wniosek WZT (*.wzt)"; }
+// An application file chosen in a dialog, "Wniosek.wzt" proposed; nothing when cancelled.
+std::optional<QString> ChooseFile(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, title, QString(), "Wniosek WZT (*.wzt)");
+  dialog.setAcceptMode(mode);
+  if (mode == QFileDialog::AcceptOpen) dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("wzt");
+  dialog.selectFile("Wniosek");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
 
 }  // namespace
 
@@ -18,21 +27,11 @@ Answer UserDialogs::AskYesNoCancel(QWidget* parent, const QString& question) {
 bool UserDialogs::AskYesNo(QWidget* parent, const QString& question) { return app::AskYesNo(parent, question); }
 
 std::optional<QString> UserDialogs::OpenFileName(QWidget* parent) {
-  QFileDialog dialog(parent, "Otwórz wniosek", QString(), FileFilter());
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix("wzt");
-  dialog.selectFile("Wniosek");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+  return ChooseFile(parent, "Otwórz wniosek", QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> UserDialogs::SaveFileName(QWidget* parent) {
-  QFileDialog dialog(parent, "Zapisz wniosek", QString(), FileFilter());
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("wzt");
-  dialog.selectFile("Wniosek");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+  return ChooseFile(parent, "Zapisz wniosek", QFileDialog::AcceptSave);
 }
 
 std::optional<QDate> UserDialogs::PickDate(QWidget* button, QDate preset) { return app::PickDate(button, preset); }
