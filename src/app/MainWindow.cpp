@@ -378,9 +378,7 @@ void TMain::OpenAttachmentLink(const AttachmentLinkSpec& link) {
   if (!dialogs_->AskYesNo(this, QString::fromStdString(question))) return;
   host_->ShowPage(link.Target);
   ScrollShownPage("");
-  NavigatorNode* attachments = host_->Navigator().Root().FindChild("Załączniki");
-  if (NavigatorNode* node = attachments ? attachments->FindChild(PageOf(link.Target).Attachment.Caption) : nullptr)
-    host_->Navigator().Select(node, true);
+  if (NavigatorNode* node = host_->Navigator().NodeLeadingTo(link.Target)) host_->Navigator().Select(node, true);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------

@@ -60,6 +60,16 @@ void NavigatorModel::EndUpdate() {
   if (--updates_ == 0 && Changed) Changed();
 }
 
+NavigatorNode* NavigatorModel::NodeLeadingTo(Page page, int task) {
+  std::function<NavigatorNode*(NavigatorNode&)> search = [&](NavigatorNode& node) -> NavigatorNode* {
+    if (node.Route && node.Route->Target == page && node.Route->Task == task) return &node;
+    for (const auto& child : node.Children)
+      if (NavigatorNode* found = search(*child)) return found;
+    return nullptr;
+  };
+  return search(root_);
+}
+
 void NavigatorModel::Select(NavigatorNode* node, bool silent) {
   selected_ = node;
   if (Selected) Selected(node, silent);

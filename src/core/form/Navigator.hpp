@@ -59,6 +59,9 @@ class NavigatorModel {
   // change (showing the section); the window only moves its highlight.
   void Select(NavigatorNode* node, bool silent);
   NavigatorNode* SelectedNode() const { return selected_; }
+  // The first node, depth first, that leads to the page for the task (-1: for no task); null
+  // when none does.
+  NavigatorNode* NodeLeadingTo(Page page, int task = -1);
   void ScrollToFirst() { scrolledToFirst_ = true; }
   bool ScrolledToFirst() const { return scrolledToFirst_; }
 

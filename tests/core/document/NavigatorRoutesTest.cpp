@@ -85,6 +85,14 @@ TEST_F(NavigatorRoutes, FollowingANodeChoosesItsTaskAndShowsItsPage) {
   EXPECT_EQ(form.currentPage, Page::Task);  // nothing changes
 }
 
+TEST_F(NavigatorRoutes, ThePageOfAnAttachmentIsFoundByItsRoute) {
+  document.AddJob();
+  NavigatorModel& navigator = form.Navigator();
+  EXPECT_EQ(navigator.NodeLeadingTo(Page::AZ3), &Node({"Załączniki", "Oświadczenie o posiadaniu rachunku bankowego"}));
+  EXPECT_EQ(navigator.NodeLeadingTo(Page::BZ5, 1), &Node({"Załączniki", "Zadanie 2: Budżet zadania"}));
+  EXPECT_EQ(navigator.NodeLeadingTo(Page::BZ5), nullptr);  // every budget belongs to a task
+}
+
 TEST_F(NavigatorRoutes, TheVerificationDropsTheNavigatorsChoice) {
   NavigatorModel& navigator = form.Navigator();
   navigator.Select(navigator.Root().Children.front().get(), true);
