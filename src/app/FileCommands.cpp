@@ -1,0 +1,118 @@
+#include "app/FileCommands.hpp"
+
+#include "app/GridWidget.hpp"
+#include "app/QtFormHost.hpp"
+#include "app/UserDialogs.hpp"
+#include "core/document/Document.hpp"
+#include "core/form/Navigator.hpp"
+
+#include <optional>
+
+namespace wzt::app {
+
+FileCommands::FileCommands(QWidget& window, UserDialogs& dialogs, QtFormHost& host)
+    : window_(window), dialogs_(dialogs), host_(host) {}
+
+FileCommands::~FileCommands() = default;
+
+void FileCommands::Notify() const {
+  if (Done) Done();
+}
+
+bool FileCommands::FinishEditing() {
+  // A cell being edited is committed first; a refused value stays open with its balloon, and
+  // the command waits until it is corrected.
+  return EndCellEditing(window_);
+}
+
+bool FileCommands::SaveChangesFirst(const QString& question) {
+  if (!FinishEditing()) return false;
+  if (!document_ || !document_->IsModified()) return true;
+  switch (dialogs_.AskYesNoCancel(&window_, question)) {
+    case Answer::Yes: return Save();
+    case Answer::No: return true;
+    case Answer::Cancel: return false;
+  }
+  return false;
+}
+
+void FileCommands::CloseDocument() {
+  document_.reset();
+  host_.ShowPage(Page::Welcome);
+  host_.Navigator().Clear();
+  host_.ClearControls();
+}
+
+void FileCommands::CreateDocument(const std::string& fileName) {
+  try {
+    document_ = std::make_unique<TDocument>(host_, fileName);
+    host_.ShowPage(Page::Introduction);
+    if (DocumentShown) DocumentShown();
+  } catch (const std::exception& failure) {
+    document_.reset();
+    host_.ShowPage(Page::Welcome);
+    dialogs_.ReportFailure(&window_, failure);
+  }
+  Notify();
+}
+
+void FileCommands::New() {
+  if (!OnEditingPage()) return;
+  if (!SaveChangesFirst("Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
+    return;
+  CloseDocument();
+  CreateDocument("");
+}
+
+void FileCommands::Open() {
+  if (!OnEditingPage()) return;
+  if (!SaveChangesFirst(
+          "Aktualny Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
+    return;
+  CloseDocument();
+  Notify();
+  std::optional<QString> path = dialogs_.OpenFileName(&window_);
+  if (path) OpenFile(*path);
+}
+
+void FileCommands::OpenFile(const QString& path) {
+  CloseDocument();
+  CreateDocument(path.toStdString());
+}
+
+bool FileCommands::Save() {
+  if (!document_ || !FinishEditing()) return false;
+  try {
+    if (!QString::fromStdString(document_->FileName()).trimmed().isEmpty()) {
+      document_->Save();
+    } else {
+      std::optional<QString> path = dialogs_.SaveFileName(&window_);
+      if (!path) return false;
+      document_->SaveAs(path->toStdString());
+    }
+  } catch (const std::exception& failure) {
+    dialogs_.ReportFailure(&window_, failure);
+    return false;
+  }
+  Notify();
+  return true;
+}
+
+void FileCommands::SaveAs() {
+  if (!OnEditingPage() || !document_ || !FinishEditing()) return;
+  std::optional<QString> path = dialogs_.SaveFileName(&window_);
+  if (!path) return;
+  try {
+    document_->SaveAs(path->toStdString());
+  } catch (const std::exception& failure) {
+    dialogs_.ReportFailure(&window_, failure);
+  }
+  Notify();
+}
+
+bool FileCommands::MayClose() {
+  return SaveChangesFirst(
+      "Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać przed zamknięciem aplikacji?");
+}
+
+}  // namespace wzt::app
