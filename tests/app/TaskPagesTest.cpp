@@ -133,6 +133,7 @@ class TaskPagesTest : public QObject {
     QCOMPARE(list->item(2, 1)->text(), QString("<Nazwa zadania jeszcze nie wybrana>"));
     QCOMPARE(list->item(2, 2)->text(), QString("<Tytuł zadania jeszcze nie został wprowadzony>"));
     QVERIFY(NavigatorHas("Zadanie 3"));
+    Window().Host().ShowPage(Page::Tasks);
     Shoot(Window(), "task-list.png");
 
     // A title typed into task 2 reaches the list once the field is left.
