@@ -2,6 +2,7 @@
 
 #include "core/document/TextCase.hpp"
 #include "core/document/XmlHelpers.hpp"
+#include "core/document/XmlIterator.hpp"
 
 #include <cstring>
 #include <vector>
@@ -22,29 +23,39 @@ bool IsHolderElement(pugi::xml_node node) {
          std::strcmp(name, "attachment") == 0;
 }
 
-void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
-  if (valid_) return;
-  exact_.clear();
-  folded_.clear();
-  // Children of each holder in document order: a stack of holders, each walked in full before
-  // the next sibling of its parent, keeps first-in-document-order for duplicate ids.
-  std::vector<pugi::xml_node> stack;
-  if (pugi::xml_node root = ElementRoot(doc)) stack.push_back(root.first_child());
-  while (!stack.empty()) {
-    pugi::xml_node node = stack.back();
-    if (!node) {
-      stack.pop_back();
-      continue;
-    }
-    stack.back() = node.next_sibling();
+void ElementIndex::Insert(pugi::xml_node subtree) {
+  for (pugi::xml_node node = subtree; node; node = NextInPreOrder(node, subtree)) {
     if (node.type() != pugi::node_element) continue;
     if (pugi::xml_attribute id = node.attribute("id")) {
       exact_.try_emplace(id.value(), node);
       folded_.try_emplace(FoldAsciiCase(id.value()), node);
     }
-    if (IsHolderElement(node)) stack.push_back(node.first_child());
   }
+}
+
+bool ElementIndex::KnowsAnyIdOf(pugi::xml_node subtree) const {
+  for (pugi::xml_node node = subtree; node; node = NextInPreOrder(node, subtree))
+    if (pugi::xml_attribute id = node.attribute("id"); id && node.type() == pugi::node_element)
+      if (exact_.count(id.value()) || folded_.count(FoldAsciiCase(id.value()))) return true;
+  return false;
+}
+
+void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
+  if (valid_) return;
+  exact_.clear();
+  folded_.clear();
+  // One walk in document order; the first element of each id is kept.
+  if (pugi::xml_node root = ElementRoot(doc)) Insert(root);
   valid_ = true;
+}
+
+void ElementIndex::Added(pugi::xml_node subtree) {
+  if (!valid_) return;
+  // An id known before may now have its first element in the new subtree: a new walk decides.
+  if (KnowsAnyIdOf(subtree))
+    valid_ = false;
+  else
+    Insert(subtree);
 }
 
 pugi::xml_node ElementIndex::Find(const pugi::xml_document& doc, std::string_view id) {

@@ -13,17 +13,22 @@ namespace wzt {
 // root element or below a holder.
 bool IsHolderElement(pugi::xml_node node);
 
-// The elements of an application by id, so that lookups do not walk the whole tree. Covers the
-// elements directly below the root and below holders, first one in document order for each id.
-// Must be invalidated whenever elements are added, removed or renamed there.
+// The elements of an application by id, so that lookups do not walk the whole tree: every
+// element of the tree, the first one in document order for each id (as FindNodeById finds it).
+// Must be invalidated whenever elements are removed or renamed; an added subtree is reported.
 class ElementIndex {
  public:
   void Invalidate() { valid_ = false; }
+  // A subtree was added to the tree: its ids join the index, unless one of them is already
+  // there (which of the two comes first then needs a new walk).
+  void Added(pugi::xml_node subtree);
   pugi::xml_node Find(const pugi::xml_document& doc, std::string_view id);
   pugi::xml_node FindIgnoringCase(const pugi::xml_document& doc, std::string_view id);
 
  private:
   void BuildIfNeeded(const pugi::xml_document& doc);
+  void Insert(pugi::xml_node subtree);  // the first element of each id is kept
+  bool KnowsAnyIdOf(pugi::xml_node subtree) const;
 
   bool valid_ = false;
   std::unordered_map<std::string, pugi::xml_node> exact_;

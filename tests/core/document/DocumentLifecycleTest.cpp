@@ -297,7 +297,11 @@ TEST_F(DocumentLifecycle, FailedSaveLeavesThePreviousFileIntact) {
     }
   }
   EXPECT_EQ(testing::TempDir::Read(path), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file is left";
+  // The application and the lock the open document holds; no temporary file is left.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".wniosek.wzt.blokada", "wniosek.wzt"}));
   EXPECT_TRUE(document.IsModified());
 
   EXPECT_THROW(document.SaveAs(dir.File("brak-folderu/wniosek.wzt")), EFileError);
