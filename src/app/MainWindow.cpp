@@ -8,7 +8,7 @@
 #include "app/PageLayout.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/ProgramVersion.hpp"
 #include "core/form/ConditionalFields.hpp"
@@ -354,7 +354,7 @@ bool TMain::SaveChangesFirst(const QString& question) {
 
 void TMain::CloseDocument() {
   document_.reset();
-  host_->ShowPage(0);
+  host_->ShowPage(Page::Welcome);
   host_->Navigator().Clear();
   host_->ClearControls();
 }
@@ -366,11 +366,11 @@ void TMain::ReportFailure(const std::exception& failure) {
 void TMain::CreateDocument(const std::string& fileName) {
   try {
     document_ = std::make_unique<TDocument>(*host_, fileName);
-    host_->ShowPage(1);
+    host_->ShowPage(Page::Introduction);
     LayoutPass(*mainNotebook_, false);  // every page at its size before the first look
   } catch (const std::exception& failure) {
     document_.reset();
-    host_->ShowPage(0);
+    host_->ShowPage(Page::Welcome);
     ReportFailure(failure);
   }
   RefreshNow();
@@ -493,27 +493,27 @@ void TMain::ShowNavigatorNode(const NavigatorNode& node) {
   };
   try {
     if (root == "Weryfikacja Wniosku") {
-      host_->ShowPage(10);
+      host_->ShowPage(Page::Verification);
       host_->Navigator().Select(nullptr, true);
     } else if (root == "Załączniki" && path.size() == 2) {
       TAttachment& attachment = document_->GetAttachmentByName(path[1]);
       if (attachment.JobNo >= 0) document_->SelectJob(attachment.JobNo, false);
-      host_->ShowPage(attachment.PageIndex);
+      host_->ShowPage(attachment.ShownOn);
       ScrollShownPage("");
     } else if (root == "Wniosek") {
       const std::string section = path.size() > 1 ? path[1] : "Wstęp";
       if (section == "Wstęp") {
-        host_->ShowPage(1);
+        host_->ShowPage(Page::Introduction);
         ScrollShownPage(path.size() > 2 ? "W_Chapter1" : "W_Chapter0");
       } else if (section == "Dane i informacje o Wnioskodawcy") {
-        host_->ShowPage(2);
+        host_->ShowPage(Page::PartA);
         ScrollShownPage(headerOf("A_Chapter", 2));
       } else if (path.size() == 2) {
-        host_->ShowPage(3);
+        host_->ShowPage(Page::Tasks);
       } else {
         int task = std::stoi(path[2].substr(std::string("Zadanie ").size()));
         document_->SelectJob(task - 1, false);
-        host_->ShowPage(4);
+        host_->ShowPage(Page::Task);
         ScrollShownPage(headerOf("B_Chapter", 3));
       }
     }
@@ -540,10 +540,10 @@ void TMain::OpenAttachmentLink(const AttachmentLinkSpec& link) {
   if (!document_) return;
   const std::string question = FormatText("Chy chcesz teraz przejść do edycji załącznika \"%s\"?", {link.RowLabel});
   if (!dialogs_->AskYesNo(this, QString::fromStdString(question))) return;
-  host_->ShowPage(link.PageIndex);
+  host_->ShowPage(link.Target);
   ScrollShownPage("");
   NavigatorNode* attachments = host_->Navigator().Root().FindChild("Załączniki");
-  if (NavigatorNode* node = attachments ? attachments->FindChild(link.Attachment) : nullptr)
+  if (NavigatorNode* node = attachments ? attachments->FindChild(PageOf(link.Target).Attachment.Caption) : nullptr)
     host_->Navigator().Select(node, true);
 }
 

@@ -133,4 +133,7 @@ void QtScrollBoxControl::ScrollToTopLeft() {
   area_->verticalScrollBar()->setValue(0);
 }
 
+void QtKeptGridControl::SaveToXHtml(pugi::xml_node holder) { table_.SaveToXHtml(holder); }
+void QtKeptGridControl::LoadFromXHtml(pugi::xml_node holder) { table_.LoadFromXHtml(holder); }
+
 }  // namespace wzt::app

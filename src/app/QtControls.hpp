@@ -150,8 +150,8 @@ class QtKeptGridControl : public QtControl, private ExtendedGridAccess {
   ExtendedGridAccess* ExtendedGrid() override { return this; }
 
  private:
-  void SaveToXHtml(pugi::xml_node holder) override { table_.SaveToXHtml(holder); }
-  void LoadFromXHtml(pugi::xml_node holder) override { table_.LoadFromXHtml(holder); }
+  void SaveToXHtml(pugi::xml_node holder) override;
+  void LoadFromXHtml(pugi::xml_node holder) override;
   void ClearDataRows() override { table_.Clear(); }
   std::uint64_t ChangeCount() const override { return table_.ChangeCount(); }
 

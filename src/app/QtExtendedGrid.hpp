@@ -1,6 +1,6 @@
 #pragma once
 #include "app/QtControls.hpp"
-#include "core/grid/ListTableAccess.hpp"
+#include "core/form/ListTableAccess.hpp"
 
 #include <QPointer>
 

@@ -2,10 +2,10 @@
 
 #include "app/GridWidget.hpp"
 #include "app/QtExtendedGrid.hpp"
-#include "core/document/TextCase.hpp"
+#include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/validation/KeyFilters.hpp"
-#include "core/grid/ListTableAccess.hpp"
+#include "core/form/ListTableAccess.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -168,18 +168,18 @@ void QtFormHost::EnsureBuilt() {
   if (built_) return;
   built_ = true;
   for (const PageSpec& page : FormPages())
-    if (page.Index > 0) BuildPage(page.Index, page.ScrollBox);
+    if (page.Id != Page::Welcome) BuildPage(page.Id, page.ScrollBox);
 }
 
 QtFormHost::~QtFormHost() = default;
 
-void QtFormHost::BuildPage(int index, const std::string& scrollBox) {
+void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   auto* area = new QScrollArea;
   area->setWidgetResizable(true);
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   area->setWidget(content);
-  notebook_.insertWidget(index, area);
+  notebook_.insertWidget(PageIndex(page), area);
 
   auto box = std::make_unique<QtScrollBoxControl>(*this, scrollBox, area);
   byFoldedName_[FoldAsciiCase(scrollBox)] = box.get();
@@ -369,9 +369,9 @@ void QtFormHost::ClearControls() {
   for (FormControl* control : Controls()) ClearControl(*control);
 }
 
-void QtFormHost::ShowPage(int pageIndex) {
-  if (pageIndex > 0) EnsureBuilt();
-  notebook_.setCurrentIndex(pageIndex);
+void QtFormHost::ShowPage(Page page) {
+  if (page != Page::Welcome) EnsureBuilt();
+  notebook_.setCurrentIndex(PageIndex(page));
 }
 
 void QtFormHost::ShowMessage(MessageKind kind, const std::string& text) {

@@ -2,6 +2,7 @@
 #include "app/QtControls.hpp"
 #include "core/form/FormControl.hpp"
 #include "core/form/Navigator.hpp"
+#include "core/form/Page.hpp"
 
 #include <QString>
 #include <functional>
@@ -37,7 +38,7 @@ class QtFormHost : public FormHost {
   std::vector<FormControl*> TaskContainers() override;
   void ClearControls() override;
   NavigatorModel& Navigator() override { return navigator_; }
-  void ShowPage(int pageIndex) override;
+  void ShowPage(Page page) override;
   void PlayNavigationSound() override {}  // the navigation sound is silent here
   void RebuildBudgetGrid() override {}
   void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
@@ -54,7 +55,7 @@ class QtFormHost : public FormHost {
   void ControlRenamed(QtControl& control, const std::string& before, const std::string& after);
 
  private:
-  void BuildPage(int index, const std::string& scrollBox);
+  void BuildPage(Page page, const std::string& scrollBox);
   std::unique_ptr<QtControl> MakeControl(const ControlSpec& entry, QWidget*& widget);
   QWidget* WithDateButton(QtControl& control, QWidget* field);
 

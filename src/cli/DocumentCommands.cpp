@@ -2,17 +2,17 @@
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/document/Configuration.hpp"
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 #include "core/document/Document.hpp"
-#include "core/document/FileIO.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/document/TaskList.hpp"
-#include "core/document/TaskNumbering.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/TaskNumbering.hpp"
+#include "core/xml/XmlHelpers.hpp"
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
-#include "core/form/HeadlessForm.hpp"
+#include "core/headless/HeadlessForm.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -120,12 +120,7 @@ bool IsSettable(pugi::xml_node element) {
 
 // The form's entry of an element: per-task ids ("B1_2_TytulZadania") by their base names.
 const ControlSpec* EntryOf(std::string_view id) {
-  auto find = [](std::string_view name) -> const ControlSpec* {
-    for (const ControlSpec& entry : FormControls())
-      if (entry.Name == name) return &entry;
-    return nullptr;
-  };
-  if (const ControlSpec* entry = find(id)) return entry;
+  if (const ControlSpec* entry = FindControlSpec(id)) return entry;
   std::size_t first = id.find('_');
   std::size_t second = first == std::string_view::npos ? first : id.find('_', first + 1);
   if (second == std::string_view::npos) return nullptr;
@@ -133,7 +128,7 @@ const ControlSpec* EntryOf(std::string_view id) {
   if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return nullptr;
   std::string base = std::string(id.substr(0, first)) + std::string(id.substr(second));
-  const ControlSpec* entry = find(base);
+  const ControlSpec* entry = FindControlSpec(base);
   return entry && IsTaskNumberedId(base) ? entry : nullptr;
 }
 
@@ -217,9 +212,11 @@ void RequireValuesKept(const std::vector<Assignment>& assignments, const TDocume
   for (const Assignment& assignment : assignments) {
     std::string stored = GetNodeValue(FindNodeById(document.XmlDoc(), assignment.id));
     if (stored == assignment.value) continue;
-    if (std::optional<std::string> answer = AnswerMakingApply(assignment.id)) {
-      std::string question = answer->substr(0, answer->rfind('_'));
-      std::string caption = AnswerCaption(*answer);
+    const ControlSpec* entry = EntryOf(assignment.id);
+    const std::string answer = !entry ? "" : !entry->AppliesWhen.empty() ? entry->AppliesWhen : entry->AnswerableWhen;
+    if (!answer.empty()) {
+      std::string question = answer.substr(0, answer.rfind('_'));
+      std::string caption = AnswerCaption(answer);
       throw Refused{FormatText(
           "Pole „%s” dotyczy wniosku tylko przy odpowiedzi „%s” na pytanie „%s”; inaczej program wpisuje w nie "
           "„%s” zamiast „%s”. Nic nie zostało zmienione.\nPodaj też %s=%s (albo najpierw zmień tę odpowiedź).",

@@ -1,15 +1,15 @@
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/DocumentError.hpp"
-#include "core/document/FileIO.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/document/VersionRule.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
-#include "core/form/HeadlessForm.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
+#include "core/headless/HeadlessForm.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
 
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/validation/FieldChecks.hpp"
 
 #include <algorithm>

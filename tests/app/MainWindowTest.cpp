@@ -5,8 +5,8 @@
 #include "app/QtFormHost.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Document.hpp"
-#include "core/document/FileIO.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/text/FileIO.hpp"
+#include "core/xml/XmlHelpers.hpp"
 #include "core/form/FormDescription.hpp"
 
 #include <QAction>

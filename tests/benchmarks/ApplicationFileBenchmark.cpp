@@ -5,8 +5,8 @@
 #include "AgainstFloor.hpp"
 
 #include "core/document/Crc.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <zlib.h>
 

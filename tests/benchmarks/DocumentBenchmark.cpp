@@ -5,8 +5,8 @@
 
 #include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/form/HeadlessForm.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/headless/HeadlessForm.hpp"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -1,13 +1,13 @@
 #include "LargeApplication.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/Resources.hpp"
-#include "core/document/Base64.hpp"
+#include "core/text/Base64.hpp"
 #include "core/document/Crc.hpp"
-#include "core/document/TaskNumbering.hpp"
+#include "core/xml/TaskNumbering.hpp"
 #include "core/document/VersionRule.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <stdexcept>
 #include <string>

@@ -5,7 +5,7 @@
 #include "LargeApplication.hpp"
 
 #include "app/MainWindow.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <QApplication>
 #include <QStackedWidget>

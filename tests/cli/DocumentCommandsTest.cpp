@@ -1,7 +1,7 @@
 #include "cli/Commands.hpp"
 
-#include "core/document/FileIO.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/text/FileIO.hpp"
+#include "core/xml/XmlHelpers.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>

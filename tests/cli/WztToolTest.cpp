@@ -1,7 +1,7 @@
 #include "cli/Commands.hpp"
 
 #include "core/document/Crc.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // through row editing, the list-table rule, the budget recompute and the cell editor's filter.
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/BudgetRecompute.hpp"
-#include "core/document/Cp1250.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/text/Cp1250.hpp"
+#include "core/xml/XmlHelpers.hpp"
 #include "core/grid/CellKeyFilter.hpp"
-#include "core/grid/ListTables.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/form/ListTables.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // hang or leak; whatever loads gets its checksum computed, every value read and rewritten, and
 // what is saved must load again with the same checksum.
 #include "core/document/Crc.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <cstddef>
 #include <cstdint>

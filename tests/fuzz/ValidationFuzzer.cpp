@@ -2,7 +2,7 @@
 // nothing may crash, hang or throw (except the readers documented to throw EConvertError), and
 // what the formatters write must read back as written.
 #include "core/validation/Amounts.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/validation/ContactDetails.hpp"
 #include "core/validation/FieldChecks.hpp"
 #include "core/validation/Identifiers.hpp"

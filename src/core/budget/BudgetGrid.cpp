@@ -1,8 +1,8 @@
 #include "core/budget/BudgetGrid.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/document/Configuration.hpp"
-#include "core/document/StringList.hpp"
+#include "core/text/StringList.hpp"
 #include "core/validation/Amounts.hpp"
 
 #include <initializer_list>

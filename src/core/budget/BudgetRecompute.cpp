@@ -1,10 +1,10 @@
 #include "core/budget/BudgetRecompute.hpp"
 
 #include "core/budget/BudgetGrid.hpp"
-#include "core/budget/PeriodFields.hpp"
+#include "core/form/PeriodFields.hpp"
 #include "core/document/Configuration.hpp"
-#include "core/document/StringList.hpp"
-#include "core/grid/GridText.hpp"
+#include "core/text/StringList.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/validation/Amounts.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/budget/PeriodSums.hpp"
 
-#include "core/budget/PeriodFields.hpp"
-#include "core/grid/GridText.hpp"
+#include "core/form/PeriodFields.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/validation/Amounts.hpp"
 #include "core/validation/Messages.hpp"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/budget/FieldTexts.hpp"
+#include "core/form/FieldTexts.hpp"
 #include "core/form/FormControl.hpp"
 #include "core/validation/BalloonHint.hpp"
 

@@ -1,9 +1,9 @@
 #include "core/document/Configuration.hpp"
 
 #include "core/Resources.hpp"
-#include "core/document/TextCase.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/text/TextCase.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
 #include "core/document/Crc.hpp"
 
-#include "core/Format.hpp"
-#include "core/document/Cp1250.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/Cp1250.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <cstring>
 #include <zlib.h>

@@ -1,19 +1,20 @@
 #include "core/document/Document.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/Resources.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/document/Crc.hpp"
-#include "core/document/FileIO.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/document/SafeFile.hpp"
-#include "core/document/StringList.hpp"
-#include "core/document/TaskNumbering.hpp"
-#include "core/document/TextCase.hpp"
+#include "core/text/StringList.hpp"
+#include "core/xml/TaskNumbering.hpp"
+#include "core/text/TextCase.hpp"
 #include "core/document/VersionRule.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
-#include "core/grid/GridText.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
+#include "core/text/NumberText.hpp"
+#include "core/text/CharSets.hpp"
+#include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
 
 #include <algorithm>
@@ -44,19 +45,6 @@ const std::vector<std::string> kApplicantSections = {
     "Informacje o prowadzonej działalności na rzecz osób niepełnosprawnych",
     "Informacja o korzystaniu ze środków DORVA ", "Załączniki wymagane do wniosku"};
 
-struct AttachmentKind {
-  const char* Caption;
-  int Page;
-  const char* TemplateId;
-  const char* ScrollBox;
-};
-const AttachmentKind kStatementNoArrears{"Oświadczenie o nieposiadaniu wymagalnych zobowiązań", 5,
-                                         "A_OswONieposWymZobow", "AZ2_ScrollBox"};
-const AttachmentKind kStatementBankAccount{"Oświadczenie o posiadaniu rachunku bankowego", 6, "A_OswOPosRachBank",
-                                           "AZ3_ScrollBox"};
-const AttachmentKind kProjectSchedule{"Harmonogram realizacji projektu", 7, "A_AttHarmonogram", "AZ4_ScrollBox"};
-const AttachmentKind kTaskSchedule{"Harmonogram realizacji zadania", 8, "B_AttHarmonogram", "BZ4_ScrollBox"};
-const AttachmentKind kTaskBudget{"Budżet zadania", 9, "B_AttBudzet", "BZ5_ScrollBox"};
 
 bool UsesTaskSchedule() { return ConfigItem("UseBZ4").AsBoolean(); }
 
@@ -108,17 +96,15 @@ void TDocument::ResetDocumentState() {
   disk_ = {};
   storedCrcAtLoad_.clear();
   computedCrcAtLoad_.clear();
-  host_.ShowPage(0);
+  host_.ShowPage(Page::Welcome);
   host_.Navigator().Clear();
   host_.ClearControls();
 }
 
 void TDocument::RegisterApplicationAttachments() {
-  for (const AttachmentKind* kind : {&kStatementNoArrears, &kStatementBankAccount})
-    AddAttachment(kind->Caption, kind->Page, kind->TemplateId, -1, kind->ScrollBox);
-  if (ConfigItem("UseAZ4").AsBoolean())
-    AddAttachment(kProjectSchedule.Caption, kProjectSchedule.Page, kProjectSchedule.TemplateId, -1,
-                  kProjectSchedule.ScrollBox);
+  AddAttachmentOfPage(Page::AZ2, -1);
+  AddAttachmentOfPage(Page::AZ3, -1);
+  if (ConfigItem("UseAZ4").AsBoolean()) AddAttachmentOfPage(Page::AZ4, -1);
 }
 
 void TDocument::SetUpNewApplication() {
@@ -345,8 +331,8 @@ int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
   ++jobsCount_;
   RebuildJobsTreeGUI();
   if (UsesTaskSchedule())
-    AddAttachment(kTaskSchedule.Caption, kTaskSchedule.Page, kTaskSchedule.TemplateId, index, kTaskSchedule.ScrollBox);
-  AddAttachment(kTaskBudget.Caption, kTaskBudget.Page, kTaskBudget.TemplateId, index, kTaskBudget.ScrollBox);
+    AddAttachmentOfPage(Page::BZ4, index);
+  AddAttachmentOfPage(Page::BZ5, index);
   host_.MarkProjectScheduleForRebuild();
   return index;
 }
@@ -410,7 +396,7 @@ void TDocument::SelectJob(int index, bool navigate) {
   if (!navigate) return;
   if (FormControl* scrollBox = host_.FindControl("B_ScrollBox")) scrollBox->ScrollToTopLeft();
   host_.PlayNavigationSound();
-  host_.ShowPage(4);
+  host_.ShowPage(Page::Task);
   NavigatorModel& navigator = host_.Navigator();
   NavigatorNode* top = navigator.Root().FindChild(kTopNode);
   if (!top) throw EDocumentError("TDocument.SelectJob() - Error 1");
@@ -437,7 +423,12 @@ std::string TDocument::GetJobTitle(int index) const {
 
 // ---- Attachments ------------------------------------------------------------------------------
 
-TAttachment& TDocument::AddAttachment(const std::string& caption, int pageIndex, const std::string& templateId,
+TAttachment& TDocument::AddAttachmentOfPage(Page page, int jobNo) {
+  const PageSpec& spec = PageOf(page);
+  return AddAttachment(spec.Attachment.Caption, page, spec.Attachment.TemplateId, jobNo, spec.ScrollBox);
+}
+
+TAttachment& TDocument::AddAttachment(const std::string& caption, Page page, const std::string& templateId,
                                       int jobNo, const std::string& scrollBox) {
   std::string name = jobNo == -1 ? caption : FormatText("Zadanie %d: %s", {jobNo + 1, caption});
   if (attachmentKeys_.count(LowerCaseOf(name)))
@@ -448,7 +439,7 @@ TAttachment& TDocument::AddAttachment(const std::string& caption, int pageIndex,
       throw EDocumentError("XML ID of Attachment for Job must begin with letter \"B\" ");
     xmlId = InsertTaskNumber(templateId, jobNo + 1);
   }
-  attachments_.push_back(std::make_unique<NamedAttachment>(NamedAttachment{name, {pageIndex, scrollBox, jobNo, xmlId}}));
+  attachments_.push_back(std::make_unique<NamedAttachment>(NamedAttachment{name, {page, scrollBox, jobNo, xmlId}}));
   attachmentKeys_.insert(LowerCaseOf(name));
   TAttachment& attachment = attachments_.back()->Attachment;
   if (!Find(xmlId)) {

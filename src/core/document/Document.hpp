@@ -4,6 +4,7 @@
 #include "core/document/DocumentError.hpp"
 #include "core/document/FileLock.hpp"
 #include "core/form/FormControl.hpp"
+#include "core/form/Page.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ class TDocument;
 
 // An attachment of the application: a statement, a schedule or a task budget.
 struct TAttachment {
-  int PageIndex = 0;       // page of the main notebook that shows it
+  Page ShownOn = Page::Welcome;  // the page of the main notebook that shows it
   std::string ScrollBox;   // the scroll box holding its controls
   int JobNo = -1;          // 0-based task it belongs to; -1 for the whole application
   std::string XmlId;       // id of its element in the working tree
@@ -77,7 +78,7 @@ class TDocument {
   std::string GetJobTitle(int index) const;
 
   // Attachments, in the order they were registered.
-  TAttachment& AddAttachment(const std::string& caption, int pageIndex, const std::string& templateId, int jobNo,
+  TAttachment& AddAttachment(const std::string& caption, Page page, const std::string& templateId, int jobNo,
                              const std::string& scrollBox);
   TAttachment& GetAttachmentByName(const std::string& caption);
   TAttachment& GetAttachment(int index);
@@ -127,6 +128,8 @@ class TDocument {
   bool Load(const std::string& fileName);
   void SetUpNewApplication();
   void RegisterApplicationAttachments();
+  // The attachment that a page of the notebook edits, for the application (jobNo -1) or a task.
+  TAttachment& AddAttachmentOfPage(Page page, int jobNo);
   void ReportChecksum(const std::string& fileCrc, const std::string& computedCrc);
   void CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc);
   void WriteVersion();

@@ -1,12 +1,12 @@
 // Copying between the controls of the form and the elements of the working tree.
 #include "core/document/Document.hpp"
 
-#include "core/Format.hpp"
-#include "core/document/StringList.hpp"
-#include "core/document/TaskNumbering.hpp"
-#include "core/document/TextCase.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/StringList.hpp"
+#include "core/xml/TaskNumbering.hpp"
+#include "core/text/TextCase.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <cctype>
 

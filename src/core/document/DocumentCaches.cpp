@@ -1,8 +1,8 @@
 #include "core/document/DocumentCaches.hpp"
 
-#include "core/document/TextCase.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/text/TextCase.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "core/document/FileLock.hpp"
 
-#include "core/Format.hpp"
-#include "core/document/FileIO.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/document/SafeFile.hpp"
 
 #include <cerrno>

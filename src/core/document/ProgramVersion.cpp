@@ -1,6 +1,6 @@
 #include "core/document/ProgramVersion.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/ProgramVersionInfo.hpp"
 
 namespace wzt {

@@ -1,6 +1,7 @@
 #include "core/document/SafeFile.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/FileIO.hpp"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/document/FileIO.hpp"
+#include "core/text/FileIO.hpp"
 
 #include <string>
 #include <string_view>

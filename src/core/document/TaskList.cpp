@@ -1,8 +1,8 @@
 #include "core/document/TaskList.hpp"
 
 #include "core/Resources.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 namespace wzt {
 namespace {

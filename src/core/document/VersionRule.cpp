@@ -1,10 +1,10 @@
 #include "core/document/VersionRule.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 #include "core/document/DocumentError.hpp"
 #include "core/document/ProgramVersion.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/grid/GridText.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/text/NumberText.hpp"
 
 
 namespace wzt {

@@ -42,7 +42,7 @@ class ConditionalFields {
   void Apply(FormHost& host);
 
  private:
-  void SetApplicable(FormHost& host, const char* name, bool applicable);
+  void SetApplicable(FormHost& host, const std::string& name, bool applicable);
 
   // What the user had typed before a field stopped applying: it comes back when the field
   // applies again, instead of being lost.

@@ -1,13 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace wzt {
 
 class NavigatorModel;
+enum class Page;
 
 // What the document needs to know of a control's kind to copy its state.
 enum class ControlKind {
@@ -129,8 +133,7 @@ class FormHost {
 
   virtual NavigatorModel& Navigator() = 0;
 
-  // Shows a page of the main notebook (0 is the first).
-  virtual void ShowPage(int pageIndex) = 0;
+  virtual void ShowPage(Page page) = 0;
   virtual void PlayNavigationSound() = 0;
 
   // The task budget grid goes back to its initial layout (before a budget is read into it).

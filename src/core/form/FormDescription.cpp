@@ -1,10 +1,11 @@
 #include "core/form/FormDescription.hpp"
 
-#include "core/Format.hpp"
+#include "core/form/PeriodFields.hpp"
+#include "core/text/Format.hpp"
 
 #include <initializer_list>
 #include <map>
-#include <set>
+#include <unordered_map>
 #include <string_view>
 #include <utility>
 
@@ -45,7 +46,7 @@ KeyFilter FilterFor(ValueKind kind) {
 
 // One field of a per-period sheet: the same field once per period, with the small remark beside
 // it that tells how it is filled on the first sheet and on the later ones.
-struct PeriodField {
+struct PeriodFieldSpec {
   std::string suffix;
   std::string caption;
   std::string firstPeriodNote;
@@ -109,14 +110,12 @@ struct FormBuilder {
   }
 
   // The same fields once per period: B3 or B9 for the first, B3R2... for the next ones.
-  FormBuilder& PeriodEdits(const char* sheetPrefix, const std::vector<PeriodField>& fields) {
+  FormBuilder& PeriodEdits(const char* section, const std::vector<PeriodFieldSpec>& fields) {
     const std::size_t start = controls.size();
-    for (int period = 1; period <= 5; ++period) {
-      const std::string prefix = period == 1 ? sheetPrefix : FormatText("%sR%d", {sheetPrefix, period});
-      for (const PeriodField& field : fields)
-        Add(ControlKind::Edit, prefix + "_" + field.suffix, field.caption).Note =
+    for (int period = 1; period <= kPeriodSheets; ++period)
+      for (const PeriodFieldSpec& field : fields)
+        Add(ControlKind::Edit, PeriodField(section, period, field.suffix), field.caption).Note =
             period == 1 ? field.firstPeriodNote : field.laterPeriodNote;
-    }
     groupStart = start;
     return *this;
   }
@@ -144,6 +143,23 @@ struct FormBuilder {
   FormBuilder& Items(const std::vector<std::string>& items) {
     return ForGroup([&](ControlSpec& entry) { entry.Items = items; });
   }
+  // A free-text field that may grow tallest.
+  FormBuilder& Large() {
+    return ForGroup([&](ControlSpec& entry) { entry.LargeMemo = true; });
+  }
+  // The caption on screen where it says more than the verification list's name of the field.
+  FormBuilder& ShownAs(std::string caption) {
+    return ForGroup([&](ControlSpec& entry) { entry.Caption = caption; });
+  }
+  FormBuilder& AppliesWhen(std::string answer) {
+    return ForGroup([&](ControlSpec& entry) { entry.AppliesWhen = answer; });
+  }
+  FormBuilder& AnswerableWhen(std::string answer) {
+    return ForGroup([&](ControlSpec& entry) { entry.AnswerableWhen = answer; });
+  }
+  FormBuilder& ListColumns(std::span<const ListTableColumn> columns) {
+    return ForGroup([&](ControlSpec& entry) { entry.ListColumns = columns; });
+  }
 
  private:
   ControlSpec& Add(ControlKind kind, std::string name, std::string caption) {
@@ -153,6 +169,7 @@ struct FormBuilder {
     entry.Container = container;
     entry.Section = section;
     entry.Caption = std::move(caption);
+    entry.VerificationCaption = entry.Caption;
     groupStart = controls.size();
     controls.push_back(std::move(entry));
     return controls.back();
@@ -166,6 +183,29 @@ struct FormBuilder {
     for (std::size_t i = groupStart; i < controls.size(); ++i) set(controls[i]);
     return *this;
   }
+};
+
+constexpr ListTableColumn kRepresentatives[] = {
+    {"Imię i nazwisko", 200, CellKind::Text, false},
+    {"Funkcja", 200, CellKind::Text, false},
+};
+constexpr ListTableColumn kAuthorisedPersons[] = {
+    {"Imię i nazwisko", 200, CellKind::Text, false},
+    {"nr telefonu", 100, CellKind::Phone, false},
+    {"e-mail", 150, CellKind::Email, false},
+};
+constexpr ListTableColumn kPastGrants[] = {
+    {"Cel", 250, CellKind::Text, true},
+    {"Numer umowy", 120, CellKind::Text, true},
+    {"Data umowy", 95, CellKind::Date, false},
+    {"Kwota przyznana", 95, CellKind::Cash, false},
+    {"Termin Rozliczenia", 99, CellKind::Date, false},
+    {"Kwota rozliczona", 95, CellKind::Cash, false},
+};
+constexpr ListTableColumn kBankAccounts[] = {
+    {"Nazwa banku", 200, CellKind::Text, false},
+    {"nr rachunku", 150, CellKind::IBAN, false},
+    {"informacja o ewentualnych obciążeniach", 200, CellKind::Text, false},
 };
 
 std::vector<std::string> Voivodeships() {
@@ -183,8 +223,8 @@ std::vector<std::string> ScheduleYears() {
 
 // Section 3: the two counts, then the table of people by age group and degree of disability; the
 // last column and row are sums. Adults have no column for the certificate of disability.
-std::vector<PeriodField> BeneficiaryFields() {
-  std::vector<PeriodField> fields = {{"LiczbaOsob", "liczba osób ", "", ""},
+std::vector<PeriodFieldSpec> BeneficiaryFields() {
+  std::vector<PeriodFieldSpec> fields = {{"LiczbaOsob", "liczba osób ", "", ""},
                                      {"LiczbaInstytucji", " i / lub instytucji ", "", ""}};
   const std::pair<const char*, const char*> rows[] = {
       {"1", "Dzieci i młodzież niepełnosprawna"}, {"2", "Dorosłe osoby niepełnosprawne"}, {"3", "Razem"}};
@@ -202,7 +242,7 @@ std::vector<PeriodField> BeneficiaryFields() {
 
 // Section 9: the financing of one period. On the first sheet most amounts come from the task's
 // budget; on the later ones the user types the parts and the window adds up the totals.
-std::vector<PeriodField> FinancingFields() {
+std::vector<PeriodFieldSpec> FinancingFields() {
   const std::string fromBudget = "(pole wypełniane automatycznie na podstawie załącznika nr 5.) ";
   const std::string shortAutomatic = "(wyp. autom. ) ";
   const std::string typed = "(wypełnianie ręczne) ";
@@ -213,22 +253,22 @@ std::vector<PeriodField> FinancingFields() {
   const std::string inKindRemark =
       "(wkładem rzeczowym może być np. lokal, sprzęt lub materiały udostępnione na potrzeby zadania) ";
   return {
-      {"CalkowityKoszt",
+      {std::string(kTotalCost),
        "Całkowita wartość zadania (koszty kwalifikowalne oraz koszty nie kwalifikujące się, zgodnie z zasadami "
        "zlecania realizacji zadań ze środków DORVA):",
        fromBudget, typed},
-      {"WkladWlasny", "Wkład własny Wnioskodawcy przeznaczony na realizację zadania:", fromBudget, typed},
-      {"LaczneKoszty", "A. Łączna wysokość kosztów kwalifikowalnych: ", fromBudget, computed},
-      {"WkladWlasny2", "B. Wkład własny Wnioskodawcy przeznaczony na pokrycie części kosztów kwalifikowalnych",
+      {std::string(kOwnContribution), "Wkład własny Wnioskodawcy przeznaczony na realizację zadania:", fromBudget, typed},
+      {std::string(kEligibleCosts), "A. Łączna wysokość kosztów kwalifikowalnych: ", fromBudget, computed},
+      {std::string(kOwnEligibleContribution), "B. Wkład własny Wnioskodawcy przeznaczony na pokrycie części kosztów kwalifikowalnych",
        ownFundsRemark + fromBudget, ownFundsRemark + computed},
-      {"WysSrotFinans", "B.1. Wysokość środków finansowych:", shortAutomatic, typed},
-      {"WysSrotFinansBenefi", "W tym wpłaty i opłaty beneficjentów ostatecznych zadania:", typed, typed},
-      {"WartWkladuNiefinans", "B.2. Wartość wkładu niefinansowego:", shortAutomatic, "(wypełnianie autom.) "},
-      {"WartWkladuNiefinansWolont", "Wartość pracy wolontariuszy:", volunteersRemark + typed, volunteersRemark + typed},
-      {"WartWkladuRzecz", "Wartość wkładu rzeczowego:", inKindRemark + typed, inKindRemark + typed},
-      {"WnioskowanaKwota", "C. Wnioskowana kwota dofinansowania ze środków DORVA:", fromBudget, computed},
-      {"KosztyBiezace", "C.1. Koszty bieżące:", shortAutomatic, typed},
-      {"KosztyInwest", "C.2. Koszty inwestycyjne:", shortAutomatic, typed},
+      {std::string(kFinancialContribution), "B.1. Wysokość środków finansowych:", shortAutomatic, typed},
+      {std::string(kBeneficiaryPayments), "W tym wpłaty i opłaty beneficjentów ostatecznych zadania:", typed, typed},
+      {std::string(kNonFinancialContribution), "B.2. Wartość wkładu niefinansowego:", shortAutomatic, "(wypełnianie autom.) "},
+      {std::string(kVolunteerWork), "Wartość pracy wolontariuszy:", volunteersRemark + typed, volunteersRemark + typed},
+      {std::string(kInKindContribution), "Wartość wkładu rzeczowego:", inKindRemark + typed, inKindRemark + typed},
+      {std::string(kRequestedFunding), "C. Wnioskowana kwota dofinansowania ze środków DORVA:", fromBudget, computed},
+      {std::string(kCurrentCosts), "C.1. Koszty bieżące:", shortAutomatic, typed},
+      {std::string(kInvestmentCosts), "C.2. Koszty inwestycyjne:", shortAutomatic, typed},
   };
 }
 
@@ -239,18 +279,24 @@ void DescribeStatement(FormBuilder& form, const std::string& prefix) {
   form.In(prefix + "_ScrollBox")
       .Under(prefix + "_Chapter")
       .Edit(name("Miejscowosc"), "Oświadczenie: Miejscowość ")
+      .ShownAs("Miejscowość sporządzenia oświadczenia")
       .Edit(name("DataOsw"), "Oświadczenie: Data")
+      .ShownAs("Data sporządzenia oświadczenia")
       .Checked(ValueKind::Date)
-      .Note("Data sporządzenia oświadczenia, wpisywana obok miejscowości.")
+      .Note("Data wpisywana obok miejscowości, u góry oświadczenia.")
       .Edit(name("Data"), "Oświadczenie: Data")
+      .ShownAs("Oświadczam, iż na dzień")
       .Checked(ValueKind::Date)
       .Note("Dzień, na który składane jest oświadczenie („Oświadczam, iż na dzień …”).")
       .Edit(name("Nazwa"), "Oświadczenie: Nazwa")
+      .ShownAs("Nazwa Wnioskodawcy")
       .Edit(name("Adres"), "Oświadczenie: Adres")
+      .ShownAs("Adres Wnioskodawcy")
       .Edit(name("NIP"), "Oświadczenie: NIP")
+      .ShownAs("NIP Wnioskodawcy")
       .Checked(ValueKind::NIP);
-  if (prefix == "AZ3") form.Grid("AZ3_Rachunki", "Lista rachunków");
-  form.Edit(name("Podpis"), "Oświadczenie: Podpis");
+  if (prefix == "AZ3") form.Grid("AZ3_Rachunki", "Lista rachunków").ListColumns(kBankAccounts);
+  form.Edit(name("Podpis"), "Oświadczenie: Podpis").ShownAs("Podpis osób uprawnionych do reprezentowania Wnioskodawcy");
 }
 
 // Who prepared a schedule or budget, with a telephone number, and the signature.
@@ -303,22 +349,27 @@ void DescribePartA(FormBuilder& form) {
 
   form.Under("A_Chapter2")
       .Grid("A2_Reprezentanci", "Osoby uprawnione do reprezentowania Wnioskodawcy")
+      .ListColumns(kRepresentatives)
       .Note(
           "Imię i nazwisko oraz funkcja każdej osoby, która zgodnie z wpisem do rejestru lub statutem może "
           "reprezentować Wnioskodawcę i zaciągać w jego imieniu zobowiązania finansowe.")
       .Under("A_Chapter3")
       .Grid("A3_OsobyUpowaznione", "Osoby upoważnione do składania wyjaśnień dotyczących wniosku")
+      .ListColumns(kAuthorisedPersons)
       .Note("Imię i nazwisko, numer telefonu i adres e-mail osób, które odpowiedzą na pytania dotyczące wniosku.");
 
   form.Under("A_Chapter4")
       .YesNo("A4_Zobowiazany", "Czy Wnioskodawca jest zobowiązany do wpłat na rzecz DORVA?")
       .Edit("A4_IdDorva", "Numer identyfikacyjny DORVA")
       .Checked(ValueKind::DorvaNo)
+      .AppliesWhen("A4_Zobowiazany_Tak")
       .Note("Dwie cyfry, litera, cztery cyfry, litera i cyfra, np. 22Q1234A8.")
       .Memo("A4_Podstawa1", "Podstawa zwolnienia z wpłat na rzecz DORVA")
       .YesNoNotApplicable("A4_Zalega", "Czy Wnioskodawca zalega z wpłatami na rzecz DORVA?")
+      .AnswerableWhen("A4_Zobowiazany_Tak")
       .Edit("A4_Kwota", "Kwota zaległości z tytułu wpłat")
-      .Checked(ValueKind::Cash);
+      .Checked(ValueKind::Cash)
+      .AppliesWhen("A4_Zalega_Tak");
 
   form.Under("A_Chapter5")
       .Memo("A5_Status", "Status prawny")
@@ -337,27 +388,37 @@ void DescribePartA(FormBuilder& form) {
       .Memo("A5_PodstawaZw",
             "Jeżeli Wnioskodawca nie jest podatnikiem podatku VAT należy podać podstawę prawną zwolnienia z "
             "podatku VAT")
+      .AppliesWhen("A5_JestPodatnikiem_Nie")
       .YesNoNotApplicable("A5_JestNieupraw",
                           "Wnioskodawca jest podatnikiem podatku VAT, lecz nie jest uprawniony do obniżenia kwoty "
                           "podatku")
-      .Memo("A5_PodstawaNieObniz", "Podstawa prawna obniżenia kwoty podatku VAT");
+      .AnswerableWhen("A5_JestPodatnikiem_Tak")
+      .Memo("A5_PodstawaNieObniz", "Podstawa prawna obniżenia kwoty podatku VAT")
+      .AppliesWhen("A5_JestNieupraw_Tak");
 
   form.Under("A_Chapter6")
       .Memo("A6_Nieodplatna", "Działalność nieodpłatna")
+      .Large()
       .Memo("A6_Odplatna", "Działalność odpłatna")
+      .Large()
       .Under("A_Chapter7")
       .Edit("A7_Numer", "Numer wpisu do rejestru przedsiębiorców:")
       .Memo("A7_Przedmiot", "Przedmiot działalności gospodarczej:")
+      .Large()
       .Under("A_Chapter8")
       .YesNo("A8_Prowadzi", "Czy Wnioskodawca prowadzi działalność rehabilitacyjną na rzecz osób niepełnosprawnych")
       .Edit("A8_Data", "Od kiedy Wnioskodawca prowadzi działalność na rzecz osób niepełnosprawnych")
       .Checked(ValueKind::Date)
-      .Memo("A8_Opis", "Krótki opis działań zrealizowanych przez Wnioskodawcę na rzecz osób niepełnosprawnych");
+      .AppliesWhen("A8_Prowadzi_Tak")
+      .Memo("A8_Opis", "Krótki opis działań zrealizowanych przez Wnioskodawcę na rzecz osób niepełnosprawnych")
+      .Large()
+      .AppliesWhen("A8_Prowadzi_Tak");
 
   // The two totals are read-only sums of the table's money columns, kept by the table itself.
   form.Under("A_Chapter9")
       .YesNo("A9_CzyKorzystal", "Czy Wnioskodawca korzystał ze środków DORVA")
       .Grid("A9_InfoOKorzystaniu", "Informacja o korzystaniu ze środków DORVA")
+      .ListColumns(kPastGrants)
       .Edit("A9_TotalPrzyznana", "Razem kwota przyznana")
       .Note("Suma kolumny „Kwota przyznana”, liczona automatycznie.")
       .ReadOnly()
@@ -389,10 +450,14 @@ void DescribeTask(FormBuilder& form) {
       .Radio("B1_ZakresTeryt", "Zakres terytorialny zadania ",
              {{"Ponad", "ponadregionalne"}, {"Reg", "regionalne "}, {"Lok", "lokalne  "}})
       .Memo("B1_CelZadania", "Cel zadania")
+      .Large()
       .Memo("B1_OpisZadania", "Opis zadania")
+      .Large()
       .Memo("B1_DoborInstrum",
             "Dobór instrumentów służących realizacji zadania oraz wybór rodzaju udzielonego wsparcia")
+      .Large()
       .Memo("B1_Miejsca", "Planowane miejsce lub miejsca realizacji zadania")
+      .Large()
       .List("B1_IleLat", "Na ile lat to zadanie zostało zaplanowane:")
       .Edit("B1_Od", "Termin realizacji zadania: rozpoczęcie: ")
       .Checked(ValueKind::Date)
@@ -403,29 +468,43 @@ void DescribeTask(FormBuilder& form) {
 
   form.Under("B_Chapter2")
       .Memo("B2_Beneficjenci", "Beneficjenci ostateczni zadania")
+      .Large()
       .Memo("B2_NalezyWykazac", "Należy wykazać, iż zakładana liczba beneficjentów ostatecznych...")
+      .Large()
       .Under("B_Chapter3")
       .PeriodEdits("B3", BeneficiaryFields())
       .Filter(KeyFilter::PositiveInteger)
       .Under("B_Chapter4")
       .Memo("B4_Rezultaty", "Jakie są zakładane rezultaty zadania, oraz jak rezultaty te będą badane.")
+      .Large()
       .Under("B_Chapter5")
       .Memo("B5_Bazowe", "Wskaźniki bazowe")
+      .Large()
       .Memo("B5_Wkladu", "Wskaźniki wkładu ")
+      .Large()
       .Memo("B5_Produktu", "Wskaźniki produktu")
+      .Large()
       .Memo("B5_Rezultatu", "Wskaźniki rezultatu")
+      .Large()
       .Memo("B5_Opis", "Opis spodziewanego przez Wnioskodawcę oddziaływania zadania:   ")
+      .Large()
       .Under("B_Chapter6")
       .Memo("B6_Kadry", "Posiadane zasoby kadrowe wskazujące na możliwość realizacji zadania")
+      .Large()
       .Memo("B6_Lokale", "Posiadane zasoby lokalowe, rzeczowe i techniczne wskazujące na możliwość realizacji zadania")
+      .Large()
       .Memo("B6_Doswiadczenie",
             "Doświadczenie Wnioskodawcy (Partnera/Partnerów) przy realizacji zadań o podobnej tematyce")
+      .Large()
       .Under("B_Chapter7")
       .Memo("B7_NazwaAdres", "Nazwa i adres Partnera")
+      .Large()
       .Memo("B7_Opis", "Opis zakresu odpowiedzialności Partnera:")
+      .Large()
       .Under("B_Chapter8")
       .YesNo("B8_Udzial", "Udział wykonawców zewnętrznych w realizacji zadania")
       .Memo("B8_Opis", "Zakres udziału wykonawców zewnętrznych w realizacji zadania")
+      .Large()
       .Under("B_Chapter9")
       .PeriodEdits("B9", FinancingFields())
       .Checked(ValueKind::Cash)
@@ -433,6 +512,7 @@ void DescribeTask(FormBuilder& form) {
       .YesNo("B10_Powiazane",
              "Czy występują powiązania zadania, z innymi zadaniami/projektami finansowanymi ze środków DORVA")
       .Memo("B10_Opis", "Opis powiązań zadania z innymi zadaniami/projektami finansowanymi ze środków DORVA")
+      .Large()
       .Under("B_Chapter11")
       .YesOnly("B11_Uzasadnienie", "3. Uzasadnienie konieczności poniesienia określonych nakładów")
       .YesNo("B11_DokumentacjaTech", "4. Dokumentacja techniczna")
@@ -523,17 +603,9 @@ std::vector<ControlSpec> DescribeControls() {
   DescribePartA(form);
   DescribeTask(form);
   DescribeAttachments(form);
-  // The free-text fields that may grow tallest.
-  static const std::set<std::string, std::less<>> largeMemos = {
-      "A6_Nieodplatna", "A6_Odplatna", "A7_Przedmiot", "A8_Opis", "B1_CelZadania", "B1_OpisZadania",
-      "B1_DoborInstrum", "B1_Miejsca", "B2_Beneficjenci", "B2_NalezyWykazac", "B4_Rezultaty", "B5_Bazowe",
-      "B5_Wkladu", "B5_Produktu", "B5_Rezultatu", "B5_Opis", "B6_Kadry", "B6_Lokale", "B6_Doswiadczenie",
-      "B7_NazwaAdres", "B7_Opis", "B8_Opis", "B10_Opis"};
   const std::map<std::string, std::string> computed = ComputedFields();
-  for (ControlSpec& entry : form.controls) {
-    entry.LargeMemo = largeMemos.count(entry.Name) > 0;
+  for (ControlSpec& entry : form.controls)
     if (auto found = computed.find(entry.Name); found != computed.end()) entry.ComputedBy = found->second;
-  }
   return form.controls;
 }
 
@@ -611,24 +683,38 @@ std::vector<SectionSpec> DescribeSections() {
 
 const std::vector<PageSpec>& FormPages() {
   static const std::vector<PageSpec> pages = {
-      {0, "DorvaLogo", ""},
-      {1, "Wstep", "W_ScrollBox"},
-      {2, "DaneWnioskodawcy", "A_ScrollBox"},
-      {3, "Zadania", "B_Top_ScrollBox"},
-      {4, "JednoZadanie", "B_ScrollBox"},
-      {5, "Zalacznik2", "AZ2_ScrollBox"},
-      {6, "Zalacznik3", "AZ3_ScrollBox"},
-      {7, "Zalacznik4A", "AZ4_ScrollBox"},
-      {8, "Zalacznik4B", "BZ4_ScrollBox"},
-      {9, "Zalacznik5", "BZ5_ScrollBox"},
-      {10, "Walidacja", "WerifikacjaScrollBox"},
+      {Page::Welcome, "DorvaLogo", "", {}},
+      {Page::Introduction, "Wstep", "W_ScrollBox", {}},
+      {Page::PartA, "DaneWnioskodawcy", "A_ScrollBox", {}},
+      {Page::Tasks, "Zadania", "B_Top_ScrollBox", {}},
+      {Page::Task, "JednoZadanie", "B_ScrollBox", {}},
+      {Page::AZ2, "Zalacznik2", "AZ2_ScrollBox",
+       {"Oświadczenie o nieposiadaniu wymagalnych zobowiązań", "A_OswONieposWymZobow"}},
+      {Page::AZ3, "Zalacznik3", "AZ3_ScrollBox",
+       {"Oświadczenie o posiadaniu rachunku bankowego", "A_OswOPosRachBank"}},
+      {Page::AZ4, "Zalacznik4A", "AZ4_ScrollBox", {"Harmonogram realizacji projektu", "A_AttHarmonogram"}},
+      {Page::BZ4, "Zalacznik4B", "BZ4_ScrollBox", {"Harmonogram realizacji zadania", "B_AttHarmonogram"}},
+      {Page::BZ5, "Zalacznik5", "BZ5_ScrollBox", {"Budżet zadania", "B_AttBudzet"}},
+      {Page::Verification, "Walidacja", "WerifikacjaScrollBox", {}},
   };
   return pages;
 }
 
+const PageSpec& PageOf(Page page) { return FormPages().at(PageIndex(page)); }
+
 const std::vector<ControlSpec>& FormControls() {
   static const std::vector<ControlSpec> controls = DescribeControls();
   return controls;
+}
+
+const ControlSpec* FindControlSpec(std::string_view name) {
+  static const auto byName = [] {
+    std::unordered_map<std::string_view, const ControlSpec*> index;
+    for (const ControlSpec& entry : FormControls()) index.emplace(entry.Name, &entry);
+    return index;
+  }();
+  auto found = byName.find(name);
+  return found == byName.end() ? nullptr : found->second;
 }
 
 const std::vector<SectionSpec>& FormSections() {
@@ -639,10 +725,8 @@ const std::vector<SectionSpec>& FormSections() {
 const std::vector<AttachmentLinkSpec>& AttachmentLinks() {
   // Statements 4 and 5 are attachments of their own; their rows stand between 3 and 6.
   static const std::vector<AttachmentLinkSpec> links = {
-      {"A10_Oswiadczenie4", "A10_Pelno", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", 5,
-       "Oświadczenie o nieposiadaniu wymagalnych zobowiązań"},
-      {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", 6,
-       "Oświadczenie o posiadaniu rachunku bankowego"},
+      {"A10_Oswiadczenie4", "A10_Pelno", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", Page::AZ2},
+      {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", Page::AZ3},
   };
   return links;
 }

@@ -1,25 +1,44 @@
 #pragma once
 #include "core/form/FormControl.hpp"
+#include "core/form/Page.hpp"
+#include "core/grid/Cell.hpp"
 #include "core/validation/FieldChecks.hpp"
 #include "core/validation/KeyFilters.hpp"
 
 #include <optional>
-
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wzt {
 
+// What an attachment page edits: the attachment's caption (its node under "Załączniki") and the
+// template element its values are copied from.
+struct AttachmentSpec {
+  std::string Caption;
+  std::string TemplateId;
+};
+
 // One page of the main notebook and the scroll box that holds its fields.
 struct PageSpec {
-  int Index;
+  Page Id;
   std::string Name;
-  std::string ScrollBox;  // empty for pages without one
+  std::string ScrollBox;      // empty for pages without one
+  AttachmentSpec Attachment;  // pages of attachments only
 };
 
 struct RadioButtonSpec {
   std::string Name;
   std::string Caption;  // the stored answer, exactly
+};
+
+// A column of a list table: a header row, one entry per row, an empty row at the end.
+struct ListTableColumn {
+  std::string_view Title;
+  int Width;
+  CellKind Kind;
+  bool Multiline;
 };
 
 // One data control of the form: named after the element it edits.
@@ -31,15 +50,24 @@ struct ControlSpec {
   int Columns = 0;  // plain grids
 
   // How the window shows and checks it.
-  std::string Section;                // name of the section header it stands under ("A_Chapter1")
-  std::string Caption;                // the label beside or above it (a check box: its own caption)
-  std::string Note;                   // an explanation in smaller type under the caption, if any
-  std::optional<ValueKind> ExitCheck; // the check run when the field is left
+  std::string Section;                 // name of the section header it stands under ("A_Chapter1")
+  std::string Caption;                 // the label beside or above it (a check box: its own caption)
+  std::string VerificationCaption;     // how the verification list names it; the caption unless told
+  std::string Note;                    // an explanation in smaller type under the caption, if any
+  std::optional<ValueKind> ExitCheck;  // the check run when the field is left
   KeyFilter Filter = KeyFilter::AnyText;
-  int MaxLength = 0;                  // 0: no limit
-  bool DatePicker = false;            // a calendar button "<Name>_Btn" beside the field
-  bool ReadOnly = false;              // filled by the program; not reached with Tab
-  bool LargeMemo = false;             // a free-text field that may grow tallest
+  int MaxLength = 0;        // 0: no limit
+  bool DatePicker = false;  // a calendar button "<Name>_Btn" beside the field
+  bool ReadOnly = false;    // filled by the program; not reached with Tab
+  bool LargeMemo = false;   // a free-text field that may grow tallest
+  bool WindowOnly = false;  // shown and checked by the window but never stored
+  // A field that applies only while this answer (a radio button) is ticked; otherwise it is
+  // disabled and shows "(Nie dotyczy)".
+  std::string AppliesWhen;
+  // A question that can be answered only while this answer is ticked; otherwise its "Nie dotyczy"
+  // button is ticked and the others are disabled.
+  std::string AnswerableWhen;
+  std::span<const ListTableColumn> ListColumns;  // a list table's columns
   // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
   // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
   std::vector<std::string> Items;
@@ -59,18 +87,21 @@ struct SectionSpec {
 // A row that leads to an attachment: its label and a link "patrz "Załączniki"" that opens the
 // attachment's page, after asking.
 struct AttachmentLinkSpec {
-  std::string Name;        // the link: "A10_Oswiadczenie4"
-  std::string After;       // the control the row follows
-  std::string RowLabel;    // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
-  int PageIndex;           // the attachment's page
-  std::string Attachment;  // its node under "Załączniki"
+  std::string Name;      // the link: "A10_Oswiadczenie4"
+  std::string After;     // the control the row follows
+  std::string RowLabel;  // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
+  Page Target;           // the attachment's page (its node under "Załączniki" is the page's
+                         // attachment caption)
 };
 
-// The pages of the main notebook, in index order.
+// The pages of the main notebook, in the notebook's order.
 const std::vector<PageSpec>& FormPages();
+const PageSpec& PageOf(Page page);
 
 // Every data control of the form, in reading order. Per-task controls carry their base names.
 const std::vector<ControlSpec>& FormControls();
+// The entry of a control by its base name, exactly as written; null for a name the form lacks.
+const ControlSpec* FindControlSpec(std::string_view name);
 
 // The section headers of pages 1 to 9, in reading order: each page's own header first ("A_Chapter"),
 // then its numbered sections; on the introduction the competition block "W_Chapter0" as well.

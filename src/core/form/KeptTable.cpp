@@ -1,6 +1,6 @@
 #include "core/form/KeptTable.hpp"
 
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <string_view>
 

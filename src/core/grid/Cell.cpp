@@ -1,10 +1,10 @@
 #include "core/grid/Cell.hpp"
 
-#include "core/Format.hpp"
-#include "core/grid/GridText.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/grid/StringGridEx.hpp"
 #include "core/validation/Amounts.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/validation/ContactDetails.hpp"
 #include "core/validation/Identifiers.hpp"
 #include "core/validation/Messages.hpp"

@@ -1,6 +1,6 @@
 #include "core/grid/CellKeyFilter.hpp"
 
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 
 namespace wzt {
 namespace {

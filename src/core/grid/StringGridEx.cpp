@@ -1,6 +1,6 @@
 #include "core/grid/StringGridEx.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 
 #include <algorithm>
 

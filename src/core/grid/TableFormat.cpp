@@ -1,15 +1,15 @@
 // The table element an extended grid stores itself as, inside its holder element of the
 // application file: attributes in a fixed order, one tr per row, one th or td per block.
-#include "core/Format.hpp"
-#include "core/document/Base64.hpp"
-#include "core/document/Cp1250.hpp"
-#include "core/document/StringList.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
-#include "core/grid/GridText.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/Base64.hpp"
+#include "core/text/Cp1250.hpp"
+#include "core/text/StringList.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/grid/StringGridEx.hpp"
 #include "core/grid/TableStyle.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "core/grid/TableStyle.hpp"
 
-#include "core/Format.hpp"
-#include "core/document/StringList.hpp"
-#include "core/grid/GridText.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/StringList.hpp"
+#include "core/text/NumberText.hpp"
+#include "core/text/CharSets.hpp"
 
 
 namespace wzt {

@@ -1,7 +1,7 @@
 #include "core/grid/TextMeasure.hpp"
 
 #include "core/grid/GridTypes.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "core/validation/Amounts.hpp"
 
-#include "core/Format.hpp"
-#include "core/document/TextCase.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/TextCase.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/validation/CharSets.hpp"  // EConvertError
+#include "core/text/CharSets.hpp"  // EConvertError
 
 #include <optional>
 #include <string>

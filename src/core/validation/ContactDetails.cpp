@@ -1,7 +1,7 @@
 #include "core/validation/ContactDetails.hpp"
 
-#include "core/document/TextCase.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/TextCase.hpp"
+#include "core/text/CharSets.hpp"
 
 namespace wzt {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/validation/Dates.hpp"
 
-#include "core/Format.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "core/validation/FieldChecks.hpp"
 
 #include "core/validation/Amounts.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/validation/ContactDetails.hpp"
 #include "core/validation/Identifiers.hpp"
 #include "core/validation/Messages.hpp"

@@ -1,6 +1,6 @@
 #include "core/validation/Identifiers.hpp"
 
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <optional>
 #include <span>

@@ -1,8 +1,8 @@
 #include "core/validation/KeyFilters.hpp"
 
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 #include "core/validation/Amounts.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/validation/Identifiers.hpp"
 #include "core/validation/Messages.hpp"
 

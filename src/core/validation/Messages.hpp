@@ -74,6 +74,5 @@ inline constexpr std::string_view kEditNieDotyczyQuestion =
     "Aktualna kontrolka nie jest pusta!\r\nCzy na pewno chcesz wypełnić ją tekstem \"(Nie dotyczy)\"?";
 
 // Failure of the program's own logic, never shown for user data.
-inline constexpr std::string_view kCharDigitToValueError = "CharDigitToValue() >> invalid char!";
 
 }  // namespace wzt

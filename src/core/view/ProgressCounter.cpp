@@ -1,6 +1,6 @@
 #include "core/view/ProgressCounter.hpp"
 
-#include "core/Format.hpp"
+#include "core/text/Format.hpp"
 
 #include <cmath>
 

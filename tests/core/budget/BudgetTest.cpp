@@ -1,8 +1,8 @@
 // The task budget: its layout, and the recompute after every change typed into it.
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/BudgetRecompute.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/text/CharSets.hpp"
 
 #include <gtest/gtest.h>
 

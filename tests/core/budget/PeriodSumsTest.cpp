@@ -1,6 +1,6 @@
 // The sums of the per-period sheets (B3 beneficiaries, B9 financing) and the payments hint.
 #include "core/budget/PeriodSums.hpp"
-#include "core/form/HeadlessForm.hpp"
+#include "core/headless/HeadlessForm.hpp"
 
 #include <gtest/gtest.h>
 

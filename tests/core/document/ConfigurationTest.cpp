@@ -1,7 +1,7 @@
 #include "core/document/Configuration.hpp"
 
 #include "core/Resources.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/document/Crc.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "core/document/Document.hpp"
 
 #include "core/document/Crc.hpp"
-#include "core/document/FileIO.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/form/HeadlessForm.hpp"
+#include "core/text/FileIO.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "support/RecordingForm.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ class DocumentLifecycle : public ::testing::Test {
     SetNodeValue(FindNodeById(xml, id), value);
   }
 
-  HeadlessForm form;
+  RecordingForm form;
   testing::TempDir dir;
 
  private:
@@ -68,7 +68,7 @@ TEST_F(DocumentLifecycle, NewApplicationHasOneTaskAndTheCompetitionData) {
   EXPECT_EQ(document.GetAttachmentName(2), "Harmonogram realizacji projektu");
   EXPECT_EQ(document.GetAttachmentName(3), "Zadanie 1: Budżet zadania");
   EXPECT_EQ(document.GetAttachment(3).XmlId, "B_1_AttBudzet");
-  EXPECT_EQ(document.GetAttachment(3).PageIndex, 9);
+  EXPECT_EQ(document.GetAttachment(3).ShownOn, Page::BZ5);
   EXPECT_TRUE(FindNodeById(document.XmlDoc(), "B1_1_NazwaZadania"));
   // Nothing is written without a file name, and nothing is said.
   EXPECT_FALSE(document.Save());
@@ -238,7 +238,7 @@ TEST_F(DocumentLifecycle, FilesThatCannotBeReadFailWithAPolishMessage) {
       EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
     }
     // The window is left empty and the task controls keep their base names.
-    EXPECT_EQ(form.CurrentPage(), 0);
+    EXPECT_EQ(form.currentPage, Page::Welcome);
     EXPECT_TRUE(form.Navigator().Root().Children.empty());
     EXPECT_NE(form.FindControl("B1_TytulZadania"), nullptr);
     EXPECT_EQ(Control("A1_PelnaNazwa").Text(), "");

@@ -1,8 +1,8 @@
 // Tasks, attachments, sub-tasks and the binding of controls to the current task.
 #include "core/document/Document.hpp"
 
-#include "core/document/XmlHelpers.hpp"
-#include "core/form/HeadlessForm.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "support/RecordingForm.hpp"
 #include "core/form/Navigator.hpp"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ class DocumentTasks : public ::testing::Test {
     Control("B1_3_TytulZadania").SetText("Trzecie");
   }
 
-  HeadlessForm form;
+  RecordingForm form;
   TDocument document{form, ""};
 };
 
@@ -50,7 +50,7 @@ TEST_F(DocumentTasks, AddingATaskAppendsItsChapterAndBudget) {
   EXPECT_EQ(document.GetAttachmentName(4), "Zadanie 2: Budżet zadania");
   EXPECT_EQ(Captions(TasksNode()), (std::vector<std::string>{"Zadanie 1", "Zadanie 2"}));
   EXPECT_EQ(TasksNode()->Children[1]->Children.size(), 12u);
-  EXPECT_TRUE(form.ProjectScheduleMarked());
+  EXPECT_TRUE(form.projectScheduleMarked);
   // A new task changes the checksum even with nothing typed: its check boxes count.
   EXPECT_NE(document.GetCRC(), TDocument(form, "").GetCRC());
 }
@@ -107,13 +107,13 @@ TEST_F(DocumentTasks, SelectingATaskSavesTheShownOneAndShowsTheOther) {
   EXPECT_EQ(Value("B1_1_TytulZadania"), "Pierwsze");
   EXPECT_EQ(form.FindControl("B1_1_TytulZadania"), nullptr);
   EXPECT_EQ(Control("B1_2_TytulZadania").Text(), "");
-  EXPECT_EQ(form.CurrentPage(), 4);
-  EXPECT_EQ(form.NavigationSounds(), 1);
+  EXPECT_EQ(form.currentPage, Page::Task);
+  EXPECT_EQ(form.navigationSounds, 1);
   ASSERT_NE(form.Navigator().SelectedNode(), nullptr);
   EXPECT_EQ(form.Navigator().SelectedNode()->Caption, "Zadanie 2");
 
   document.SelectJob(1, true);  // the shown task: nothing at all happens
-  EXPECT_EQ(form.NavigationSounds(), 1);
+  EXPECT_EQ(form.navigationSounds, 1);
   EXPECT_THROW(document.SelectJob(2, false), EDocumentError);
   EXPECT_THROW(document.SelectJob(-1, false), EDocumentError);
   document.SelectJob(0, false);
@@ -170,7 +170,7 @@ TEST_F(DocumentTasks, PlainGridWritesOnlyItsFilledRows) {
   // The task schedule grid exists only when the configuration uses it; its binding is the same
   // for any task container, so its element is made here from the template.
   TDocument& doc = document;
-  doc.AddAttachment("Harmonogram realizacji zadania", 8, "B_AttHarmonogram", 0, "BZ4_ScrollBox");
+  doc.AddAttachment("Harmonogram realizacji zadania", Page::BZ4, "B_AttHarmonogram", 0, "BZ4_ScrollBox");
   ASSERT_TRUE(Has("BZ4_1_Grid"));
   PlainGridAccess& grid = *Control("BZ4_1_Grid").PlainGrid();
   grid.SetRowCount(5);
@@ -242,14 +242,14 @@ TEST_F(DocumentTasks, AttachmentsAreFoundByCaptionIgnoringCase) {
   EXPECT_THROW(document.GetAttachmentByName("Budżet"), EDocumentError);
   int before = document.GetAttachmentsCount();
   try {
-    document.AddAttachment("oświadczenie o posiadaniu rachunku BANKOWEGO", 6, "A_OswOPosRachBank", -1, "AZ3_ScrollBox");
+    document.AddAttachment("oświadczenie o posiadaniu rachunku BANKOWEGO", Page::AZ3, "A_OswOPosRachBank", -1, "AZ3_ScrollBox");
     FAIL();
   } catch (const EDocumentError& e) {
     EXPECT_EQ(std::string(e.what()),
               "TDocument.AddAttachment() attachment named \"oświadczenie o posiadaniu rachunku BANKOWEGO\" already exists!");
   }
   EXPECT_EQ(document.GetAttachmentsCount(), before);
-  EXPECT_THROW(document.AddAttachment("Inny", 9, "X_Att", 0, "BZ5_ScrollBox"), EDocumentError);
+  EXPECT_THROW(document.AddAttachment("Inny", Page::BZ5, "X_Att", 0, "BZ5_ScrollBox"), EDocumentError);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "core/document/TaskList.hpp"
 
-#include "core/document/XmlHelpers.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/Resources.hpp"
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 #include "core/document/Crc.hpp"
-#include "core/document/TaskNumbering.hpp"
-#include "core/document/XmlHelpers.hpp"
-#include "core/document/XmlIterator.hpp"
+#include "core/xml/TaskNumbering.hpp"
+#include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
 namespace {
 

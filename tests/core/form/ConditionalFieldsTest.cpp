@@ -1,6 +1,6 @@
 #include "core/form/ConditionalFields.hpp"
 
-#include "core/form/HeadlessForm.hpp"
+#include "core/headless/HeadlessForm.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The declarative description of the form: what each field shows, how it is checked, and where
 // it stands.
-#include "core/document/TextCase.hpp"
+#include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,6 @@
 
 namespace wzt {
 namespace {
-
-const ControlSpec* FindSpec(std::string_view name) {
-  for (const ControlSpec& control : FormControls())
-    if (control.Name == name) return &control;
-  return nullptr;
-}
 
 // The names of the same fields on the five period sheets: "B9_...", then "B9R2_" to "B9R5_...".
 std::vector<std::string> PerPeriod(const std::string& sheet, std::initializer_list<const char*> suffixes) {
@@ -109,12 +103,12 @@ TEST(FormDescription, RepresentativeFieldsHaveTheirKindPlaceCaptionAndChecks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ControlSpec* control = FindSpec(c.name);
+    const ControlSpec* control = FindControlSpec(c.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Kind, c.kind);
     EXPECT_EQ(control->Section, c.section);
     if (c.caption) {
-      EXPECT_EQ(control->Caption, c.caption);
+      EXPECT_EQ(control->VerificationCaption, c.caption);
     }
     EXPECT_EQ(control->ExitCheck, c.check);
     EXPECT_EQ(control->Filter, c.filter);
@@ -157,7 +151,7 @@ TEST(FormDescription, EveryCheckGoesToExactlyItsFields) {
   for (const auto& group : groups) {
     for (const std::string& name : group.fields) {
       SCOPED_TRACE(name);
-      const ControlSpec* control = FindSpec(name);
+      const ControlSpec* control = FindControlSpec(name);
       ASSERT_NE(control, nullptr);
       EXPECT_EQ(control->Kind, ControlKind::Edit);
       EXPECT_EQ(control->ExitCheck, group.check);
@@ -203,7 +197,7 @@ TEST(FormDescription, OnlyTheAddressFieldsHaveLengthLimits) {
 TEST(FormDescription, SectionHeadersFollowThePagesWithTheirExactTitles) {
   std::map<std::string, int> pageOfScrollBox;
   for (const PageSpec& page : FormPages())
-    if (page.Index >= 1 && page.Index <= 9) pageOfScrollBox[page.ScrollBox] = page.Index;
+    if (page.Id >= Page::Introduction && page.Id <= Page::BZ5) pageOfScrollBox[page.ScrollBox] = PageIndex(page.Id);
 
   int previousPage = 0;
   std::set<int> pagesWithHeaders;
@@ -304,8 +298,8 @@ std::vector<int> PolishSortKey(std::string_view word) {
 }
 
 TEST(FormDescription, FixedListsHoldTheVoivodeshipsAndTheScheduleYears) {
-  const ControlSpec* provinces = FindSpec("A1_Wojewodztwo");
-  const ControlSpec* scheduleYear = FindSpec("BZ4_Rok");
+  const ControlSpec* provinces = FindControlSpec("A1_Wojewodztwo");
+  const ControlSpec* scheduleYear = FindControlSpec("BZ4_Rok");
   ASSERT_NE(provinces, nullptr);
   ASSERT_NE(scheduleYear, nullptr);
   const std::vector<std::string>& voivodeships = provinces->Items;

@@ -1,5 +1,5 @@
 // The characters the cell editor lets through by the kind of the cell.
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 #include "core/grid/CellKeyFilter.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Typed cells: kinds, setters and getters, the editor's commit, emptiness, settings and spans.
 #include "core/grid/StringGridEx.hpp"
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/validation/Messages.hpp"
 
 #include <gtest/gtest.h>

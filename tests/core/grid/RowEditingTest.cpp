@@ -1,6 +1,6 @@
 // Row insertion and deletion, the editor seam, updates, row heights and the list tables.
-#include "core/form/HeadlessForm.hpp"
-#include "core/grid/ListTables.hpp"
+#include "core/headless/HeadlessForm.hpp"
+#include "core/form/ListTables.hpp"
 #include "core/grid/StringGridEx.hpp"
 
 #include <gtest/gtest.h>

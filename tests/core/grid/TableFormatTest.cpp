@@ -1,6 +1,6 @@
 // The table element a grid stores itself as: writing, reading, and tables that cannot be real.
-#include "core/document/Base64.hpp"
-#include "core/document/XmlHelpers.hpp"
+#include "core/text/Base64.hpp"
+#include "core/xml/XmlHelpers.hpp"
 #include "core/grid/StringGridEx.hpp"
 
 #include <gtest/gtest.h>

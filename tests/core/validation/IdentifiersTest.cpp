@@ -1,5 +1,5 @@
 // Identifier checks (NIP, REGON, KRS, registry number, account number) and the character-set helpers.
-#include "core/validation/CharSets.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/validation/Identifiers.hpp"
 
 #include "core/validation/VerdictTable.hpp"

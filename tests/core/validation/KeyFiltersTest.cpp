@@ -1,5 +1,5 @@
 // The key filters: what happens to each typed character, and the typing hints.
-#include "core/document/Cp1250.hpp"
+#include "core/text/Cp1250.hpp"
 #include "core/validation/KeyFilters.hpp"
 #include "core/validation/Messages.hpp"
 

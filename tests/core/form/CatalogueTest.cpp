@@ -1,0 +1,138 @@
+// The form description is the one catalogue of controls: every name that another table of the
+// program uses must stand in it, every stored control must have its element in the application
+// template, and every element that the document binds must have its control.
+#include "core/Resources.hpp"
+#include "core/budget/PeriodSums.hpp"
+#include "core/form/FormDescription.hpp"
+#include "core/form/ListTables.hpp"
+#include "core/form/PeriodFields.hpp"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <set>
+#include <string>
+
+namespace wzt {
+namespace {
+
+// Every name the window may look up: controls, their radio buttons and calendar buttons, the
+// section headers, the scroll boxes and the link rows.
+std::set<std::string, std::less<>> KnownNames() {
+  std::set<std::string, std::less<>> names;
+  for (const ControlSpec& entry : FormControls()) {
+    names.insert(entry.Name);
+    for (const RadioButtonSpec& button : entry.RadioButtons) names.insert(button.Name);
+    if (entry.DatePicker) names.insert(entry.Name + "_Btn");
+  }
+  for (const SectionSpec& section : FormSections()) names.insert(section.Name);
+  for (const PageSpec& page : FormPages())
+    if (!page.ScrollBox.empty()) names.insert(page.ScrollBox);
+  for (const AttachmentLinkSpec& link : AttachmentLinks()) names.insert(link.Name);
+  return names;
+}
+
+std::set<std::string, std::less<>> RadioButtonNames() {
+  std::set<std::string, std::less<>> names;
+  for (const ControlSpec& entry : FormControls())
+    for (const RadioButtonSpec& button : entry.RadioButtons) names.insert(button.Name);
+  return names;
+}
+
+// The ids of the template's elements, per-task ones under their base names.
+std::set<std::string, std::less<>> TemplateIds(bool boundOnly) {
+  pugi::xml_document doc;
+  const std::string_view text = GetResource("XMLTEMPLATE");
+  EXPECT_TRUE(doc.load_buffer(text.data(), text.size()));
+  std::set<std::string, std::less<>> ids;
+  for (const pugi::xpath_node& found : doc.select_nodes("//*[@id]")) {
+    pugi::xml_node element = found.node();
+    const std::string classes = element.attribute("class").value();
+    const bool bound = element.attribute("crc") || classes.find("TStringGridEx") != std::string::npos ||
+                       classes.find("TEMPL_grid") != std::string::npos;
+    if (!boundOnly || bound) ids.insert(element.attribute("id").value());
+  }
+  return ids;
+}
+
+TEST(Catalogue, NamesUsedByTheRulesOfTheFormAreInTheDescription) {
+  const auto known = KnownNames();
+  const auto answers = RadioButtonNames();
+  for (const ControlSpec& entry : FormControls()) {
+    SCOPED_TRACE(entry.Name);
+    if (!entry.AppliesWhen.empty()) {
+      EXPECT_TRUE(answers.count(entry.AppliesWhen)) << entry.AppliesWhen;
+    }
+    if (!entry.AnswerableWhen.empty()) {
+      EXPECT_TRUE(answers.count(entry.AnswerableWhen)) << entry.AnswerableWhen;
+      ASSERT_GE(entry.RadioButtons.size(), 2u);
+      EXPECT_EQ(entry.RadioButtons.back().Caption, "Nie dotyczy");
+    }
+    if (!entry.ListColumns.empty()) {
+      EXPECT_EQ(entry.Kind, ControlKind::ExtendedGrid);
+    }
+    EXPECT_TRUE(known.count(entry.Container)) << entry.Container;
+    if (!entry.Section.empty()) {
+      EXPECT_TRUE(known.count(entry.Section)) << entry.Section;
+    }
+  }
+  for (const AttachmentLinkSpec& link : AttachmentLinks()) {
+    EXPECT_TRUE(known.count(link.After)) << link.After;
+    EXPECT_FALSE(PageOf(link.Target).Attachment.Caption.empty()) << link.Name;
+  }
+  for (const std::string& name : TaskContainerNames()) EXPECT_TRUE(known.count(name)) << name;
+  for (std::string_view name : {kPastGrantsGrid, kPastGrantsGrantedField, kPastGrantsSettledField})
+    EXPECT_TRUE(known.count(name)) << name;
+}
+
+TEST(Catalogue, FieldsThePeriodSumsReadAndWriteAreInTheDescription) {
+  const auto known = KnownNames();
+  std::set<std::string, std::less<>> used;
+  const FieldReader read = [&](std::string_view field) {
+    used.emplace(field);
+    return std::string("1");
+  };
+  for (int period = 1; period <= kPeriodSheets; ++period) {
+    for (const FieldText& written : B3PeriodSums(period, read)) used.insert(written.Field);
+    if (period > 1)
+      for (const FieldText& written : B9PeriodTotals(period, read)) used.insert(written.Field);
+  }
+  EXPECT_GT(used.size(), 50u);
+  for (const std::string& name : used) EXPECT_TRUE(known.count(name)) << name;
+}
+
+TEST(Catalogue, StoredControlsAndTemplateElementsMatchBothWays) {
+  const auto allIds = TemplateIds(false);
+  for (const ControlSpec& entry : FormControls())
+    if (!entry.WindowOnly) {
+      EXPECT_TRUE(allIds.count(entry.Name)) << entry.Name << " has no element in the template";
+    }
+
+  const auto boundIds = TemplateIds(true);
+  EXPECT_GT(boundIds.size(), 200u);
+  for (const std::string& id : boundIds) {
+    const ControlSpec* entry = FindControlSpec(id);
+    EXPECT_TRUE(entry && !entry->WindowOnly) << id << " is bound but the form has no control for it";
+  }
+}
+
+TEST(Catalogue, StatementFieldsSayOnScreenWhatTheVerificationListCallsThemShortly) {
+  for (const char* name : {"AZ2_DataOsw", "AZ2_Data", "AZ3_DataOsw", "AZ3_Data"}) {
+    const ControlSpec& entry = *FindControlSpec(name);
+    EXPECT_EQ(entry.VerificationCaption, "Oświadczenie: Data") << name;
+  }
+  EXPECT_EQ(FindControlSpec("AZ2_DataOsw")->Caption, "Data sporządzenia oświadczenia");
+  EXPECT_EQ(FindControlSpec("AZ2_Data")->Caption, "Oświadczam, iż na dzień");
+  EXPECT_EQ(FindControlSpec("AZ3_Miejscowosc")->VerificationCaption, "Oświadczenie: Miejscowość ");
+  // Elsewhere the screen says what the list says.
+  EXPECT_EQ(FindControlSpec("A1_PelnaNazwa")->VerificationCaption, FindControlSpec("A1_PelnaNazwa")->Caption);
+}
+
+TEST(Catalogue, LookupIsExactAndFindsEveryEntry) {
+  for (const ControlSpec& entry : FormControls()) EXPECT_EQ(FindControlSpec(entry.Name), &entry);
+  EXPECT_EQ(FindControlSpec("a1_pelnanazwa"), nullptr);
+  EXPECT_EQ(FindControlSpec("A1_PelnaNazwaX"), nullptr);
+}
+
+}  // namespace
+}  // namespace wzt

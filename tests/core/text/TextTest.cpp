@@ -1,0 +1,89 @@
+// Windows-1250, string lists and the message formatter.
+#include "core/text/Format.hpp"
+#include "core/text/Cp1250.hpp"
+#include "core/text/StringList.hpp"
+#include "core/text/TextCase.hpp"
+
+#include <gtest/gtest.h>
+
+namespace wzt {
+namespace {
+
+TEST(Cp1250, PolishLettersMapToTheirBytes) {
+  // All eighteen Polish letters, in the order of the alphabet, and their code page bytes.
+  const std::string utf8 = "ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
+  const std::string bytes = "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF";
+  EXPECT_EQ(Utf8ToCp1250(utf8), bytes);
+  EXPECT_EQ(Cp1250ToUtf8(bytes), utf8);
+  EXPECT_EQ(Utf8ToCp1250("zł"), "z\xB3");
+  EXPECT_EQ(Cp1250ToUtf8("\x80\x84\x96"), "€„–");
+}
+
+TEST(Cp1250, EveryByteRoundTrips) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp1250(Cp1250ToUtf8(all)), all);
+}
+
+TEST(Cp1250, WhatTheCodePageCannotHoldBecomesQuestionMark) {
+  EXPECT_EQ(Utf8ToCp1250("a€b"), "a\x80" "b");
+  EXPECT_EQ(Utf8ToCp1250("Ελλάδα"), "??????");
+  EXPECT_EQ(Utf8ToCp1250("x😀y"), "x?y");
+  EXPECT_EQ(Utf8ToCp1250("\xC3"), "?");              // truncated sequence
+  EXPECT_EQ(Utf8ToCp1250("\xC0\xAF"), "??");         // overlong form
+  EXPECT_EQ(Utf8ToCp1250("\xED\xA0\x80"), "???");    // surrogate
+  EXPECT_FALSE(IsCp1250Text("Ελλάδα"));
+  EXPECT_FALSE(IsCp1250Text("\xFF"));
+  EXPECT_TRUE(IsCp1250Text("Zażółć gęślą jaźń „cytat” – 5 €"));
+  EXPECT_FALSE(IsCp1250Representable(U'\u0080'));
+  EXPECT_TRUE(IsCp1250Representable(U'ł'));
+}
+
+TEST(TextCase, FoldsEveryLetterOfTheCodePage) {
+  EXPECT_TRUE(SameTextIgnoringCase("ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "zażółć gęślą jaźń"));
+  EXPECT_TRUE(SameTextIgnoringCase("Oświadczenie O Posiadaniu", "oświadczenie o posiadaniu"));
+  EXPECT_TRUE(SameTextIgnoringCase("ĽŠŤŽŔĹČĚĎŇŘŮŰŐŸ", "ľšťžŕĺčěďňřůűőÿ"));
+  EXPECT_FALSE(SameTextIgnoringCase("Łódź", "Lodz"));
+  EXPECT_FALSE(SameTextIgnoringCase("a\xFF", "a\xFE"));
+}
+
+TEST(StringList, SplitKeepsEmptyPiecesAndJoinReverses) {
+  const struct {
+    std::string text;
+    StringList parts;
+  } cases[] = {
+      {"", {}},
+      {"B1_NazwaZadania", {"B1", "NazwaZadania"}},
+      {"a_", {"a", ""}},
+      {"_a", {"", "a"}},
+      {"_", {"", ""}},
+      {"a__b", {"a", "", "b"}},
+      {"bez", {"bez"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitString('_', c.text), c.parts) << c.text;
+    EXPECT_EQ(JoinStrings('_', c.parts), c.text) << c.text;
+  }
+  StringList reused = {"stale"};
+  SplitStringInto(':', "Zadanie 3: Budżet", reused);
+  EXPECT_EQ(reused, (StringList{"Zadanie 3", " Budżet"}));
+}
+
+TEST(FormatText, FillsDirectivesLikePrintf) {
+  EXPECT_EQ(FormatText("%d.%d.%3.3d.%3.3d", {1, 2, 4, 6}), "1.2.004.006");
+  EXPECT_EQ(FormatText("%8.8x", {std::int64_t{0xcadbbe3d}}), "cadbbe3d");
+  EXPECT_EQ(FormatText("%8.8x", {std::int64_t{0x1f}}), "0000001f");
+  EXPECT_EQ(FormatText("#%2.2x%2.2x%2.2x", {170, 11, 204}), "#aa0bcc");
+  EXPECT_EQ(FormatText("Zadanie %d: %s", {3, "Budżet zadania"}), "Zadanie 3: Budżet zadania");
+  EXPECT_EQ(FormatText("%5d|%-5d|%05d|%d", {42, 42, -42, -7}), "   42|42   |-0042|-7");
+  EXPECT_EQ(FormatText("100%%", {}), "100%");
+}
+
+TEST(FormatText, NeverReadsPastOrAcrossItsArguments) {
+  EXPECT_EQ(FormatText("%s i %s", {"jeden"}), "jeden i %s");
+  EXPECT_EQ(FormatText("%d", {"tekst"}), "%d");
+  EXPECT_EQ(FormatText("%n %p %", {1}), "%n %p %");
+}
+
+}  // namespace
+}  // namespace wzt

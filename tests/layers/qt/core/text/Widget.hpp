@@ -1,0 +1,3 @@
+#pragma once
+// Qt has no place in the core: the check must refuse it.
+#include <QString>
