@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace wzt::cli {
@@ -227,6 +228,32 @@ void RequireValuesKept(const std::vector<Assignment>& assignments, const TDocume
   }
 }
 
+// The values of the fields and questions the form's rules govern, as the tree holds them.
+std::map<std::string, std::string> GovernedValues(const TDocument& document) {
+  std::map<std::string, std::string> values;
+  for (const ControlSpec& entry : FormControls())
+    if (!entry.AppliesWhen.empty() || !entry.AnswerableWhen.empty())
+      if (pugi::xml_node element = FindNodeById(document.XmlDoc(), entry.Name))
+        values[entry.Name] = GetNodeValue(element);
+  return values;
+}
+
+// Fields the user did not name whose values an answer given on purpose replaced, as the window
+// replaces them: said, so that nothing changes unnoticed.
+void ReportReplaced(const std::map<std::string, std::string>& before, const TDocument& document,
+                    const std::vector<Assignment>& assignments, std::ostream& err) {
+  std::string replaced;
+  for (const auto& [id, value] : GovernedValues(document)) {
+    auto previous = before.find(id);
+    bool named = std::any_of(assignments.begin(), assignments.end(), [&](const Assignment& a) { return a.id == id; });
+    if (named || previous == before.end() || previous->second == value || previous->second.empty()) continue;
+    replaced += FormatText("\n    %s: „%s” → „%s”", {id, OneLine(previous->second), OneLine(value)});
+  }
+  if (!replaced.empty())
+    err << "Uwaga: po zmianie odpowiedzi te pola przestały dotyczyć wniosku i program zmienił ich wartości:"
+        << replaced << "\n";
+}
+
 int RunSet(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   ChangeArgs split = SplitOptions(rawArgs);
   const Args& args = split.args;
@@ -240,10 +267,12 @@ int RunSet(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   // The fields show what was stored and settle as the window settles them; what the rules would
   // replace is refused before anything is written.
   document->TreeChanged();
+  std::map<std::string, std::string> governed = GovernedValues(*document);
   document->SyncAllControlsFromXml();
   SettleFields(form);
   document->SyncAllControlsToXml();
   RequireValuesKept(assignments, *document);
+  ReportReplaced(governed, *document, assignments, err);
   Save(*document, form, out);
   return kExitOk;
 }
