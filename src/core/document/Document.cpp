@@ -326,7 +326,9 @@ int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
     pugi::xml_node chapter = CopyNode(container, pattern, true);
     RemoveMatchingNodes(chapter, "TEMPL_repeatable", "", itClass);
     NumberTaskSubtree(chapter, index + 1);
-    TreeChanged();
+    index_.Added(chapter);
+    checksum_.Changed(chapter);
+    syncedStates_.clear();
   }
   ++jobsCount_;
   RebuildJobsTreeGUI();
