@@ -5,9 +5,13 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libpugixml-dev zlib1g-dev
+  libpugixml-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2
+  # Qt's own Polish texts for standard dialogs and buttons; toolbar pictures by standard names.
+  qt6-translations-l10n tango-icon-theme
+  # The window's title as the X window system shows it is tested under a virtual X server.
+  xvfb xdotool
 )
 
 missing=()

@@ -2,13 +2,35 @@
 
 #include "app/MessageBoxes.hpp"
 
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTranslator>
 #include <exception>
 
 namespace wzt::app {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // The name only: a display name would be appended to every window title by the window system.
   setApplicationName("Generator Wniosków WZT");
-  setApplicationDisplayName("Generator Wniosków WZT");
+  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+  qtTranslations_ = new QTranslator(this);
+  if (qtTranslations_->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(qtTranslations_);
+  UseIconTheme();
+}
+
+// The desktop's icon theme first and the fallback theme behind it; a platform without a theme
+// of its own (a bare X server, the offscreen one) takes the fallback theme as its theme.
+void Application::UseIconTheme() {
+  QStringList searchPaths = QIcon::themeSearchPaths();
+  for (const QString& folder :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
+    if (!searchPaths.contains(folder)) searchPaths << folder;
+  QIcon::setThemeSearchPaths(searchPaths);
+  QIcon::setFallbackThemeName(kFallbackIconTheme);
+  if (QIcon::themeName().isEmpty()) QIcon::setThemeName(kFallbackIconTheme);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

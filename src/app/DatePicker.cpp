@@ -28,6 +28,8 @@ std::optional<QDate> PickDate(QWidget* button, QDate preset) {
   // Right edge under the button's right edge, top under its bottom.
   QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
   dialog.move(corner.x() - dialog.width(), corner.y());
+  // The keyboard goes to the calendar at once: arrows choose the day, Enter confirms, Esc cancels.
+  calendar->setFocus(Qt::PopupFocusReason);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return calendar->selectedDate();
 }

@@ -6,6 +6,7 @@
 #include "app/TypedKeys.hpp"
 #include "app/Notifications.hpp"
 #include "app/PageLayout.hpp"
+#include "app/StatusPanels.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/text/Format.hpp"
@@ -77,23 +78,20 @@ const ActionEntry kActions[] = {
     {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", ""},
 };
 
-// Toolbar pictures: the desktop's icon theme where it has one, the style's own otherwise.
+// Toolbar pictures by their standard icon names, found in the desktop's icon theme or the
+// application's fallback theme; a command whose picture is missing shows its caption instead.
 struct ActionIcon {
   const char* action;
   const char* themeName;
-  QStyle::StandardPixmap fallback;
 };
 const ActionIcon kActionIcons[] = {
-    {"NewWniosek", "document-new", QStyle::SP_FileIcon},
-    {"OpenWniosek", "document-open", QStyle::SP_DialogOpenButton},
-    {"SaveWniosek", "document-save", QStyle::SP_DialogSaveButton},
-    {"PrintWniosek", "document-print", QStyle::SP_DialogApplyButton},
-    {"TestPrint", "document-print-preview", QStyle::SP_FileDialogInfoView},
-    {"PrintPreview", "zoom-original", QStyle::SP_FileDialogContentsView},
-    {"EditCut", "edit-cut", QStyle::SP_DialogDiscardButton},
-    {"EditCopy", "edit-copy", QStyle::SP_FileDialogNewFolder},
-    {"EditPaste", "edit-paste", QStyle::SP_ArrowDown},
-    {"EditClear", "edit-clear", QStyle::SP_DialogResetButton},
+    {"NewWniosek", "document-new"},     {"OpenWniosek", "document-open"},
+    {"SaveWniosek", "document-save"},   {"SaveWnisekAs", "document-save-as"},
+    {"PrintWniosek", "document-print"}, {"TestPrint", "printer"},
+    {"PrintPreview", "document-print-preview"},
+    {"EditCut", "edit-cut"},            {"EditCopy", "edit-copy"},
+    {"EditPaste", "edit-paste"},        {"EditClear", "edit-delete"},
+    {"EditSelectAll", "edit-select-all"},
 };
 
 QString FileFilter() { return "Wniosek WZT (*.wzt)"; }
@@ -165,12 +163,8 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   setCentralWidget(printPreviewNotebook_);
   balloon_ = new BalloonTip(this);
 
-  versionLabel_ = new QLabel(QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
-  versionLabel_->setMinimumWidth(235);
-  hintLabel_ = new QLabel;
-  hintLabel_->setMinimumWidth(400);
-  statusBar()->addWidget(versionLabel_);
-  statusBar()->addWidget(hintLabel_, 1);
+  statusPanels_ = std::make_unique<StatusPanels>(
+      *statusBar(), QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
 
   conditionalFields_ = std::make_unique<ConditionalFields>();
   host_->DateButtonClicked = [this](QLineEdit* field, QWidget* button) {
@@ -220,7 +214,7 @@ void TMain::CreateActions() {
     actions_[entry.name] = action;
   }
   for (const ActionIcon& icon : kActionIcons)
-    Action(icon.action)->setIcon(QIcon::fromTheme(icon.themeName, style()->standardIcon(icon.fallback)));
+    Action(icon.action)->setIcon(QIcon::fromTheme(icon.themeName));
   connect(Action("NewWniosek"), &QAction::triggered, this, &TMain::NewWniosekExecute);
   connect(Action("OpenWniosek"), &QAction::triggered, this, &TMain::OpenWniosekExecute);
   connect(Action("SaveWniosek"), &QAction::triggered, this, &TMain::SaveWniosekExecute);
@@ -660,7 +654,7 @@ void TMain::RefreshNow() {
   Action("SaveWnisekAs")->setEnabled(document_ != nullptr);
   Action("EditVerify")->setEnabled(document_ != nullptr);
   if (editPage && host_->Built()) {
-    conditionalFields_->Apply(*host_);
+    conditionalFields_->Apply(*host_, document_ ? document_->CurrentJob() + 1 : 0);
     // Fields whose height is still on its way get further passes until they arrive.
     if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
   }

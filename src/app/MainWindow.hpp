@@ -29,6 +29,7 @@ namespace wzt::app {
 class QtFormHost;
 class BalloonTip;
 class NotificationBar;
+class StatusPanels;
 
 // Questions and file dialogs of the window, replaceable so that tests can answer them.
 class UserDialogs {
@@ -99,8 +100,7 @@ class TMain : public QMainWindow {
   QStackedWidget* printPreviewNotebook_ = nullptr;
   QStackedWidget* mainNotebook_ = nullptr;
   QTreeWidget* navigatorTree_ = nullptr;
-  QLabel* versionLabel_ = nullptr;
-  QLabel* hintLabel_ = nullptr;
+  std::unique_ptr<StatusPanels> statusPanels_;
   QTimer* navigatorDelay_ = nullptr;
   QTimer* refreshTimer_ = nullptr;
   QTimer* layoutStep_ = nullptr;

@@ -93,6 +93,19 @@ QList<QScrollArea*> PagesWithin(QWidget& container) {
   return pages;
 }
 
+// The line being typed stays on screen: inside the memo, and on the page when the memo has grown
+// past the bottom (or top) of the view.
+void KeepCaretInView(QScrollArea& page, QPlainTextEdit& memo) {
+  memo.ensureCursorVisible();
+  const QRect caret = memo.cursorRect().translated(memo.viewport()->mapTo(page.viewport(), QPoint(0, 0)));
+  QScrollBar& bar = *page.verticalScrollBar();
+  const int viewHeight = page.viewport()->height();
+  if (caret.bottom() >= viewHeight)
+    bar.setValue(bar.value() + caret.bottom() - viewHeight + 1);
+  else if (caret.top() < 0)
+    bar.setValue(bar.value() + caret.top());
+}
+
 }  // namespace
 
 bool IsTextField(QWidget* widget) {
@@ -136,10 +149,13 @@ bool LayoutPass(QWidget& container, bool animate) {
   // New sizes take effect when the layouts run: now, so that what follows sees the new places.
   for (QScrollArea* page : PagesWithin(container))
     if (QWidget* content = page->widget(); content && content->layout()) content->layout()->activate();
+  // The pages take their contents' new sizes, so that their scroll ranges reach the new ends.
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (focusedPage) {
     // Keep the focused field where it was on screen.
     const int moved = focused->mapTo(focusedPage->viewport(), QPoint(0, 0)).y() - focusedTop;
     if (moved != 0) focusedPage->verticalScrollBar()->setValue(focusedPage->verticalScrollBar()->value() + moved);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(focused)) KeepCaretInView(*focusedPage, *memo);
   }
   return settled;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace wzt::cli {
@@ -76,10 +77,12 @@ void RequireIntactChecksum(const TDocument& document, const std::string& path, b
 
 // The fields settle as the window's idle pass settles them before the user saves, so the tool
 // stores what the window would.
-void SettleFields(HeadlessForm& form) { ConditionalFields().Apply(form); }
+void SettleFields(HeadlessForm& form, const TDocument& document) {
+  ConditionalFields().Apply(form, document.CurrentJob() + 1);
+}
 
 void Save(TDocument& document, HeadlessForm& form, std::ostream& out) {
-  SettleFields(form);
+  SettleFields(form, document);
   try {
     document.Save();
   } catch (const std::runtime_error& e) {
@@ -95,7 +98,7 @@ int RunNew(const Args& args, std::ostream& out, std::ostream&) {
     throw UnusableInput{FormatText("Plik „%s” już istnieje. Podaj nazwę nowego pliku.", {path})};
   HeadlessForm form;
   TDocument document(form, "");
-  SettleFields(form);
+  SettleFields(form, document);
   try {
     document.SaveAs(path);
   } catch (const std::runtime_error& e) {
@@ -120,17 +123,33 @@ bool IsSettable(pugi::xml_node element) {
 }
 
 // The form's entry of an element: per-task ids ("B1_2_TytulZadania") by their base names.
-const ControlSpec* EntryOf(std::string_view id) {
-  if (const ControlSpec* entry = FindControlSpec(id)) return entry;
+// The task an element belongs to: its number in a per-task id ("B1_2_TytulZadania": 2), 0 for
+// the elements of the whole application.
+int TaskOf(std::string_view id) {
+  if (FindControlSpec(id)) return 0;
   std::size_t first = id.find('_');
   std::size_t second = first == std::string_view::npos ? first : id.find('_', first + 1);
-  if (second == std::string_view::npos) return nullptr;
+  if (second == std::string_view::npos) return 0;
   std::string_view number = id.substr(first + 1, second - first - 1);
-  if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return nullptr;
+  if (number.empty() || number.size() > 4 ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
   std::string base = std::string(id.substr(0, first)) + std::string(id.substr(second));
-  const ControlSpec* entry = FindControlSpec(base);
-  return entry && IsTaskNumberedId(base) ? entry : nullptr;
+  return FindControlSpec(base) && IsTaskNumberedId(base) ? std::stoi(std::string(number)) : 0;
+}
+
+// The form's entry of an element: per-task ids by their base names.
+const ControlSpec* EntryOf(std::string_view id) {
+  if (const ControlSpec* entry = FindControlSpec(id)) return entry;
+  int task = TaskOf(id);
+  if (task == 0) return nullptr;
+  std::size_t first = id.find('_');
+  return FindControlSpec(std::string(id.substr(0, first)) + std::string(id.substr(id.find('_', first + 1))));
+}
+
+// A name of the form as the element of a task is called: "B8_Udzial" in task 2 is "B8_2_Udzial".
+std::string InTask(const std::string& name, int task) {
+  return task > 0 && IsTaskNumberedId(name) ? InsertTaskNumber(name, task) : name;
 }
 
 // The values a choice takes: the captions of a question's buttons, the items of a list.
@@ -216,7 +235,7 @@ void RequireValuesKept(const std::vector<Assignment>& assignments, const TDocume
     const ControlSpec* entry = EntryOf(assignment.id);
     const std::string answer = !entry ? "" : !entry->AppliesWhen.empty() ? entry->AppliesWhen : entry->AnswerableWhen;
     if (!answer.empty()) {
-      std::string question = answer.substr(0, answer.rfind('_'));
+      std::string question = InTask(answer.substr(0, answer.rfind('_')), TaskOf(assignment.id));
       std::string caption = AnswerCaption(answer);
       throw Refused{FormatText(
           "Pole „%s” dotyczy wniosku tylko przy odpowiedzi „%s” na pytanie „%s”; inaczej program wpisuje w nie "
@@ -228,22 +247,30 @@ void RequireValuesKept(const std::vector<Assignment>& assignments, const TDocume
   }
 }
 
-// The values of the fields and questions the form's rules govern, as the tree holds them.
-std::map<std::string, std::string> GovernedValues(const TDocument& document) {
+// The values of the fields and questions the form's rules govern, in the given tasks (0-based)
+// and in the whole application, as the tree holds them.
+std::map<std::string, std::string> GovernedValues(const TDocument& document, const std::set<int>& tasks) {
   std::map<std::string, std::string> values;
-  for (const ControlSpec& entry : FormControls())
-    if (!entry.AppliesWhen.empty() || !entry.AnswerableWhen.empty())
-      if (pugi::xml_node element = FindNodeById(document.XmlDoc(), entry.Name))
-        values[entry.Name] = GetNodeValue(element);
+  auto read = [&](const std::string& id) {
+    if (pugi::xml_node element = FindNodeById(document.XmlDoc(), id)) values[id] = GetNodeValue(element);
+  };
+  for (const ControlSpec& entry : FormControls()) {
+    if (entry.AppliesWhen.empty() && entry.AnswerableWhen.empty()) continue;
+    if (!IsTaskNumberedId(entry.Name)) {
+      read(entry.Name);
+      continue;
+    }
+    for (int task : tasks) read(InTask(entry.Name, task + 1));
+  }
   return values;
 }
 
 // Fields the user did not name whose values an answer given on purpose replaced, as the window
 // replaces them: said, so that nothing changes unnoticed.
-void ReportReplaced(const std::map<std::string, std::string>& before, const TDocument& document,
+void ReportReplaced(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
                     const std::vector<Assignment>& assignments, std::ostream& err) {
   std::string replaced;
-  for (const auto& [id, value] : GovernedValues(document)) {
+  for (const auto& [id, value] : after) {
     auto previous = before.find(id);
     bool named = std::any_of(assignments.begin(), assignments.end(), [&](const Assignment& a) { return a.id == id; });
     if (named || previous == before.end() || previous->second == value || previous->second.empty()) continue;
@@ -267,12 +294,22 @@ int RunSet(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   // The fields show what was stored and settle as the window settles them; what the rules would
   // replace is refused before anything is written.
   document->TreeChanged();
-  std::map<std::string, std::string> governed = GovernedValues(*document);
+  // The rules settle the task shown and every task a value was given for, as the window settles
+  // each task when it is shown; what they would replace is refused before anything is written.
+  std::set<int> tasks = {document->CurrentJob()};
+  for (const Assignment& assignment : assignments)
+    if (int task = TaskOf(assignment.id); task >= 1 && task <= document->JobsCount()) tasks.insert(task - 1);
+  std::map<std::string, std::string> governed = GovernedValues(*document, tasks);
+  const int shown = document->CurrentJob();
   document->SyncAllControlsFromXml();
-  SettleFields(form);
+  for (int task : tasks) {
+    document->SelectJob(task, false);
+    SettleFields(form, *document);
+  }
+  document->SelectJob(shown, false);
   document->SyncAllControlsToXml();
   RequireValuesKept(assignments, *document);
-  ReportReplaced(governed, *document, assignments, err);
+  ReportReplaced(governed, GovernedValues(*document, tasks), assignments, err);
   Save(*document, form, out);
   return kExitOk;
 }

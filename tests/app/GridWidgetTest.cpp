@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -232,6 +233,13 @@ class ListTablesInTheWindowTest : public QObject {
     return *grid;
   }
   QString Text(const char* field) { return qobject_cast<QLineEdit*>(window_->Host().WidgetOf(field))->text(); }
+  // Past grants are listed after answering that there were some, as a person answers it.
+  GridWidget& PastGrants() {
+    auto* yes = window_->Host().WidgetOf("A9_CzyKorzystal")->findChildren<QRadioButton*>().at(0);
+    QTest::mouseClick(yes, Qt::LeftButton, {}, QPoint(4, yes->height() / 2));
+    window_->RefreshNow();
+    return Grid("A9_InfoOKorzystaniu");
+  }
   // Types an entry into the grid's last row, a cell after another.
   void AddEntry(GridWidget& grid, const QStringList& cells) {
     ClickCell(grid, 0, grid.Grid().RowCount() - 1);
@@ -317,8 +325,18 @@ class ListTablesInTheWindowTest : public QObject {
     QCOMPARE(grid.Editor().Field().text(), QString());
   }
 
+  void pastGrantsAreTypedOnlyAfterYesAndThenRuleOutNo() {
+    GridWidget& grants = Grid("A9_InfoOKorzystaniu");
+    ClickCell(grants, 0, 1);
+    QVERIFY(!grants.Editor().IsVisible());
+    auto* no = window_->Host().WidgetOf("A9_CzyKorzystal")->findChildren<QRadioButton*>().at(1);
+    AddEntry(PastGrants(), {"Warsztaty", "UM/1/2023", "2023-05-01", "100", "2023-12-31", "100"});
+    window_->RefreshNow();
+    QVERIFY(!no->isEnabled());
+  }
+
   void theDateButtonOfADateCellUsesTheWindowsPicker() {
-    GridWidget& grid = Grid("A9_InfoOKorzystaniu");
+    GridWidget& grid = PastGrants();
     ClickCell(grid, 2, 1);
     QVERIFY(grid.Editor().DateButton().isVisibleTo(&grid.Editor()));
     dialogs_->picked = QDate(2024, 3, 9);
@@ -331,7 +349,7 @@ class ListTablesInTheWindowTest : public QObject {
 
   void savingAndOpeningKeepsTheTablesAndTheTotals() {
     AddEntry(Grid("A3_OsobyUpowaznione"), {"Jan Kowalski", "+48 12 345 67 89", "jan@example.pl"});
-    AddEntry(Grid("A9_InfoOKorzystaniu"), {"Warsztaty", "UM/1/2023", "2023-05-01", "12345,5", "2023-12-31", "100"});
+    AddEntry(PastGrants(), {"Warsztaty", "UM/1/2023", "2023-05-01", "12345,5", "2023-12-31", "100"});
     QCOMPARE(Text("A9_TotalPrzyznana"), QString("12 345,50 zł"));
     QCOMPARE(Text("A9_TotalRozliczona"), QString("100,00 zł"));
     AddEntry(Grid("AZ3_Rachunki"), {"Bank Polski", "61109010140000071219812874", ""});

@@ -122,6 +122,12 @@ TEST_F(FileSafety, AValueTheFormsRulesWouldReplaceIsRefusedNamingTheAnswer) {
   EXPECT_NE(err.str().find("A8_Data"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("A8_Opis"), std::string::npos) << err.str();
   EXPECT_EQ(Dump(path)["A8_Opis"], "(Nie dotyczy)");
+
+  // The rules of a task that is not the one shown hold as well, named in that task.
+  ASSERT_EQ(Run({"dodaj-zadanie", path}), kExitOk) << err.str();
+  ExpectRefused({"ustaw", path, "B8_2_Opis=Firma szkoleniowa"}, kExitCheckFailed, "Podaj też B8_2_Udzial=Tak");
+  ASSERT_EQ(Run({"ustaw", path, "B8_2_Udzial=Tak", "B8_2_Opis=Firma szkoleniowa"}), kExitOk) << err.str();
+  EXPECT_EQ(Dump(path)["B8_2_Opis"], "Firma szkoleniowa");
 }
 
 TEST_F(FileSafety, AComputedFieldIsRefusedNamingWhatComputesIt) {

@@ -15,11 +15,12 @@ namespace {
 constexpr int kMoneyColumns[] = {kCostTotalColumn, kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn};
 
 // Amounts of the four money columns: all costs, from the fund, own financial, own non-financial.
+// Exact, so that totals and shares come out to the grosz whatever the amounts.
 struct MoneySums {
-  double Total = 0;
-  double Fund = 0;
-  double OwnFinancial = 0;
-  double OwnNonFinancial = 0;
+  Decimal Total;
+  Decimal Fund;
+  Decimal OwnFinancial;
+  Decimal OwnNonFinancial;
 
   void Add(const MoneySums& other) {
     Total += other.Total;
@@ -27,17 +28,17 @@ struct MoneySums {
     OwnFinancial += other.OwnFinancial;
     OwnNonFinancial += other.OwnNonFinancial;
   }
-  double Column(int index) const {
-    const double values[] = {Total, Fund, OwnFinancial, OwnNonFinancial};
-    return values[index];
+  const Decimal& Column(int index) const {
+    const Decimal* values[] = {&Total, &Fund, &OwnFinancial, &OwnNonFinancial};
+    return *values[index];
   }
 };
 
 // The cell's amount, or 0 for a cell that holds no money.
-double MoneyValue(const TCell& cell) { return cell.Kind() == CellKind::Cash ? cell.GetCash() : 0; }
+Decimal MoneyValue(const TCell& cell) { return cell.Kind() == CellKind::Cash ? cell.GetCashAmount() : Decimal(); }
 
 // Computed amounts go only into money cells: a table read from a file may hold anything.
-void SetMoney(TCell& cell, double amount) {
+void SetMoney(TCell& cell, const Decimal& amount) {
   if (cell.Kind() == CellKind::Cash) cell.SetCash(amount);
 }
 
@@ -172,8 +173,8 @@ MoneySums ReadItem(TStringGridEx& costs, int row) {
 struct CostTotals {
   int TotalRow = -1;  // -1: the table has none
   MoneySums Grand;
-  double CurrentFunding = 0;     // from the fund, in current-cost sub-categories
-  double InvestmentFunding = 0;  // from the fund, in investment sub-categories
+  Decimal CurrentFunding;     // from the fund, in current-cost sub-categories
+  Decimal InvestmentFunding;  // from the fund, in investment sub-categories
 };
 
 // Adds up the items above the total row into their sub-categories, categories and the total.
@@ -230,7 +231,7 @@ CostTotals SumCosts(TStringGridEx& costs) {
 // The revenue items below the total row, summed into their category.
 void SumRevenue(TStringGridEx& costs, int totalRow) {
   int categoryRow = -1;
-  double revenue = 0;
+  Decimal revenue;
   auto writeOut = [&] {
     if (categoryRow >= 0) SetMoney(costs.GetCell(kCostTotalColumn, categoryRow), revenue);
   };
@@ -239,7 +240,7 @@ void SumRevenue(TStringGridEx& costs, int totalRow) {
     if (kind == BudgetRowKind::Category) {
       writeOut();
       categoryRow = row;
-      revenue = 0;
+      revenue = Decimal();
     } else if (kind == BudgetRowKind::Item) {
       revenue += MoneyValue(costs.GetCell(kCostTotalColumn, row));
     }
@@ -247,21 +248,32 @@ void SumRevenue(TStringGridEx& costs, int totalRow) {
   writeOut();
 }
 
+// Whether part ÷ whole × 100 exceeds the limit, compared exactly: 300,15 of 3 000,00 (10,005 %)
+// is above a limit of 10 even though it is written "10,01 %" and one of 10,0049 % "10 %".
+bool ShareAboveLimit(const Decimal& partTimes100, const Decimal& whole, const Decimal& limit) {
+  const Decimal limitPart = limit * whole;
+  return whole.Negative() ? partTimes100 < limitPart : partTimes100 > limitPart;
+}
+
 // Each category's share of the requested funding; a share above the category's configured
-// limit is flagged. The limit is compared with the share as written, so that a share shown as
-// exactly the limit is never flagged.
-void ApplyShares(TStringGridEx& costs, int lastRow, double requestedFunding) {
+// limit is flagged.
+void ApplyShares(TStringGridEx& costs, int lastRow, const Decimal& requestedFunding) {
+  const Decimal hundred = Decimal::FromInteger(100);
   for (int row = costs.FixedRows(); row < lastRow; ++row) {
     if (ClassifyBudgetRow(costs, row) != BudgetRowKind::Category) continue;
     TCell& share = costs.GetCell(kShareColumn, row);
     if (share.Kind() != CellKind::Percent || share.Row() != row) continue;
-    if (requestedFunding == 0) {
+    if (requestedFunding.IsZero()) {
       share.SetPercent(0);
       continue;
     }
-    share.SetPercent(MoneyValue(costs.GetCell(kFundColumn, row)) * 100 / requestedFunding);
+    const Decimal categoryFunding = MoneyValue(costs.GetCell(kFundColumn, row)) * hundred;
+    // Three places cut off still round half away from zero to the two shown.
+    share.SetPercent(Decimal::Quotient(categoryFunding, requestedFunding, 3));
     const TConfigurationItem& limit = ConfigItem("BZ5_Section" + costs.GetCell(kNumberColumn, row).GetCellText() + "Percentage");
-    if (limit.IsFloat()) share.SetColor(share.GetPercent() > limit.AsFloat() ? kShareAboveLimitColor : costs.FixedColor());
+    if (std::optional<Decimal> limitValue = limit.AsDecimal())
+      share.SetColor(ShareAboveLimit(categoryFunding, requestedFunding, *limitValue) ? kShareAboveLimitColor
+                                                                                     : costs.FixedColor());
   }
 }
 
@@ -271,14 +283,14 @@ bool IsSummaryTable(const TStringGridEx& summary) {
 
 FieldTexts FillSummaryAndB9(TStringGridEx& summary, const CostTotals& totals) {
   const MoneySums& grand = totals.Grand;
-  double nonEligible = 0;
+  Decimal nonEligible;
   if (IsSummaryTable(summary)) {
     SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryEligibleRow), grand.Total);
     nonEligible = MoneyValue(summary.GetCell(kSummaryAmountColumn, kSummaryNonEligibleRow));
     SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryTotalRow), grand.Total + nonEligible);
   }
-  const double ownContribution = grand.OwnFinancial + grand.OwnNonFinancial;
-  auto field = [](std::string_view suffix, double amount) {
+  const Decimal ownContribution = grand.OwnFinancial + grand.OwnNonFinancial;
+  auto field = [](std::string_view suffix, const Decimal& amount) {
     return FieldText{PeriodField("B9", 1, suffix), FormatCash(amount)};
   };
   return {

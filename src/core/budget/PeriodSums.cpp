@@ -5,7 +5,6 @@
 #include "core/validation/Amounts.hpp"
 #include "core/validation/Messages.hpp"
 
-#include <charconv>
 #include <vector>
 
 namespace wzt {
@@ -17,21 +16,21 @@ struct SumStep {
   std::vector<std::string_view> Operands;
 };
 
-// How the fields of a section are read and written.
+// How the fields of a section are read and written; sums are exact.
 struct NumberFormat {
-  double (*Read)(std::string_view text);
-  std::string (*Write)(double value);
+  Decimal (*Read)(std::string_view text);
+  std::string (*Write)(const Decimal& value);
 };
 
-double WholeNumber(std::string_view text) { return static_cast<double>(ReadLongIntegerText(text).value_or(0)); }
+Decimal WholeNumber(std::string_view text) { return Decimal::FromInteger(ReadLongIntegerText(text).value_or(0)); }
 // Every digit of the whole number, however large the sum.
-std::string WholeNumberText(double value) {
-  char digits[400];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 0);
-  return error == std::errc{} ? std::string(digits, end) : std::string("0");
+std::string WholeNumberText(const Decimal& value) {
+  const Decimal::Fixed whole = value.Rounded(0);
+  return (whole.Negative ? "-" : "") + whole.IntegerDigits;
 }
+std::string MoneyText(const Decimal& value) { return FormatCash(value); }
 constexpr NumberFormat kWholeNumbers{WholeNumber, WholeNumberText};
-constexpr NumberFormat kAmounts{CashTextToFloatDef, FormatCash};
+constexpr NumberFormat kAmounts{CashAmountDef, MoneyText};
 
 // Computes the steps in order; a step reads what the steps before it wrote, as written.
 FieldTexts SumInOrder(std::string_view section, int period, const std::vector<SumStep>& steps, NumberFormat format,
@@ -44,7 +43,7 @@ FieldTexts SumInOrder(std::string_view section, int period, const std::vector<Su
     return format.Read(read(field));
   };
   for (const SumStep& step : steps) {
-    double sum = 0;
+    Decimal sum;
     for (std::string_view operand : step.Operands) sum += valueOf(operand);
     written.push_back({PeriodField(section, period, step.Target), format.Write(sum)});
   }
@@ -86,7 +85,7 @@ void RecomputePeriodSums(FormHost& host, int taskNumber) {
 std::optional<BalloonHint> BeneficiaryPaymentsHint(WatchedFinancingField changed, std::string_view financialContribution,
                                                    std::string_view beneficiaryPayments, bool balloonAtField) {
   if (balloonAtField) return std::nullopt;
-  if (!(CashTextToFloatDef(financialContribution) < CashTextToFloatDef(beneficiaryPayments))) return std::nullopt;
+  if (!(CashAmountDef(financialContribution) < CashAmountDef(beneficiaryPayments))) return std::nullopt;
   const std::string_view text =
       changed == WatchedFinancingField::BeneficiaryPayments
           ? "Suma w tym polu nie może być wyższa niż suma w polu \"B.1. Wysokość środków finansowych:\"."

@@ -41,7 +41,7 @@ std::size_t SkipSign(std::string_view text) { return !text.empty() && (text[0] =
 
 // Whole text (blanks around it aside): an optional sign, then digits with an optional ","
 // fraction; at least one digit.
-std::optional<double> ReadDecimal(std::string_view text) {
+std::optional<Decimal> ReadExactDecimal(std::string_view text) {
   text = TrimBlanks(text);
   const std::size_t digitsStart = SkipSign(text);
   const std::size_t integerEnd = SkipDigits(text, digitsStart);
@@ -49,14 +49,12 @@ std::optional<double> ReadDecimal(std::string_view text) {
   if (end < text.size() && text[end] == kDecimalSeparator) end = SkipDigits(text, end + 1);
   const bool hasDigit = integerEnd > digitsStart || end > integerEnd + 1;
   if (!hasDigit || end != text.size()) return std::nullopt;
+  return Decimal::Parse(text, kDecimalSeparator);
+}
 
-  // from_chars wants the C decimal point and no plus sign.
-  std::string plain(text.substr(text[0] == '+' ? 1 : 0));
-  std::replace(plain.begin(), plain.end(), kDecimalSeparator, '.');
-  double value = 0;
-  const auto [stop, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error != std::errc{} || stop != plain.data() + plain.size()) return std::nullopt;
-  return value;
+std::optional<double> ReadDecimal(std::string_view text) {
+  std::optional<Decimal> exact = ReadExactDecimal(text);
+  return exact ? exact->ToDouble() : std::nullopt;
 }
 
 std::optional<int> ReadInteger(std::string_view text) {
@@ -156,6 +154,8 @@ int TConfigurationItem::AsInteger() const { return ReadInteger(Value).value_or(0
 bool TConfigurationItem::IsFloat() const { return ReadDecimal(Value).has_value(); }
 
 double TConfigurationItem::AsFloat() const { return ReadDecimal(Value).value_or(0.0); }
+
+std::optional<Decimal> TConfigurationItem::AsDecimal() const { return ReadExactDecimal(Value); }
 
 bool TConfigurationItem::IsDate() const { return ReadsAsDate(Value); }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include "core/text/Decimal.hpp"
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
@@ -44,6 +47,7 @@ struct TConfigurationItem {
   int AsInteger() const;  // 0 when Value is not an integer in the range of int
   bool IsFloat() const;
   double AsFloat() const;  // 0 when Value is not a number
+  std::optional<Decimal> AsDecimal() const;  // the exact number; nothing when Value is none
   bool IsDate() const;
 };
 

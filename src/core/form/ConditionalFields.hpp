@@ -39,10 +39,11 @@ std::optional<std::string> AnswerMakingApply(std::string_view field);
 // before saving, so both store the same application. Only what differs is set.
 class ConditionalFields {
  public:
-  void Apply(FormHost& host);
+  // taskNumber (1-based, 0 without a task) names the controls of the task shown.
+  void Apply(FormHost& host, int taskNumber);
 
  private:
-  void SetApplicable(FormHost& host, const std::string& name, bool applicable);
+  void SetApplicable(FormControl* field, bool applicable);
 
   // What the user had typed before a field stopped applying: it comes back when the field
   // applies again, instead of being lost.

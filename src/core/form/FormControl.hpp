@@ -52,6 +52,9 @@ class ExtendedGridAccess {
   virtual void ClearDataRows() = 0;
   // Grows with every change of the grid's content, so that an unchanged grid need not be written.
   virtual std::uint64_t ChangeCount() const = 0;
+  // Whether a cell outside the fixed rows and columns is filled in. A grid that only keeps the
+  // table it read, without a cell model, has no rule that asks and answers false.
+  virtual bool HoldsEntries() const { return false; }
 };
 
 // One control of the form, as the document sees it. Kind-specific operations have harmless
@@ -70,12 +73,17 @@ class FormControl {
 
   // Drop-down list.
   virtual std::vector<std::string> Items() const { return {}; }
+  virtual void SetItems(std::vector<std::string>) {}
   virtual int ItemIndex() const { return -1; }
   virtual void SetItemIndex(int) {}
 
   // Whether the user can change it.
   virtual bool Enabled() const { return true; }
   virtual void SetEnabled(bool) {}
+
+  // Whether it is shown at all (the sub-task boxes of a task type with fewer sub-tasks are not).
+  virtual bool Visible() const { return true; }
+  virtual void SetVisible(bool) {}
 
   // Check box and radio button.
   virtual bool Checked() const { return false; }

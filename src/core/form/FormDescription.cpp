@@ -154,8 +154,23 @@ struct FormBuilder {
   FormBuilder& AppliesWhen(std::string answer) {
     return ForGroup([&](ControlSpec& entry) { entry.AppliesWhen = answer; });
   }
+  FormBuilder& EnabledWhen(std::string answer) {
+    return ForGroup([&](ControlSpec& entry) { entry.EnabledWhen = answer; });
+  }
+  FormBuilder& BlocksWhileFilled(std::string answer) {
+    return ForGroup([&](ControlSpec& entry) { entry.BlocksWhileFilled = answer; });
+  }
+  FormBuilder& EnabledUnless(std::string box) {
+    return ForGroup([&](ControlSpec& entry) { entry.EnabledUnless = box; });
+  }
   FormBuilder& AnswerableWhen(std::string answer) {
     return ForGroup([&](ControlSpec& entry) { entry.AnswerableWhen = answer; });
+  }
+  FormBuilder& WindowOnly() {
+    return ForGroup([&](ControlSpec& entry) { entry.WindowOnly = true; });
+  }
+  FormBuilder& AlwaysTicked(std::string button) {
+    return ForGroup([&](ControlSpec& entry) { entry.AlwaysTicked = button; });
   }
   FormBuilder& ListColumns(std::span<const ListTableColumn> columns) {
     return ForGroup([&](ControlSpec& entry) { entry.ListColumns = columns; });
@@ -419,6 +434,8 @@ void DescribePartA(FormBuilder& form) {
       .YesNo("A9_CzyKorzystal", "Czy Wnioskodawca korzystał ze środków DORVA")
       .Grid("A9_InfoOKorzystaniu", "Informacja o korzystaniu ze środków DORVA")
       .ListColumns(kPastGrants)
+      .EnabledWhen("A9_CzyKorzystal_Tak")
+      .BlocksWhileFilled("A9_CzyKorzystal_Nie")
       .Edit("A9_TotalPrzyznana", "Razem kwota przyznana")
       .Note("Suma kolumny „Kwota przyznana”, liczona automatycznie.")
       .ReadOnly()
@@ -458,6 +475,11 @@ void DescribeTask(FormBuilder& form) {
       .Large()
       .Memo("B1_Miejsca", "Planowane miejsce lub miejsca realizacji zadania")
       .Large()
+      // Every task is continuous: the other two characters cannot be chosen.
+      .Radio("B1_CharakterZad", "Charakter zadania",
+             {{"ciagly", "ciągły "}, {"cykliczny", "cykliczny"}, {"jednorazowy", "jednorazowy"}})
+      .WindowOnly()
+      .AlwaysTicked("B1_CharakterZad_ciagly")
       .List("B1_IleLat", "Na ile lat to zadanie zostało zaplanowane:")
       .Edit("B1_Od", "Termin realizacji zadania: rozpoczęcie: ")
       .Checked(ValueKind::Date)
@@ -505,6 +527,7 @@ void DescribeTask(FormBuilder& form) {
       .YesNo("B8_Udzial", "Udział wykonawców zewnętrznych w realizacji zadania")
       .Memo("B8_Opis", "Zakres udziału wykonawców zewnętrznych w realizacji zadania")
       .Large()
+      .AppliesWhen("B8_Udzial_Tak")
       .Under("B_Chapter9")
       .PeriodEdits("B9", FinancingFields())
       .Checked(ValueKind::Cash)
@@ -513,6 +536,7 @@ void DescribeTask(FormBuilder& form) {
              "Czy występują powiązania zadania, z innymi zadaniami/projektami finansowanymi ze środków DORVA")
       .Memo("B10_Opis", "Opis powiązań zadania z innymi zadaniami/projektami finansowanymi ze środków DORVA")
       .Large()
+      .AppliesWhen("B10_Powiazane_Tak")
       .Under("B_Chapter11")
       .YesOnly("B11_Uzasadnienie", "3. Uzasadnienie konieczności poniesienia określonych nakładów")
       .YesNo("B11_DokumentacjaTech", "4. Dokumentacja techniczna")
@@ -530,16 +554,20 @@ void DescribeTask(FormBuilder& form) {
       .Edit("B12_Podpis1", "Oświadczenie, część 1: Podpis")
       .CheckBox("B12_NieDotyczy", "Nie dotyczy (Wnioskodawca nie jest podatnikiem podatku VAT)")
       .Edit("B12_Miejscowosc2", "Oświadczenie, część 2: Miejscowość ")
+      .EnabledUnless("B12_NieDotyczy")
       .Edit("B12_Data2", "Oświadczenie, część 2: Data")
       .Checked(ValueKind::Date)
-      .Edit("B12_Podpis2", "Oświadczenie, część 2: Podpis");
+      .EnabledUnless("B12_NieDotyczy")
+      .Edit("B12_Podpis2", "Oświadczenie, część 2: Podpis")
+      .EnabledUnless("B12_NieDotyczy");
 }
 
 void DescribeAttachments(FormBuilder& form) {
   DescribeStatement(form, "AZ2");
   DescribeStatement(form, "AZ3");
 
-  form.In("AZ4_ScrollBox").Under("AZ4_Chapter");
+  // The project schedule is kept as the tasks' sub-tasks and their months, not as a table.
+  form.In("AZ4_ScrollBox").Under("AZ4_Chapter").Grid("AZ4_Grid", "Harmonogram").WindowOnly();
   DescribeSignatures(form, "AZ4", "Harmonogram", "Podpis");
 
   form.In("BZ4_ScrollBox")
@@ -729,6 +757,12 @@ const std::vector<AttachmentLinkSpec>& AttachmentLinks() {
       {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", Page::AZ3},
   };
   return links;
+}
+
+const std::vector<std::string>& WindowPanels() {
+  // The type of the chosen task: its description and sub-task boxes.
+  static const std::vector<std::string> panels = {"B1_NazwaZadania_Details"};
+  return panels;
 }
 
 const std::vector<std::string>& TaskContainerNames() {

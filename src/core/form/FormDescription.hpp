@@ -67,7 +67,15 @@ struct ControlSpec {
   // A question that can be answered only while this answer is ticked; otherwise its "Nie dotyczy"
   // button is ticked and the others are disabled.
   std::string AnswerableWhen;
+  // A field that can be changed only while this box or answer is ticked, or only while it is not;
+  // its text stays.
+  std::string EnabledWhen;
+  std::string EnabledUnless;
+  // A table whose entries rule out this answer: it is disabled while the table lists anything.
+  std::string BlocksWhileFilled;
   std::span<const ListTableColumn> ListColumns;  // a list table's columns
+  // A window-only choice that is always the same: this button is ticked and the others disabled.
+  std::string AlwaysTicked;
   // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
   // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
   std::vector<std::string> Items;
@@ -109,6 +117,9 @@ const std::vector<SectionSpec>& FormSections();
 
 // The links of part A to its statements, in reading order.
 const std::vector<AttachmentLinkSpec>& AttachmentLinks();
+
+// Panels of the window that group controls and that a message may lead to.
+const std::vector<std::string>& WindowPanels();
 
 // The scroll boxes whose controls follow the current task.
 const std::vector<std::string>& TaskContainerNames();

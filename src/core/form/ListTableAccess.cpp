@@ -13,6 +13,12 @@ ListTableAccess::ListTableAccess(TStringGridEx& grid, std::string gridName, Form
 
 void ListTableAccess::ClearDataRows() { SetUpListTable(grid_, gridName_, host_); }
 
+bool ListTableAccess::HoldsEntries() const {
+  for (int row = grid_.FixedRows(); row < grid_.RowCount(); ++row)
+    if (!IsEmptyRow(grid_, row)) return true;
+  return false;
+}
+
 bool IsListTable(std::string_view gridName) { return !ListTableColumns(gridName).empty(); }
 
 }  // namespace wzt

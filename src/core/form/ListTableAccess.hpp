@@ -20,6 +20,9 @@ class ListTableAccess : public ExtendedGridAccess {
   // Header row and one empty row, as a new application shows the table.
   void ClearDataRows() override;
   std::uint64_t ChangeCount() const override { return grid_.ChangeCount(); }
+  // A cell of a data row is filled in (TCell::IsEmpty is false): "(Nie dotyczy)" and zero
+  // amounts are no entry.
+  bool HoldsEntries() const override;
 
   TStringGridEx& Grid() const { return grid_; }
 

@@ -12,11 +12,11 @@ namespace {
 constexpr int kGrantedColumn = 3;
 constexpr int kSettledColumn = 5;
 
-double ColumnSum(const TStringGridEx& grid, int nonFixedColumn) {
+Decimal ColumnSum(const TStringGridEx& grid, int nonFixedColumn) {
   const int col = grid.FixedCols() + nonFixedColumn;
-  double sum = 0;
+  Decimal sum;
   if (col >= grid.ColCount()) return sum;
-  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) sum += CashTextToFloatDef(grid.Cells(col, row));
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) sum += CashAmountDef(grid.Cells(col, row));
   return sum;
 }
 

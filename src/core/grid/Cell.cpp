@@ -110,6 +110,10 @@ void TCell::StoreTyped(CellKind expected, std::string_view setter, const std::st
 
 void TCell::SetCash(double amount) { StoreTyped(CellKind::Cash, "SetCash", FormatCash(amount)); }
 void TCell::SetPercent(double percent) { StoreTyped(CellKind::Percent, "SetPercent", FormatPercent(percent)); }
+void TCell::SetCash(const Decimal& amount) { StoreTyped(CellKind::Cash, "SetCash", FormatCash(amount)); }
+void TCell::SetPercent(const Decimal& percent) {
+  StoreTyped(CellKind::Percent, "SetPercent", FormatPercent(percent));
+}
 void TCell::SetInteger(int value) { StoreTyped(CellKind::Integer, "SetInteger", std::to_string(value)); }
 void TCell::SetDate(CalendarDate date) {
   StoreTyped(CellKind::Date, "SetDate", date == CalendarDate{} ? std::string() : FormatDate(date));
@@ -128,6 +132,11 @@ void TCell::CheckKind(CellKind expected, std::string_view getter) const {
 double TCell::GetCash() const {
   CheckKind(CellKind::Cash, "GetCash");
   return IsNieDotyczy(GetCellText()) ? 0 : CashTextToFloat(GetCellText());
+}
+
+Decimal TCell::GetCashAmount() const {
+  CheckKind(CellKind::Cash, "GetCash");
+  return IsNieDotyczy(GetCellText()) ? Decimal() : CashTextToAmount(GetCellText());
 }
 
 double TCell::GetPercent() const {
@@ -166,9 +175,11 @@ bool TCell::StoreEditedValue(std::string_view text, CalendarDate today) {
       SetCellText(text);
       return true;
     case CellKind::Cash:
-      if (!TryCashTextToFloat(text)) return false;
-      SetCash(CashTextToFloat(text));
-      return true;
+      if (std::optional<Decimal> amount = ReadCashAmount(text)) {
+        SetCash(*amount);  // on the digits as typed, never through a double
+        return true;
+      }
+      return false;
     case CellKind::Percent:
       if (!TryPercentTextToFloat(text)) return false;
       SetPercent(PercentTextToFloat(text));

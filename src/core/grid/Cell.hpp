@@ -1,5 +1,6 @@
 #pragma once
 #include "core/grid/GridTypes.hpp"
+#include "core/text/Decimal.hpp"
 #include "core/validation/Dates.hpp"
 
 #include <cstddef>
@@ -65,6 +66,8 @@ class TCell {
   // invalid Kind!"; the value is stored in the kind's format and OnCellChange is told.
   void SetCash(double amount);
   void SetPercent(double percent);
+  void SetCash(const Decimal& amount);
+  void SetPercent(const Decimal& percent);
   void SetInteger(int value);
   void SetDate(CalendarDate date);  // the zero date CalendarDate{} gives the empty text
   void SetPhone(std::string_view phone);
@@ -75,6 +78,8 @@ class TCell {
   // EConvertError. The kind must match, else EGridError.
   double GetCash() const;
   double GetPercent() const;
+  // The exact amount, for sums; the same rules as GetCash.
+  Decimal GetCashAmount() const;
 
   // Whether the cell counts as not filled in: no text, "(Nie dotyczy)", a zero or unreadable
   // amount, percentage or integer, or an Empty cell.

@@ -129,10 +129,12 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
   // The table is read into fresh content; the grid keeps what it had until the table has been read.
   Content previous = std::exchange(content_, EmptyContentOfSameSize());
   try {
+    // The fixed counts are capped by the declared counts; only then do the rows read grow the grid.
     SetColCount(cols);
-    SetRowCount(rows);
+    SetRowCount(declaredRows);
     SetFixedCols(fixedCols);
     SetFixedRows(fixedRows);
+    SetRowCount(rows);
     int row = 0;
     for (TXmlterator tr(container, "tr", "", itNodeName); !tr.End(); tr.Next()) ReadTableRow(tr.Current(), row++);
   } catch (...) {

@@ -2,7 +2,10 @@
 
 #include "core/text/TextCase.hpp"
 #include "core/xml/XmlHelpers.hpp"
+#include "core/document/Configuration.hpp"
+#include "core/document/TaskList.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/refresh/TaskChoices.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -99,7 +102,10 @@ HeadlessForm::HeadlessForm() {
       control.AddChild(ControlKind::RadioButton, button.Name).SetText(button.Caption);
     if (entry.Kind == ControlKind::StringGrid) control.SetColumnCount(entry.Columns);
     if (entry.Kind == ControlKind::ExtendedGrid && IsListTable(entry.Name)) control.MakeListTable();
+    if (!entry.Items.empty()) control.SetItems(entry.Items);
   }
+  // The lists the window fills at start-up.
+  FillTaskChoiceLists(*this, 0, ReadTaskList(), Configuration());
 }
 
 void HeadlessForm::Index(HeadlessControl& control) { byFoldedName_[FoldAsciiCase(control.Name())] = &control; }

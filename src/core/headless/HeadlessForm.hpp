@@ -29,9 +29,11 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   std::vector<std::string> Items() const override { return items_; }
   int ItemIndex() const override { return itemIndex_; }
   void SetItemIndex(int index) override;
-  void SetItems(std::vector<std::string> items) { items_ = std::move(items); }
+  void SetItems(std::vector<std::string> items) override { items_ = std::move(items); }
   bool Enabled() const override { return enabled_; }
   void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
   bool Checked() const override { return checked_; }
   void SetChecked(bool checked) override { checked_ = checked; }
   std::vector<FormControl*> RadioButtons() override;
@@ -71,6 +73,7 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   int itemIndex_ = -1;
   bool checked_ = false;
   bool enabled_ = true;
+  bool visible_ = true;
   int scrolledToTop_ = 0;
   int columns_ = 0;
   std::vector<std::vector<std::string>> cells_;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/text/CharSets.hpp"  // EConvertError
+#include "core/text/Decimal.hpp"
 
 #include <optional>
 #include <string>
@@ -36,11 +37,21 @@ double PercentTextToFloat(std::string_view text);
 bool TryPercentTextToFloat(std::string_view text, double& percent);
 bool TryPercentTextToFloat(std::string_view text);
 
+// The exact amount of a money text, for sums that must come out to the grosz; nothing (or zero
+// for the Def form) when the text is not an amount.
+std::optional<Decimal> ReadCashAmount(std::string_view text);
+Decimal CashAmountDef(std::string_view text);
+// The same, throwing EConvertError as CashTextToFloat does when the text is not an amount.
+Decimal CashTextToAmount(std::string_view text);
+
 // "#,##0.00 zł": "1 234,50 zł", "-7,00 zł", "0,00 zł". A value that rounds to zero has no sign.
 // Non-finite values (only from arithmetic, never from reading) are written "INF", "-INF", "NAN".
 std::string FormatCash(double amount);
 // "#,##0.## %": "12,5 %", "40 %", "0,33 %".
 std::string FormatPercent(double percent);
+// The same for exact numbers, rounded half away from zero on their digits: 0,035 gives "0,04 zł".
+std::string FormatCash(const Decimal& amount);
+std::string FormatPercent(const Decimal& percent);
 
 // A money or percentage text written in its format, rounded on the digits as typed (so even
 // "1,00499999999999999999" stays "1,00 zł"); nothing when the text is not one.

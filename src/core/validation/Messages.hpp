@@ -73,6 +73,4 @@ inline constexpr std::string_view kEditNieDotyczyHint = "Wstawia tekst \"(Nie do
 inline constexpr std::string_view kEditNieDotyczyQuestion =
     "Aktualna kontrolka nie jest pusta!\r\nCzy na pewno chcesz wypełnić ją tekstem \"(Nie dotyczy)\"?";
 
-// Failure of the program's own logic, never shown for user data.
-
 }  // namespace wzt

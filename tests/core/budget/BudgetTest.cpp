@@ -4,6 +4,8 @@
 #include "core/xml/XmlHelpers.hpp"
 #include "core/text/CharSets.hpp"
 
+#include "support/BudgetCells.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,15 +23,8 @@ class BudgetTest : public ::testing::Test {
     ConnectBudget(costs, summary, [this](const FieldTexts& values) { b9 = values; });
   }
 
-  int RowOf(std::string_view number) {
-    for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
-      if (costs.Cells(kNumberColumn, row) == number) return row;
-    ADD_FAILURE() << "no row " << number;
-    return -1;
-  }
-  void Type(std::string_view number, int col, std::string_view text) {
-    EXPECT_TRUE(costs.GetCell(col, RowOf(number)).ValidateEdit(text, kToday)) << number << " " << col << " " << text;
-  }
+  int RowOf(std::string_view number) { return testing::BudgetRowOf(costs, number); }
+  void Type(std::string_view number, int col, std::string_view text) { testing::TypeIntoBudget(costs, number, col, text); }
   std::string Amount(std::string_view number, int col) { return costs.Cells(col, RowOf(number)); }
   std::vector<std::string> Numbers() {
     std::vector<std::string> numbers;
@@ -194,6 +189,39 @@ TEST_F(BudgetTest, ASharesColourFollowsItsLimit) {
   EXPECT_EQ(ShareOf("4.").GetCellText(), "0 %");
   EXPECT_EQ(ShareOf("4.").Color(), kShareAboveLimitColor);
   EXPECT_EQ(B9("B9_WnioskowanaKwota"), "0,00 zł");
+}
+
+TEST_F(BudgetTest, SharesAreExactQuotientsAndTheLimitIsComparedWithTheExactShare) {
+  const struct {
+    const char* categoryItem;
+    const char* categoryFunding;
+    const char* otherFunding;  // typed into 2.1.1, which has no share
+    const char* share;
+    bool aboveLimit;
+  } cases[] = {
+      {"1.1.1", "300,15", "2 699,85", "10,01 %", true},  // 10,005 % of 3 000,00 zł
+      {"4.1.1", "1,15", "998,85", "0,12 %", false},      // 0,115 % of 1 000,00 zł
+      {"1.1.1", "100,04", "899,96", "10 %", true},       // 10,004 %: written as the limit, yet above it
+      {"1.1.1", "100", "900", "10 %", false},
+  };
+  for (const auto& c : cases) {
+    Type(c.categoryItem, kFundColumn, c.categoryFunding);
+    Type("2.1.1", kFundColumn, c.otherFunding);
+    const std::string category = std::string(c.categoryItem).substr(0, 2);
+    EXPECT_EQ(ShareOf(category).GetCellText(), c.share) << c.categoryFunding;
+    EXPECT_EQ(ShareOf(category).Color(), c.aboveLimit ? kShareAboveLimitColor : costs.FixedColor()) << c.categoryFunding;
+    Type(c.categoryItem, kFundColumn, "");
+  }
+}
+
+TEST_F(BudgetTest, AmountsAreKeptAndAddedToTheGrosz) {
+  // More digits than a double holds: as a double it would read 409,94.
+  Type("2.1.1", kFundColumn, "90 071 992 547 409,93");
+  EXPECT_EQ(Amount("2.1.1", kFundColumn), "90 071 992 547 409,93 zł");
+  Type("2.1.2", kFundColumn, "0,01");
+  EXPECT_EQ(Amount("2.", kFundColumn), "90 071 992 547 409,94 zł");
+  Type("2.1.3", kFundColumn, "-0,02");
+  EXPECT_EQ(B9("B9_WnioskowanaKwota"), "90 071 992 547 409,92 zł");
 }
 
 TEST_F(BudgetTest, TheSummaryAddsTheNonEligibleCostsTypedIntoIt) {

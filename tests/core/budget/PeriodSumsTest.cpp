@@ -53,6 +53,16 @@ TEST_F(PeriodSumsTest, LaterStepsAddTheEarlierResultsAsWritten) {
                                 {"B9R3_LaczneKoszty", "0,00 zł"}}));
 }
 
+TEST_F(PeriodSumsTest, AmountsAreAddedExactlyBeforeTheyAreRounded) {
+  Set("B9R2_KosztyBiezace", "0,03");
+  Set("B9R2_KosztyInwest", "0,005");
+  Set("B9R3_KosztyBiezace", "-0,03");
+  Set("B9R3_KosztyInwest", "-0,005");
+  RecomputePeriodSums(form, 0);
+  EXPECT_EQ(Get("B9R2_WnioskowanaKwota"), "0,04 zł");
+  EXPECT_EQ(Get("B9R3_WnioskowanaKwota"), "-0,04 zł");
+}
+
 TEST_F(PeriodSumsTest, BeneficiaryTablesSumTheirRowsAndColumns) {
   for (const auto& [field, text] : std::initializer_list<std::pair<const char*, const char*>>{
            {"B3_1_1", "5"}, {"B3_1_2", "3"}, {"B3_1_3", "2"}, {"B3_1_4", "1"}, {"B3_2_2", "abc"}, {"B3_2_3", "4"},

@@ -1,6 +1,6 @@
 // The built-in application template: every identifier with its element, checksum kind and
-// classes, the order of the document, the grid patterns, and the trees derived from it (a fresh
-// document, numbered tasks and attachments).
+// classes, the order of the document, the grid patterns, and the trees a document derives from it
+// (a new application, numbered tasks and attachments).
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@
 #include "core/Resources.hpp"
 #include "core/text/Cp1250.hpp"
 #include "core/document/Crc.hpp"
-#include "core/xml/TaskNumbering.hpp"
+#include "core/document/Document.hpp"
+#include "core/headless/HeadlessForm.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "core/xml/XmlIterator.hpp"
 
@@ -190,36 +191,10 @@ Ids Duplicates(const Ids& ids) {
 
 pugi::xml_node Root(pugi::xml_document& doc) { return doc.document_element(); }
 
-// A new document: the template without its repeatable patterns.
-void MakeFreshTree(pugi::xml_document& doc) {
-  LoadTemplate(doc);
-  wzt::RemoveMatchingNodes(Root(doc), "TEMPL_repeatable", "", wzt::itClass);
-}
-
-// A numbered task chapter copied from the template into the container, as a new task is added.
-pugi::xml_node AddChapter(pugi::xml_document& doc, pugi::xml_document& tmpl, int taskNumber) {
-  pugi::xml_node copy = wzt::CopyNode(wzt::FindNodeById(Root(doc), "ChaptersB_Container"),
-                                      wzt::FindNodeById(Root(tmpl), "ChapterB_Template"), true);
-  wzt::RemoveMatchingNodes(copy, "TEMPL_repeatable", "", wzt::itClass);
-  wzt::NumberTaskSubtree(copy, taskNumber);
-  return copy;
-}
-
-// An attachment copied from the template to the end of the document; taskNumber 0 for one of
-// the application itself.
-pugi::xml_node AddAttachment(pugi::xml_document& doc, pugi::xml_document& tmpl, const char* id, int taskNumber) {
-  pugi::xml_node copy = wzt::CopyNode(Root(doc), wzt::FindNodeById(Root(tmpl), id), true);
-  wzt::RemoveMatchingNodes(copy, "TEMPL_repeatable", "", wzt::itClass);
-  if (taskNumber > 0) wzt::NumberTaskSubtree(copy, taskNumber);
-  return copy;
-}
-
-// The checksum of a tree whose only contributions are unchecked check boxes.
-std::string UncheckedBoxesCrc(int boxes) {
-  std::string text;
-  for (int i = 0; i < boxes; ++i) text += "not checked";
-  return wzt::FormatCrc(wzt::CrcUpdate(wzt::kCrcStart, text));
-}
+// The checksum of a tree whose only contributions are its four unchecked check boxes: the
+// complement of the usual CRC-32 of "not checked" written four times, worked out apart from this
+// program.
+constexpr const char* kFourUncheckedBoxesCrc = "c01d9c15";
 
 class TemplateTest : public ::testing::Test {
  protected:
@@ -395,45 +370,47 @@ TEST_F(TemplateTest, PlainGridsHaveOnePatternRow) {
 TEST_F(TemplateTest, ChecksumOfTemplateCountsItsFourCheckBoxes) {
   std::string crc;
   ASSERT_NO_THROW(crc = wzt::GetCRC(tmpl));
-  EXPECT_EQ(crc, UncheckedBoxesCrc(4));
+  EXPECT_EQ(crc, kFourUncheckedBoxesCrc);
 }
 
-// ---- Trees derived from the template -----------------------------------------------------
+// ---- Trees of a document -----------------------------------------------------------------
 
-TEST_F(TemplateTest, FreshTreeHasNoChapterAndNoAttachment) {
-  pugi::xml_document doc;
-  LoadTemplate(doc);
-  // The chapter and the five attachments; the grid pattern rows go with their attachments.
-  EXPECT_EQ(wzt::RemoveMatchingNodes(Root(doc), "TEMPL_repeatable", "", wzt::itClass), 6u);
+// A new application, whose tree the document derives from the template: one task, the project
+// schedule in use and no task schedule, as the built-in configuration has it.
+class DocumentTree : public ::testing::Test {
+ protected:
+  pugi::xml_node Root() { return document.XmlDoc().document_element(); }
+  pugi::xml_node Find(const char* id) { return wzt::FindNodeById(Root(), id); }
 
-  EXPECT_EQ(ChildIds(Root(doc)), kTopBeforeAttachments);
-  pugi::xml_node container = wzt::FindNodeById(Root(doc), "ChaptersB_Container");
-  ASSERT_TRUE(container);
-  EXPECT_FALSE(container.first_child());
-  EXPECT_TRUE(wzt::TXmlterator(Root(doc), "TEMPL_repeatable", "", wzt::itClass).End());
-  for (const char* id : {"ChapterB_Template", "B_AZ4_SubJobs", "B1_NazwaZadania", "AZ2_NIP", "BZ4_Grid"})
-    EXPECT_FALSE(wzt::FindNodeById(Root(doc), id)) << id;
+  // The configuration leaves the task schedule out; the document adds it as any attachment.
+  void AddTaskSchedule(int jobNo) {
+    document.AddAttachment("Harmonogram realizacji zadania", wzt::Page::BZ4, "B_AttHarmonogram", jobNo,
+                           "BZ4_ScrollBox");
+  }
 
-  // Nothing in a new document contributes to its checksum.
-  std::string crc;
-  ASSERT_NO_THROW(crc = wzt::GetCRC(doc));
-  EXPECT_EQ(crc, "ffffffff");
-}
+  wzt::HeadlessForm form;
+  wzt::TDocument document{form, ""};
+};
 
-TEST_F(TemplateTest, OneTaskDocumentHasTheIdsOfTheWorkedExample) {
-  // A new document with one task, the project schedule in use and no task schedule.
-  pugi::xml_document doc;
-  MakeFreshTree(doc);
-  pugi::xml_node chapter = AddChapter(doc, tmpl, 1);
-  for (const char* id : {"A_OswONieposWymZobow", "A_OswOPosRachBank", "A_AttHarmonogram"})
-    AddAttachment(doc, tmpl, id, 0);
-  pugi::xml_node budget = AddAttachment(doc, tmpl, "B_AttBudzet", 1);
+// The competition's number "4" and date "2009-08-31" as stored ("NA==", "MjAwOS0wOC0zMQ==") and
+// then four or eight unchecked boxes ("not checked" each): the complement of the usual CRC-32 of
+// those texts, worked out apart from this program.
+constexpr const char* kOneTaskCrc = "491ae82a";
+constexpr const char* kTwoTasksCrc = "9ea67876";
 
-  EXPECT_EQ(ChildIds(Root(doc)), Concat({kTopBeforeAttachments, {"A_OswONieposWymZobow", "A_OswOPosRachBank",
-                                                                  "A_AttHarmonogram", "B_1_AttBudzet"}}));
+TEST_F(DocumentTree, NewApplicationHasTheIdsOfTheWorkedExample) {
+  EXPECT_EQ(ChildIds(Root()), Concat({kTopBeforeAttachments, {"A_OswONieposWymZobow", "A_OswOPosRachBank",
+                                                              "A_AttHarmonogram", "B_1_AttBudzet"}}));
+  EXPECT_EQ(ChildIds(Find("ChaptersB_Container")), Ids{"B_1_Chapter"});
+  EXPECT_EQ(Duplicates(AllIds(Root())), Ids{});
+  // No pattern is left over: neither the chapter's nor an unused attachment's.
+  for (const char* id : {"ChapterB_Template", "B_AZ4_SubJobs", "B1_NazwaZadania", "BZ5_Grid", "B_AttHarmonogram",
+                         "B_1_AttHarmonogram", "BZ4_1_Grid"})
+    EXPECT_FALSE(Find(id)) << id;
 
+  pugi::xml_node chapter = Find("B_1_Chapter");
+  ASSERT_TRUE(chapter);
   EXPECT_STREQ(chapter.name(), "template");
-  EXPECT_STREQ(chapter.attribute("id").value(), "B_1_Chapter");
   EXPECT_TRUE(wzt::HasClass(chapter, "TEMPL_repeatable"));
   Ids fields = ChildIds(chapter);
   ASSERT_EQ(fields.size(), kChapter.size());
@@ -444,47 +421,45 @@ TEST_F(TemplateTest, OneTaskDocumentHasTheIdsOfTheWorkedExample) {
                          "B9R3_1_KosztyInwest", "B10_1_Opis", "B12_1_NieDotyczy"})
     EXPECT_NE(std::find(fields.begin(), fields.end(), id), fields.end()) << id;
 
+  pugi::xml_node budget = Find("B_1_AttBudzet");
+  ASSERT_TRUE(budget);
   EXPECT_EQ(ChildIds(budget), (Ids{"BZ5_1_NazwaZadania", "BZ5_1_Grid", "BZ5_1_GridSmall", "BZ5_1_Sporzadzil",
                                    "BZ5_1_Telefon", "BZ5_1_Podpis"}));
-  EXPECT_TRUE(wzt::HasClass(wzt::FindNodeById(budget, "BZ5_1_Grid"), "TStringGridEx"));
-  // Application-level attachments keep their ids.
-  EXPECT_TRUE(wzt::FindNodeById(Root(doc), "AZ2_NIP"));
-  EXPECT_TRUE(wzt::FindNodeById(Root(doc), "AZ4_Podpis"));
+  EXPECT_TRUE(wzt::HasClass(Find("BZ5_1_Grid"), "TStringGridEx"));
+  // The application's own attachments keep the template's ids.
+  for (const char* attachment : {"A_OswONieposWymZobow", "A_OswOPosRachBank", "A_AttHarmonogram"})
+    EXPECT_EQ(ChildIds(Find(attachment)), kAttachmentChildren.at(attachment)) << attachment;
+  EXPECT_FALSE(Find("AZ3_Rachunki").first_child()) << "the grid's pattern row stays in the template";
 
   std::string crc;
-  ASSERT_NO_THROW(crc = wzt::GetCRC(doc));
-  EXPECT_EQ(crc, UncheckedBoxesCrc(4));
+  ASSERT_NO_THROW(crc = document.GetCRC());
+  EXPECT_EQ(crc, kOneTaskCrc);
 }
 
-TEST_F(TemplateTest, TwoTasksWithAllAttachmentsNeverShareAnId) {
+TEST_F(DocumentTree, TwoTasksWithAllAttachmentsNeverShareAnId) {
   // Every task id must take the task number; one that does not would appear once per task.
-  pugi::xml_document doc;
-  MakeFreshTree(doc);
-  for (const char* id : {"A_OswONieposWymZobow", "A_OswOPosRachBank", "A_AttHarmonogram"})
-    AddAttachment(doc, tmpl, id, 0);
-  for (int task = 1; task <= 2; ++task) {
-    AddChapter(doc, tmpl, task);
-    AddAttachment(doc, tmpl, "B_AttHarmonogram", task);
-    AddAttachment(doc, tmpl, "B_AttBudzet", task);
-  }
+  document.AddJob();
+  AddTaskSchedule(0);
+  AddTaskSchedule(1);
 
-  Ids ids = AllIds(Root(doc));
-  EXPECT_EQ(Duplicates(ids), Ids{});
-  EXPECT_EQ(ChildIds(wzt::FindNodeById(Root(doc), "ChaptersB_Container")), (Ids{"B_1_Chapter", "B_2_Chapter"}));
-  for (const char* id : {"B_2_AZ4_SubJobs", "B12_2_Podpis2", "B_2_AttHarmonogram", "BZ4_2_Grid", "B_2_AttBudzet",
-                         "BZ5_2_GridSmall"})
-    EXPECT_TRUE(wzt::FindNodeById(Root(doc), id)) << id;
+  EXPECT_EQ(Duplicates(AllIds(Root())), Ids{});
+  EXPECT_EQ(ChildIds(Find("ChaptersB_Container")), (Ids{"B_1_Chapter", "B_2_Chapter"}));
+  for (const char* id : {"B_2_AZ4_SubJobs", "B12_2_Podpis2", "B_1_AttHarmonogram", "B_2_AttHarmonogram", "BZ4_2_Grid",
+                         "B_2_AttBudzet", "BZ5_2_GridSmall"})
+    EXPECT_TRUE(Find(id)) << id;
+  EXPECT_EQ(ChildIds(Find("B_2_AttHarmonogram")),
+            (Ids{"BZ4_2_NazwaZadania", "BZ4_2_Rok", "BZ4_2_Grid", "BZ4_2_Sporzadzil", "BZ4_2_Telefon", "BZ4_2_Podpis"}));
 
   // Copied plain grids start without rows; the patterns stay in the template.
-  for (const char* id : {"BZ4_1_Grid", "BZ4_2_Grid", "AZ3_Rachunki"}) {
-    pugi::xml_node table = wzt::FindNodeById(Root(doc), id);
+  for (const char* id : {"BZ4_1_Grid", "BZ4_2_Grid"}) {
+    pugi::xml_node table = Find(id);
     ASSERT_TRUE(table) << id;
     EXPECT_FALSE(table.first_child()) << id;
   }
 
   std::string crc;
-  ASSERT_NO_THROW(crc = wzt::GetCRC(doc));
-  EXPECT_EQ(crc, UncheckedBoxesCrc(8));
+  ASSERT_NO_THROW(crc = document.GetCRC());
+  EXPECT_EQ(crc, kTwoTasksCrc);
 }
 
 }  // namespace

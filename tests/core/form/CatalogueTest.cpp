@@ -6,6 +6,7 @@
 #include "core/form/FormDescription.hpp"
 #include "core/form/ListTables.hpp"
 #include "core/form/PeriodFields.hpp"
+#include "core/verification/VerificationItems.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ std::set<std::string, std::less<>> KnownNames() {
   for (const PageSpec& page : FormPages())
     if (!page.ScrollBox.empty()) names.insert(page.ScrollBox);
   for (const AttachmentLinkSpec& link : AttachmentLinks()) names.insert(link.Name);
+  for (const std::string& panel : WindowPanels()) names.insert(panel);
   return names;
 }
 
@@ -68,6 +70,18 @@ TEST(Catalogue, NamesUsedByTheRulesOfTheFormAreInTheDescription) {
       ASSERT_GE(entry.RadioButtons.size(), 2u);
       EXPECT_EQ(entry.RadioButtons.back().Caption, "Nie dotyczy");
     }
+    for (const std::string* answer : {&entry.EnabledWhen, &entry.BlocksWhileFilled}) {
+      if (!answer->empty()) {
+        EXPECT_TRUE(answers.count(*answer)) << *answer;
+      }
+    }
+    if (!entry.EnabledUnless.empty()) {
+      const ControlSpec* box = FindControlSpec(entry.EnabledUnless);
+      EXPECT_TRUE(box && box->Kind == ControlKind::CheckBox) << entry.EnabledUnless;
+    }
+    if (!entry.AlwaysTicked.empty()) {
+      EXPECT_TRUE(answers.count(entry.AlwaysTicked)) << entry.AlwaysTicked;
+    }
     if (!entry.ListColumns.empty()) {
       EXPECT_EQ(entry.Kind, ControlKind::ExtendedGrid);
     }
@@ -99,6 +113,24 @@ TEST(Catalogue, FieldsThePeriodSumsReadAndWriteAreInTheDescription) {
   }
   EXPECT_GT(used.size(), 50u);
   for (const std::string& name : used) EXPECT_TRUE(known.count(name)) << name;
+}
+
+TEST(Catalogue, EveryNameTheVerificationReadsIsInTheDescription) {
+  const auto known = KnownNames();
+  std::vector<VerificationItem> items = ApplicationItems();
+  items.insert(items.end(), TaskItems().begin(), TaskItems().end());
+  for (int period = 2; period <= kPeriodSheets; ++period) {
+    const auto later = FurtherYearItems(period);
+    items.insert(items.end(), later.begin(), later.end());
+  }
+  for (const VerificationItem& item : items) {
+    if (item.Kind == ItemKind::FurtherYears) continue;
+    EXPECT_TRUE(known.count(item.Field)) << item.Field;
+    if (item.Caption.empty() && !item.SameCaption) {
+      const ControlSpec* entry = FindControlSpec(item.Field);
+      EXPECT_TRUE(entry && !entry->VerificationCaption.empty()) << item.Field << " has no caption to report under";
+    }
+  }
 }
 
 TEST(Catalogue, StoredControlsAndTemplateElementsMatchBothWays) {

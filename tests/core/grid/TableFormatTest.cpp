@@ -160,6 +160,9 @@ TEST(TableFormat, ReadingClampsCountsAndGrowsForCellsBeyondTheColumns) {
       {"ColCount=\"0\" RowCount=\"0\" FixedCols=\"5\" FixedRows=\"5\"", "", 1, 1, 0, 0},
       {"ColCount=\"-4\" RowCount=\"3\" FixedCols=\"-1\" FixedRows=\"7\"", "", 1, 3, 0, 2},
       {"ColCount=\" 2 \" RowCount=\"+2\" FixedCols=\"1\" FixedRows=\"1\"", "<tr><td/><td/><td/><td/></tr>", 4, 2, 1, 1},
+      // The fixed counts are capped by the declared counts, before the rows and cells read grow them.
+      {"ColCount=\"1\" RowCount=\"1\" FixedCols=\"1\" FixedRows=\"1\"", "<tr><td/><td/></tr><tr/><tr/>", 2, 3, 0, 0},
+      {"ColCount=\"2\" RowCount=\"2\" FixedCols=\"3\" FixedRows=\"3\"", "<tr/><tr/><tr/><tr/>", 2, 4, 1, 1},
   };
   for (const auto& c : cases) {
     Holder holder;

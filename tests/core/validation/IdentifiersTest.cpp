@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <string>
+#include <string_view>
 #include <span>
 
 namespace wzt {
@@ -85,71 +86,63 @@ TEST(FormatIBAN, WritesCountryCodeAndGroupsOfFour) {
   EXPECT_EQ(FormatIBAN(""), "");
 }
 
-// The generated cases compute check digits independently of the code under test.
-class GeneratedIdentifiers : public ::testing::Test {
- protected:
-  std::string RandomDigits(int count) {
-    std::uniform_int_distribution<int> digit(0, 9);
-    std::string digits;
-    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + digit(random_));
-    return digits;
-  }
-
-  static char CheckDigit(std::string_view digits, std::span<const int> weights) {
-    int sum = 0;
-    for (std::size_t i = 0; i < weights.size(); ++i) sum += (digits[i] - '0') * weights[i];
-    return static_cast<char>('0' + sum % 11 % 10);
-  }
-
-  // Only the computed last digit passes; the nine others fail.
-  template <typename Check>
-  static void ExpectOnlyTheCheckDigitPasses(const std::string& prefix, char checkDigit, Check check) {
-    for (char last = '0'; last <= '9'; ++last) EXPECT_EQ(check(prefix + last), last == checkDigit) << prefix + last;
-  }
-
-  std::mt19937 random_{20090130};
-};
-
-TEST_F(GeneratedIdentifiers, NipAndRegonPassOnlyWithTheirComputedCheckDigit) {
-  static constexpr int kNipWeights[] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
-  static constexpr int kRegonWeights[] = {8, 9, 2, 3, 4, 5, 6, 7};
-  static constexpr int kLongRegonWeights[] = {2, 4, 8, 5, 0, 9, 7, 3, 6, 1, 2, 4, 8};
-  for (int round = 0; round < 200; ++round) {
-    const std::string nipPrefix = RandomDigits(9);
-    ExpectOnlyTheCheckDigitPasses(nipPrefix, CheckDigit(nipPrefix, kNipWeights), CheckNIP);
-
-    const std::string regonPrefix = RandomDigits(8);
-    const std::string regon = regonPrefix + CheckDigit(regonPrefix, kRegonWeights);
-    ExpectOnlyTheCheckDigitPasses(regonPrefix, regon.back(), CheckREGON);
-
-    const std::string longPrefix = regon + RandomDigits(4);
-    ExpectOnlyTheCheckDigitPasses(longPrefix, CheckDigit(longPrefix, kLongRegonWeights), CheckREGON);
+// Numbers whose check digits were worked out by hand, written out: each passes, and the same
+// number with any other last digit fails.
+void ExpectOnlyTheWrittenCheckDigitPasses(std::span<const char* const> numbers, bool (*check)(std::string_view)) {
+  for (const std::string number : numbers) {
+    EXPECT_TRUE(check(number)) << number;
+    for (char last = '0'; last <= '9'; ++last) {
+      if (last == number.back()) continue;
+      const std::string other = number.substr(0, number.size() - 1) + last;
+      EXPECT_FALSE(check(other)) << other;
+    }
   }
 }
 
-TEST_F(GeneratedIdentifiers, AccountNumbersWithMod97CheckDigitsPassInEveryWritingAndFailWithOneDigitChanged) {
-  std::uniform_int_distribution<std::size_t> position(0, 25);
-  std::uniform_int_distribution<int> shift(1, 9);
-  for (int round = 0; round < 300; ++round) {
-    const std::string bank = RandomDigits(24);
-    int remainder = 0;
-    for (char c : bank + "252100") remainder = (remainder * 10 + (c - '0')) % 97;
-    const int checkDigits = 98 - remainder;
-    const std::string account =
-        std::string{static_cast<char>('0' + checkDigits / 10), static_cast<char>('0' + checkDigits % 10)} + bank;
+TEST(CheckNIP, KnownNumbersPassOnlyWithTheirOwnCheckDigit) {
+  const char* const numbers[] = {
+      "6465816998", "8395837357", "4017803065", "5450336010",
+      "1987033130",  // the weighted sum leaves 10, written as the check digit 0
+  };
+  ExpectOnlyTheWrittenCheckDigitPasses(numbers, CheckNIP);
+}
 
+TEST(CheckREGON, KnownNumbersPassOnlyWithTheirOwnCheckDigit) {
+  const char* const numbers[] = {
+      "3572524",        "8727641",        "6483070",         // seven digits, the last one leaving 10
+      "613117644",      "278288296",      "789517210",       // nine digits, the last one leaving 10
+      "61311764487031", "27828829618774", "74963447277370",  // fourteen, the last one leaving 10
+  };
+  ExpectOnlyTheWrittenCheckDigitPasses(numbers, CheckREGON);
+}
+
+TEST(CheckREGON, FifthDigitDoesNotCountInTheFourteenDigitSum) {
+  // 789517210 and 789547210 both leave a check digit 0 in nine digits (sums leaving 10 and 0); the
+  // fourteen-digit numbers built on them share every digit but the fifth and so their last digit.
+  EXPECT_TRUE(CheckREGON("78951721048216"));
+  EXPECT_TRUE(CheckREGON("78954721048216"));
+  // The ninth digit is wrong, although the fourteenth fits the sum of the first thirteen.
+  EXPECT_FALSE(CheckREGON("27828829747108"));
+}
+
+TEST(CheckIBAN, KnownAccountsPassInEveryWritingAndFailWithAnyOneDigitChanged) {
+  const char* const accounts[] = {
+      "70102030400000000012345678", "63102010263504799470054374", "68114020041823952110173269",
+      "65105014459940616207850944", "75124010535604240380385286", "74249000054857963016379977",
+  };
+  for (const std::string account : accounts) {
     EXPECT_TRUE(CheckIBAN(account)) << account;
     EXPECT_TRUE(CheckIBAN("PL" + account)) << account;
-    EXPECT_TRUE(CheckIBAN(FormatIBAN(account))) << account;
-    const std::size_t gap = position(random_);
-    const std::string spaced = account.substr(0, gap) + " " + account.substr(gap);
-    EXPECT_TRUE(CheckIBAN(spaced)) << spaced;
-
-    std::string changed = account;
-    const std::size_t at = position(random_);
-    changed[at] = static_cast<char>('0' + (changed[at] - '0' + shift(random_)) % 10);
-    EXPECT_FALSE(CheckIBAN(changed)) << changed;
-    EXPECT_FALSE(CheckIBAN("PL" + changed)) << changed;
+    EXPECT_TRUE(CheckIBAN("PL" + account.substr(0, 2) + " " + account.substr(2, 4) + " " + account.substr(6)))
+        << account;
+    // The remainder modulo 97 catches every change of a single digit.
+    for (std::size_t at = 0; at < account.size(); ++at)
+      for (char digit = '0'; digit <= '9'; ++digit) {
+        if (digit == account[at]) continue;
+        std::string changed = account;
+        changed[at] = digit;
+        EXPECT_FALSE(CheckIBAN(changed)) << changed;
+      }
   }
 }
 

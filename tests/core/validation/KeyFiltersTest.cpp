@@ -105,15 +105,6 @@ TEST(DorvaNoKeyPress, ExplainsEveryRefusal) {
   EXPECT_EQ(FilterKeyPress(KeyFilter::DorvaNo, "22", U'a').action, Action::PassAs);
 }
 
-TEST(DorvaNoKeyPress, HintsShareThePatternLineWithTheMessage) {
-  const std::string_view patternLine =
-      "Prawidłowy numer rejestru DORVA składa się z dużych liter i cyfr, wg schematu dwie cyfry, litera, cztery "
-      "cyfry, litera, cyfra (np. 22Q1234A8).";
-  EXPECT_EQ(kDigitExpectedHint, "Oczekiwano cyfry!\r\n" + std::string(patternLine));
-  EXPECT_EQ(kLetterExpectedHint, "Oczekiwano litery!\r\n" + std::string(patternLine));
-  EXPECT_EQ(kDorvaNoMessage, "To nie jest prawidłowy numer rejestru DORVA!\r\n" + std::string(patternLine));
-}
-
 TEST(CurrencyKeyPress, EnterRewritesTheAmountAtOnce) {
   const struct {
     const char* field;

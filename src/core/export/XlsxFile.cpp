@@ -1,0 +1,213 @@
+#include "core/export/XlsxFile.hpp"
+
+#include "core/export/ExportError.hpp"
+#include "core/text/Format.hpp"
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace wzt {
+namespace {
+
+std::string CannotWriteMessage(const std::string& path) {
+  return FormatText(
+      "Nie można zapisać arkusza w pliku „%s”. Sprawdź, czy folder istnieje, czy masz w nim prawo zapisu i czy plik "
+      "nie jest otwarty w innym programie.",
+      {path});
+}
+
+lxw_format_borders LxwBorder(BorderLine line) {
+  switch (line) {
+    case BorderLine::None:
+      return LXW_BORDER_NONE;
+    case BorderLine::Thin:
+      return LXW_BORDER_THIN;
+    case BorderLine::Medium:
+      return LXW_BORDER_MEDIUM;
+    case BorderLine::Thick:
+      return LXW_BORDER_THICK;
+  }
+  return LXW_BORDER_NONE;
+}
+
+lxw_format_alignments LxwAlign(HorizontalAlign align) {
+  switch (align) {
+    case HorizontalAlign::General:
+      return LXW_ALIGN_NONE;
+    case HorizontalAlign::Left:
+      return LXW_ALIGN_LEFT;
+    case HorizontalAlign::Center:
+      return LXW_ALIGN_CENTER;
+    case HorizontalAlign::Right:
+      return LXW_ALIGN_RIGHT;
+  }
+  return LXW_ALIGN_NONE;
+}
+
+lxw_format_alignments LxwAlign(VerticalAlign align) {
+  switch (align) {
+    case VerticalAlign::Bottom:
+      return LXW_ALIGN_VERTICAL_BOTTOM;
+    case VerticalAlign::Top:
+      return LXW_ALIGN_VERTICAL_TOP;
+    case VerticalAlign::Center:
+      return LXW_ALIGN_VERTICAL_CENTER;
+  }
+  return LXW_ALIGN_VERTICAL_BOTTOM;
+}
+
+// Everything a cell's format says; cells that look the same share one format of the workbook.
+struct FormatKey {
+  CellStyle Style;
+  CellBorders Borders;
+  friend auto operator<=>(const FormatKey&, const FormatKey&) = default;
+};
+
+class FormatCache {
+ public:
+  explicit FormatCache(lxw_workbook* workbook) : workbook_(workbook) {}
+
+  lxw_format* For(const FormatKey& key) {
+    if (key == FormatKey{}) return nullptr;
+    auto [found, added] = formats_.try_emplace(key, nullptr);
+    if (added) found->second = Make(key);
+    return found->second;
+  }
+
+ private:
+  lxw_format* Make(const FormatKey& key) {
+    lxw_format* format = workbook_add_format(workbook_);
+    if (!format) return nullptr;
+    const CellStyle& style = key.Style;
+    if (style.Bold) format_set_bold(format);
+    format_set_font_size(format, style.FontSize);
+    format_set_align(format, LxwAlign(style.Horizontal));
+    format_set_align(format, LxwAlign(style.Vertical));
+    if (style.Wrap) format_set_text_wrap(format);
+    if (!style.NumberFormat.empty()) format_set_num_format(format, style.NumberFormat.c_str());
+    if (style.Pattern == FillPattern::Solid) {
+      format_set_pattern(format, LXW_PATTERN_SOLID);
+      format_set_bg_color(format, PaletteRgb(style.Interior));
+    } else if (style.Pattern == FillPattern::HalfGrey) {
+      format_set_pattern(format, LXW_PATTERN_MEDIUM_GRAY);
+      format_set_bg_color(format, PaletteRgb(style.Interior));
+      format_set_fg_color(format, PaletteRgb(style.PatternColor));
+    }
+    format_set_left(format, LxwBorder(key.Borders.Left));
+    format_set_right(format, LxwBorder(key.Borders.Right));
+    format_set_top(format, LxwBorder(key.Borders.Top));
+    format_set_bottom(format, LxwBorder(key.Borders.Bottom));
+    return format;
+  }
+
+  lxw_workbook* workbook_;
+  std::map<FormatKey, lxw_format*> formats_;
+};
+
+// Rows and columns of the library count from 0.
+lxw_row_t LxwRow(int row) { return static_cast<lxw_row_t>(row - 1); }
+lxw_col_t LxwCol(int col) { return static_cast<lxw_col_t>(col - 1); }
+
+// A failure of one cell or setting is left as it is: the rest of the sheet is still worth having.
+void WriteValue(lxw_worksheet* worksheet, int row, int col, const SheetValue& value, lxw_format* format) {
+  const lxw_row_t r = LxwRow(row);
+  const lxw_col_t c = LxwCol(col);
+  if (const auto* text = std::get_if<std::string>(&value))
+    worksheet_write_string(worksheet, r, c, text->c_str(), format);
+  else if (const auto* number = std::get_if<double>(&value))
+    worksheet_write_number(worksheet, r, c, *number, format);
+  else if (const auto* formula = std::get_if<SheetFormula>(&value))
+    worksheet_write_formula_num(worksheet, r, c, formula->A1.c_str(), format, formula->Cached);
+  else if (format)
+    worksheet_write_blank(worksheet, r, c, format);
+}
+
+void WriteCells(const Sheet& sheet, lxw_worksheet* worksheet, FormatCache& formats) {
+  std::set<std::pair<int, int>> positions;
+  for (const auto& [position, cell] : sheet.Cells()) positions.insert(position);
+  for (const SheetCell& cell : sheet.BorderedCells()) positions.insert({cell.Row, cell.Col});
+  // A merge is declared first; its cells, written after it, keep their own formats.
+  for (const SheetRange& merge : sheet.Merges())
+    worksheet_merge_range(worksheet, LxwRow(merge.FirstRow), LxwCol(merge.FirstCol), LxwRow(merge.LastRow),
+                          LxwCol(merge.LastCol), "", nullptr);
+  static const Sheet::Cell kEmptyCell;
+  for (const auto& [row, col] : positions) {
+    const Sheet::Cell* cell = sheet.CellAt(row, col);
+    if (!cell) cell = &kEmptyCell;
+    WriteValue(worksheet, row, col, cell->Value, formats.For({cell->Style, sheet.BordersOf(row, col)}));
+  }
+}
+
+void WriteSizes(const Sheet& sheet, lxw_worksheet* worksheet) {
+  for (const auto& [row, height] : sheet.RowHeights()) worksheet_set_row(worksheet, LxwRow(row), height, nullptr);
+  for (const auto& [col, width] : sheet.ColumnWidths())
+    worksheet_set_column(worksheet, LxwCol(col), LxwCol(col), width, nullptr);
+}
+
+void WritePageSetup(const PageSetup& page, lxw_worksheet* worksheet) {
+  if (!page.CenterHeader.empty()) worksheet_set_header(worksheet, ("&C" + page.CenterHeader).c_str());
+  if (!page.CenterFooter.empty()) worksheet_set_footer(worksheet, ("&C" + page.CenterFooter).c_str());
+  worksheet_gridlines(worksheet, page.PrintGridlines ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES);
+  if (page.FirstTitleRow > 0) worksheet_repeat_rows(worksheet, LxwRow(page.FirstTitleRow), LxwRow(page.LastTitleRow));
+  if (page.CenterHorizontally) worksheet_center_horizontally(worksheet);
+  if (page.Landscape) worksheet_set_landscape(worksheet);
+  // The fund takes printouts on A4, whatever the spreadsheet program's own default.
+  constexpr uint8_t kPaperA4 = 9;
+  worksheet_set_paper(worksheet, kPaperA4);
+  if (page.FitPagesWide > 0 || page.FitPagesTall > 0)
+    worksheet_fit_to_pages(worksheet, static_cast<uint16_t>(page.FitPagesWide),
+                           static_cast<uint16_t>(page.FitPagesTall));
+}
+
+// A new file beside the target that no one else writes to.
+std::string CreateTemporaryBeside(const std::string& path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) break;
+  }
+  throw EExportError(CannotWriteMessage(path));
+}
+
+// Writes the workbook to the file at temporary; messages name the target.
+void WriteWorkbook(const Sheet& sheet, const std::string& temporary, const std::string& path) {
+  lxw_workbook* workbook = workbook_new(temporary.c_str());
+  if (!workbook) throw EExportError(std::string(kNoWorkbookMessage));
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.Name().empty() ? nullptr : sheet.Name().c_str());
+  if (!worksheet) worksheet = workbook_add_worksheet(workbook, nullptr);
+  if (worksheet) {
+    FormatCache formats(workbook);
+    WriteCells(sheet, worksheet, formats);
+    WriteSizes(sheet, worksheet);
+    WritePageSetup(sheet.Page(), worksheet);
+  }
+  if (workbook_close(workbook) != LXW_NO_ERROR) throw EExportError(CannotWriteMessage(path));
+}
+
+}  // namespace
+
+void WriteXlsxFile(const Sheet& sheet, const std::string& path) {
+  const std::string temporary = CreateTemporaryBeside(path);
+  try {
+    WriteWorkbook(sheet, temporary, path);
+  } catch (const EExportError&) {
+    std::remove(temporary.c_str());
+    throw;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    throw EExportError(CannotWriteMessage(path));
+  }
+}
+
+}  // namespace wzt

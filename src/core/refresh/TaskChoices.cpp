@@ -1,0 +1,82 @@
+#include "core/refresh/TaskChoices.hpp"
+
+#include "core/document/Configuration.hpp"
+#include "core/document/Document.hpp"
+#include "core/form/FieldTexts.hpp"
+#include "core/form/FormControl.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/TextCase.hpp"
+
+namespace wzt {
+namespace {
+
+constexpr const char* kSubTaskBoxes[] = {"B1_NazwaZadania_Podzadanie1", "B1_NazwaZadania_Podzadanie2",
+                                         "B1_NazwaZadania_Podzadanie3"};
+
+void SetTextIfDifferent(FormControl* control, const std::string& text) {
+  if (control && control->Text() != text) control->SetText(text);
+}
+void SetVisibleIfDifferent(FormControl* control, bool visible) {
+  if (control && control->Visible() != visible) control->SetVisible(visible);
+}
+
+int Skipped(TConfiguration& configuration) { return configuration.GetItem("SkipPeriodesCount").AsInteger(); }
+
+}  // namespace
+
+TaskTypeDetails DetailsOfTaskType(const std::vector<TTaskListEntry>& taskList, std::string_view name) {
+  for (const TTaskListEntry& type : taskList)
+    if (SameTextIgnoringCase(type.Name, name)) {
+      TaskTypeDetails details;
+      if (!type.Description.empty()) details.Description = type.Description;
+      for (const std::string& subTask : type.SubTasks)
+        if (!subTask.empty()) details.SubTasks.push_back(subTask);
+      return details;
+    }
+  return {};
+}
+
+void ShowTaskTypeDetails(FormHost& host, int taskNumber, const TaskTypeDetails& details, bool userPickedType) {
+  FormControl* description = host.FindControl(FieldControlName("B1_NazwaZadania_Opis", taskNumber));
+  SetTextIfDifferent(description, details.Description);
+  SetVisibleIfDifferent(description, details.Description != kNoDescription);
+  for (std::size_t j = 0; j < std::size(kSubTaskBoxes); ++j) {
+    FormControl* box = host.FindControl(FieldControlName(kSubTaskBoxes[j], taskNumber));
+    if (!box) continue;
+    const bool exists = j < details.SubTasks.size();
+    SetVisibleIfDifferent(box, exists);
+    if (exists) SetTextIfDifferent(box, details.SubTasks[j]);
+    if (userPickedType && box->Checked()) box->SetChecked(false);
+  }
+}
+
+std::vector<std::string> PeriodChoices(TConfiguration& configuration) {
+  std::vector<std::string> choices;
+  const int periods = configuration.GetItem("NumberOfPeriodes").AsInteger();
+  for (int count = Skipped(configuration) + 1; count <= periods; ++count)
+    choices.push_back(configuration.GetItem(FormatText("PeriodesSelectorPeriod%d", {count})).Value);
+  return choices;
+}
+
+bool PeriodSheetShown(TConfiguration& configuration, int chosenIndex, int period) {
+  if (period == 1) return true;
+  if (period > configuration.GetItem("NumberOfPeriodes").AsInteger()) return false;
+  return std::max(chosenIndex, 0) + Skipped(configuration) > period - 2;
+}
+
+void FillTaskChoiceLists(FormHost& host, int taskNumber, const std::vector<TTaskListEntry>& taskList,
+                         TConfiguration& configuration) {
+  std::vector<std::string> names;
+  for (const TTaskListEntry& type : taskList) names.push_back(type.Name);
+  if (FormControl* types = host.FindControl(FieldControlName("B1_NazwaZadania", taskNumber))) types->SetItems(names);
+  if (FormControl* periods = host.FindControl(FieldControlName("B1_IleLat", taskNumber)))
+    periods->SetItems(PeriodChoices(configuration));
+}
+
+std::string AttachmentTaskCaption(const TDocument& document) {
+  const int task = document.CurrentJob();
+  return FormatText("Zadanie %d: %s\r\nzatytułowane: %s",
+                    {task + 1, document.GetJobName(task), document.GetJobTitle(task)});
+}
+
+}  // namespace wzt

@@ -1,0 +1,46 @@
+#pragma once
+#include "core/document/TaskList.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a task's section B1 derives from the competition: the task types to choose from with
+// their descriptions and sub-tasks, and the periods a task may cover with their sheets.
+namespace wzt {
+
+class FormHost;
+class TConfiguration;
+class TDocument;
+
+inline constexpr std::string_view kNoDescription = "<brak opisu>";
+
+struct TaskTypeDetails {
+  std::string Description = std::string(kNoDescription);
+  std::vector<std::string> SubTasks;  // at most three
+};
+
+// The type whose name equals the name given, ignoring letter case; "<brak opisu>" and no
+// sub-tasks for a name the list does not hold.
+TaskTypeDetails DetailsOfTaskType(const std::vector<TTaskListEntry>& taskList, std::string_view name);
+
+// The description label and the sub-task boxes of the task shown (taskNumber 1-based): the label
+// hidden while there is no description, box j shown exactly when sub-task j exists and captioned
+// with it. A type the user has just picked unticks the boxes; reopening a task keeps its ticks.
+void ShowTaskTypeDetails(FormHost& host, int taskNumber, const TaskTypeDetails& details, bool userPickedType);
+
+// The choices of the period list: "PeriodesSelectorPeriod%d" for S + 1 to N periods.
+std::vector<std::string> PeriodChoices(TConfiguration& configuration);
+// Whether the sheets of period k (1 to 5) of B3 and B9 are shown, with chosenIndex the choice in
+// the period list (-1 for none): the first always, the others while the task covers k periods.
+bool PeriodSheetShown(TConfiguration& configuration, int chosenIndex, int period);
+
+// The two lists of section B1 filled as the form shows them from start-up: the task types and
+// the periods. The lists keep their items while their names follow the task shown.
+void FillTaskChoiceLists(FormHost& host, int taskNumber, const std::vector<TTaskListEntry>& taskList,
+                         TConfiguration& configuration);
+
+// "Zadanie %d: %s\r\nzatytułowane: %s" of the task shown: the caption above its schedule and budget.
+std::string AttachmentTaskCaption(const TDocument& document);
+
+}  // namespace wzt
