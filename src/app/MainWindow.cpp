@@ -12,6 +12,7 @@
 #include "core/text/Format.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/ProgramVersion.hpp"
+#include "core/document/SafeFile.hpp"
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
@@ -398,12 +399,25 @@ bool TMain::SaveWniosekExecute() {
   if (!document_ || !FinishEditing()) return false;
   try {
     if (!QString::fromStdString(document_->FileName()).trimmed().isEmpty()) {
+      // Another program may have changed the file since it was opened or saved here.
+      if (document_->ChangedOnDisk() &&
+          !dialogs_->AskYesNo(this, FromCoreText(FormatText(
+                                        "Plik „%s” został zmieniony przez inny program od czasu, gdy wniosek został "
+                                        "tu wczytany lub zapisany.\r\nCzy zastąpić go wnioskiem z tego okna? "
+                                        "(Zmieniony plik zostanie zachowany jako kopia .bak)",
+                                        {document_->FileName()}))))
+        return false;
       document_->Save();
     } else {
       std::optional<QString> path = dialogs_->SaveFileName(this);
       if (!path) return false;
       document_->SaveAs(path->toStdString());
     }
+  } catch (const EFileReadOnly& refusal) {
+    // A file the user may not write to: the application can still be saved under another name.
+    if (!dialogs_->AskYesNo(this, FromCoreText(refusal.what()) + "\n\nCzy zapisać wniosek teraz pod inną nazwą?"))
+      return false;
+    return SaveUnderChosenName();
   } catch (const std::exception& failure) {
     ReportFailure(failure);
     return false;
@@ -412,16 +426,23 @@ bool TMain::SaveWniosekExecute() {
   return true;
 }
 
-void TMain::SaveWnisekAsExecute() {
-  if (printPreviewNotebook_->currentIndex() != 0 || !document_ || !FinishEditing()) return;
+bool TMain::SaveUnderChosenName() {
   std::optional<QString> path = dialogs_->SaveFileName(this);
-  if (!path) return;
+  if (!path) return false;
+  bool saved = false;
   try {
     document_->SaveAs(path->toStdString());
+    saved = true;
   } catch (const std::exception& failure) {
     ReportFailure(failure);
   }
   RefreshNow();
+  return saved;
+}
+
+void TMain::SaveWnisekAsExecute() {
+  if (printPreviewNotebook_->currentIndex() != 0 || !document_ || !FinishEditing()) return;
+  SaveUnderChosenName();
 }
 
 void TMain::ExitApplicationExecute() { close(); }

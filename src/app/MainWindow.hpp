@@ -86,6 +86,8 @@ class TMain : public QMainWindow {
   void CloseDocument();
   void CreateDocument(const std::string& fileName);
   void ReportFailure(const std::exception& failure);
+  // "Zapisz wniosek jako...": asks for a name and saves there; false when cancelled or failed.
+  bool SaveUnderChosenName();
   void MirrorNavigator();
   void NavigatorSelectionChanged();
   void ShowNavigatorNode(const NavigatorNode& node);
