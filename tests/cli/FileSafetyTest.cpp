@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -248,35 +249,45 @@ TEST_F(FileSafety, AFileHeldByAnotherProgramIsNotChanged) {
 
 TEST_F(FileSafety, ConcurrentChangesNeverLoseOneSilently) {
   std::string path = NewApplication();
-  constexpr int kRuns = 8;
+  const std::vector<std::string> fields = {"A1_Miejscowosc", "A1_Ulica", "A1_NrPosesji", "A1_Gmina",
+                                           "A1_Powiat",      "A5_Organ", "A7_Numer",     "A6_Odplatna"};
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
   std::vector<pid_t> children;
-  for (int run = 0; run < kRuns; ++run) {
+  for (std::size_t run = 0; run < fields.size(); ++run) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(start[1]);
+      char go;
+      [[maybe_unused]] ssize_t got = ::read(start[0], &go, 1);  // all start together
       std::ostringstream quiet, problems;
-      int status = RunWzt({"ustaw", path, "A1_Gmina=Gmina " + std::to_string(run)}, quiet, problems);
+      int status = RunWzt({"ustaw", path, fields[run] + "=Wartość " + std::to_string(run)}, quiet, problems);
       bool refusedForTheLock = problems.str().find("jest otwarty w innym programie") != std::string::npos;
       ::_exit(status == kExitOk ? 0 : refusedForTheLock ? 10 : 20);
     }
     children.push_back(child);
   }
-  int saved = 0, refused = 0;
+  ::close(start[0]);
+  ::close(start[1]);
+  std::vector<bool> saved;
   for (pid_t child : children) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     int code = WEXITSTATUS(status);
     EXPECT_TRUE(code == 0 || code == 10) << "a run failed otherwise: " << code;
-    saved += code == 0;
-    refused += code == 10;
+    saved.push_back(code == 0);
   }
-  EXPECT_EQ(saved + refused, kRuns);
-  EXPECT_GE(saved, 1);
-  // Every run either saved (and its change is in the file or was changed by a later run, whole)
-  // or was refused with a message: the file is an intact application.
+  // Every run either was refused with a message or saved its value for good: no run reports a
+  // save whose value another run then overwrote with the file as it read it before.
   EXPECT_EQ(Run({"sprawdz", path}), kExitOk) << out.str();
-  EXPECT_EQ(Dump(path)["A1_Gmina"].rfind("Gmina ", 0), 0u);
+  auto values = Dump(path);
+  for (std::size_t run = 0; run < fields.size(); ++run)
+    if (saved[run]) {
+      EXPECT_EQ(values[fields[run]], "Wartość " + std::to_string(run)) << fields[run] << " was lost";
+    }
+  EXPECT_GE(std::count(saved.begin(), saved.end(), true), 1);
 }
 
 TEST_F(FileSafety, AFileSizeLimitIsAPolishWriteErrorNotASilentKill) {

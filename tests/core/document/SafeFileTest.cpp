@@ -326,7 +326,10 @@ TEST(SafeFile, FoldersAndDevicesAreNotReplaced) {
   TempDir dir;
   fs::create_directories(dir.Path() / "folder.wzt");
   EXPECT_THROW(WriteFileSafely(dir.File("folder.wzt"), "x"), EFileError);
-  EXPECT_THROW(WriteFileSafely("/dev/null", "x"), EFileError);
+  // A pipe of its own, never a device of the system: a save that got this wrong would replace it.
+  ASSERT_EQ(::mkfifo(dir.File("potok.wzt").c_str(), 0644), 0);
+  EXPECT_THROW(WriteFileSafely(dir.File("potok.wzt"), "x"), EFileError);
+  EXPECT_TRUE(fs::is_fifo(dir.File("potok.wzt")));
   EXPECT_THROW(WriteFileSafely(dir.File("brak/wniosek.wzt"), "x"), EFileError);
 }
 
