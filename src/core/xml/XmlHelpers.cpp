@@ -126,6 +126,8 @@ bool IsCopyable(pugi::xml_node node) {
 // them, and a file that loads must read the same in every program, so they are refused here, in
 // one pass over the text as parsed (UTF-8).
 
+constexpr const char* kNotUtf8 = "niepoprawny znak UTF-8";
+
 struct Conformance {
   std::size_t Offset = 0;
   const char* Problem = nullptr;  // Polish; null when the text conforms
@@ -187,16 +189,16 @@ class ConformanceScan {
         continue;
       }
       std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-      if (length == 0 || i + length > t_.size()) return Fail(i, "niepoprawny znak UTF-8");
+      if (length == 0 || i + length > t_.size()) return Fail(i, kNotUtf8);
       char32_t code = c & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
       for (std::size_t k = 1; k < length; ++k) {
         auto next = static_cast<unsigned char>(t_[i + k]);
-        if ((next & 0xC0) != 0x80) return Fail(i, "niepoprawny znak UTF-8");
+        if ((next & 0xC0) != 0x80) return Fail(i, kNotUtf8);
         code = code << 6 | (next & 0x3F);
       }
       if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
           code > 0x10FFFF)
-        return Fail(i, "niepoprawny znak UTF-8");
+        return Fail(i, kNotUtf8);
       if (code == 0xFFFE || code == 0xFFFF) return Fail(i, "niedozwolony znak");
       i += length;
     }
@@ -462,16 +464,23 @@ std::string WideToUtf8(std::string_view bytes, pugi::xml_encoding encoding) {
   return out;
 }
 
-bool DeclaresOtherEncodingThanUtf8(const pugi::xml_document& doc) {
-  for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
-    if (node.type() != pugi::node_declaration) continue;
-    pugi::xml_attribute encoding = node.attribute("encoding");
-    if (!encoding) return false;
-    std::string name = FoldAsciiCase(encoding.value());
-    return name != "utf-8" && name != "utf8";
-  }
-  return false;
+// The encoding the declaration at the start names, in lower case; empty without one.
+std::string DeclaredEncoding(std::string_view bytes) {
+  std::size_t start = bytes.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || bytes.substr(start, 5) != "<?xml") return {};
+  std::size_t end = bytes.find("?>", start);
+  if (end == std::string_view::npos) return {};
+  std::string_view declaration = bytes.substr(start, end - start);
+  std::size_t at = declaration.find("encoding");
+  std::size_t quote = at == std::string_view::npos ? at : declaration.find_first_of("\"'", at);
+  if (quote == std::string_view::npos) return {};
+  std::size_t close = declaration.find(declaration[quote], quote + 1);
+  if (close == std::string_view::npos) return {};
+  return FoldAsciiCase(declaration.substr(quote + 1, close - quote - 1));
 }
+
+bool IsUtf8Name(std::string_view name) { return name == "utf-8" || name == "utf8"; }
+bool IsCp1250Name(std::string_view name) { return name == "windows-1250" || name == "cp1250" || name == "x-cp1250"; }
 
 }  // namespace
 
@@ -482,6 +491,14 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
     withoutMark.assign(bytes);
     withoutMark.replace(0, 3, "   ");
     bytes = withoutMark;
+  }
+  // pugixml reads UTF-8, UTF-16, UTF-32 and Latin-1; Windows-1250, the program's own code page,
+  // is turned into UTF-8 first.
+  const std::string declared = DeclaredEncoding(bytes);
+  std::string fromCp1250;
+  if (IsCp1250Name(declared) && !IsAscii(bytes)) {
+    fromCp1250 = Cp1250ToUtf8(bytes);
+    bytes = fromCp1250;
   }
   pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
   if (!result) {
@@ -498,11 +515,17 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
                     result.encoding == pugi::encoding_utf32_le || result.encoding == pugi::encoding_utf32_be;
   std::string converted = wide ? WideToUtf8(bytes, result.encoding) : std::string();
   std::string_view text = wide ? std::string_view(converted) : bytes;
-  const bool utf8 = wide || (result.encoding == pugi::encoding_utf8 && !DeclaresOtherEncodingThanUtf8(doc));
-  Conformance conformance = ConformanceScan(text, utf8).Run();
+  const bool readAsUtf8 = result.encoding == pugi::encoding_utf8;
+  Conformance conformance = ConformanceScan(text, wide || readAsUtf8).Run();
   if (conformance.Problem) {
     doc.reset();
-    ThrowParseError(text, conformance.Problem, "not well-formed", conformance.Offset);
+    // Another declared encoding was read as UTF-8, which its letters are not: reading them in
+    // the wrong code page would lose them.
+    std::string problem = conformance.Problem;
+    if (readAsUtf8 && problem == kNotUtf8 && !declared.empty() && !IsUtf8Name(declared))
+      problem = FormatText("nieobsługiwane kodowanie znaków „%s” (program czyta UTF-8, UTF-16 i Windows-1250)",
+                           {QuotedFromFile(declared, 30)});
+    ThrowParseError(text, problem.c_str(), "not well-formed", conformance.Offset);
   }
 }
 

@@ -324,3 +324,30 @@ TEST(NodeValue, NonAsciiCharactersInBase64DecodeAsTheChecksumReadsThem) {
 
 }  // namespace
 }  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// A file is read as its declaration says, or refused: never read in the wrong code page, which
+// would make it unreadable once saved in UTF-8.
+TEST(LoadXml, ReadsWindows1250AndRefusesEncodingsItCannotRead) {
+  pugi::xml_document doc;
+  LoadXmlFromBytes(doc, "<?xml version=\"1.0\" encoding=\"windows-1250\"?><wniosek><!-- \xB9\x9C --><span "
+                        "id=\"a\">\xA3\xF3\x64\x9F</span></wniosek>");
+  EXPECT_STREQ(doc.document_element().first_child().value(), " ąś ");
+  EXPECT_STREQ(FindNodeById(doc, "a").child_value(), "Łódź");
+  pugi::xml_document again;
+  EXPECT_NO_THROW(LoadXmlFromBytes(again, SaveXmlToString(doc)));
+
+  try {
+    LoadXmlFromBytes(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><wniosek>\xB1</wniosek>");
+    ADD_FAILURE() << "read in the wrong code page";
+  } catch (const EXmlParseError& e) {
+    EXPECT_NE(std::string(e.what()).find("nieobsługiwane kodowanie znaków „iso-8859-2”"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><wniosek>abc</wniosek>"));
+}
+
+}  // namespace
+}  // namespace wzt
