@@ -212,16 +212,48 @@ class ConformanceScan {
       i_ += 4;
       return SkipPast("-->", "niezakończony komentarz");
     }
-    if (At("<?")) {
-      i_ += 2;
-      return SkipPast("?>", "niezakończona instrukcja przetwarzania");
-    }
+    if (At("<?")) return ProcessingInstruction();
     if (!End() && IsSpace(t_[i_])) {
       SkipSpace();
       return true;
     }
     any = false;
     return true;
+  }
+
+  // "<?target ...?>"; the target "xml" only as the declaration at the very start, which holds
+  // attributes only: read as the parser reads it, so that both see the same document.
+  bool ProcessingInstruction() {
+    std::size_t start = i_;
+    i_ += 2;
+    std::string_view target = Name();
+    if (target.empty()) return Fail(start, "błędna instrukcja przetwarzania");
+    if (target.size() == 3 && FoldAsciiCase(target) == "xml") {
+      if (start != t_.find_first_not_of(" \t\r\n")) return Fail(start, "deklaracja XML nie na początku pliku");
+      for (;;) {
+        std::size_t beforeSpace = i_;
+        SkipSpace();
+        if (At("?>")) {
+          i_ += 2;
+          return true;
+        }
+        if (i_ == beforeSpace || Name().empty()) return Fail(i_, "błędna deklaracja XML");
+        SkipSpace();
+        if (!At("=")) return Fail(i_, "błędna deklaracja XML");
+        ++i_;
+        SkipSpace();
+        if (End() || (t_[i_] != '"' && t_[i_] != '\'')) return Fail(i_, "błędna deklaracja XML");
+        std::size_t close = t_.find(t_[i_], i_ + 1);
+        if (close == std::string_view::npos) return Fail(i_, "błędna deklaracja XML");
+        i_ = close + 1;
+      }
+    }
+    if (At("?>")) {
+      i_ += 2;
+      return true;
+    }
+    if (End() || !IsSpace(t_[i_])) return Fail(i_, "błędna instrukcja przetwarzania");
+    return SkipPast("?>", "niezakończona instrukcja przetwarzania");
   }
 
   bool Prolog() {
@@ -374,8 +406,7 @@ class ConformanceScan {
           i_ += 9;
           if (!SkipPast("]]>", "niezakończona sekcja CDATA")) return false;
         } else if (At("<?")) {
-          i_ += 2;
-          if (!SkipPast("?>", "niezakończona instrukcja przetwarzania")) return false;
+          if (!ProcessingInstruction()) return false;
         } else if (At("<!")) {
           return Fail(i_, "nierozpoznany znacznik");
         } else if (!StartTag()) {
@@ -526,6 +557,15 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
       problem = FormatText("nieobsługiwane kodowanie znaków „%s” (program czyta UTF-8, UTF-16 i Windows-1250)",
                            {QuotedFromFile(declared, 30)});
     ThrowParseError(text, problem.c_str(), "not well-formed", conformance.Offset);
+  }
+  // The tree agrees: one element at the top, nothing else there but comments and instructions.
+  int elements = 0;
+  for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+    elements += node.type() == pugi::node_element;
+    if (elements > 1 || node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+      doc.reset();
+      ThrowParseError(text, "treść po elemencie głównym", "not well-formed", text.size());
+    }
   }
 }
 

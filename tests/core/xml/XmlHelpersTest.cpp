@@ -351,3 +351,27 @@ TEST(LoadXml, ReadsWindows1250AndRefusesEncodingsItCannotRead) {
 
 }  // namespace
 }  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// The declaration is read as the parser reads it: one that ends in "/>" made the scan look for
+// "?>" further on while the parser saw several root elements (found by the fuzz target).
+TEST(LoadXml, TheDeclarationIsReadAsTheParserReadsIt) {
+  const std::string refused[] = {
+      "<?xml version=\"1.0\"/><a id=\"x\"/><b id=\"y\"/><?pi ?>",
+      "<a/><?xml version=\"1.0\"?>",
+      "<?xml version=\"1.0\" x?><a/>",
+      "<?" "?><a/>",
+      "<?pi?x?><a/>",
+  };
+  for (const std::string& xml : refused) {
+    pugi::xml_document doc;
+    EXPECT_THROW(LoadXmlFromBytes(doc, xml), EXmlParseError) << xml;
+  }
+  pugi::xml_document doc;
+  EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<?xml version='1.0' encoding=\"UTF-8\" ?><?pi a?b <c/> ?><a><?pi?></a>"));
+}
+
+}  // namespace
+}  // namespace wzt
