@@ -1,9 +1,9 @@
 #include "app/CellEditor.hpp"
 
 #include "app/BalloonHint.hpp"
-#include "app/GridPainter.hpp"
 #include "app/GridWidget.hpp"
 #include "app/TypedKeys.hpp"
+#include "print/GridPainter.hpp"
 #include "core/grid/CellKeyFilter.hpp"
 
 #include <QApplication>
@@ -231,7 +231,7 @@ void CellEditor::SetEditText(const QString& text) {
 }
 
 void CellEditor::TakeCellSettings() {
-  field_->setAlignment(HorizontalAlignment(cell_->Alignment()) | Qt::AlignVCenter);
+  field_->setAlignment(print::HorizontalAlignment(cell_->Alignment()) | Qt::AlignVCenter);
   dateButton_->setVisible(cell_->Kind() == CellKind::Date);
   LayOutParts();
 }

@@ -1,8 +1,8 @@
 #include "app/GridWidget.hpp"
 
 #include "app/CellEditor.hpp"
-#include "app/GridPainter.hpp"
 #include "app/TypedKeys.hpp"
+#include "print/GridPainter.hpp"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -177,10 +177,10 @@ bool GridWidget::event(QEvent* event) {
 
 void GridWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.fillRect(event->rect(), ToQColor(grid_.Color()));
+  painter.fillRect(event->rect(), print::ToQColor(grid_.Color()));
   if (grid_.UpdateCount() > 0) return;
   painter.setFont(font());
-  const CellPaintState state{isEnabled(), palette().color(QPalette::Button)};
+  const print::CellPaintState state{isEnabled(), palette().color(QPalette::Button)};
   const Band scrollingCols{grid_.FixedCols(), grid_.ColCount(), true};
   const Band fixedCols{0, grid_.FixedCols(), false};
   const Band scrollingRows{grid_.FixedRows(), grid_.RowCount(), true};
@@ -190,7 +190,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     for (const Band& cols : {scrollingCols, fixedCols}) PaintRegion(painter, event->rect(), cols, rows, state);
 }
 
-void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, Band rows, const CellPaintState& state) {
+void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, Band rows, const print::CellPaintState& state) {
   if (cols.first >= cols.end || rows.first >= rows.end) return;
   const QPoint offset = ScrollOffset(cols.scrolls, rows.scrolls);
   const QPoint fixedCorner(FixedColumnsWidth(grid_), FixedRowsHeight(grid_));
@@ -214,7 +214,7 @@ void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, B
       const int right = left + grid_.ColWidth(col);
       if (bottom >= region.top() && right >= region.left()) {
         const TCell& cell = grid_.GetCell(col, row);
-        if (painted.insert(&cell).second) PaintCell(painter, cell, BlockRect(cell, offset), state);
+        if (painted.insert(&cell).second) print::PaintCell(painter, cell, BlockRect(cell, offset), state);
       }
       left = right + TStringGridEx::kGridLineWidth;
     }

@@ -1,15 +1,18 @@
 #pragma once
-#include "app/QtTextMeasure.hpp"
+#include "print/QtTextMeasure.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/grid/StringGridEx.hpp"
 
 #include <QAbstractScrollArea>
 #include <optional>
 
+namespace wzt::print {
+struct CellPaintState;
+}
+
 namespace wzt::app {
 
 class CellEditor;
-struct CellPaintState;
 
 // The window's extended grid: draws its TStringGridEx (header rows and columns stay in place
 // while the rest scrolls) and edits it through its cell editor. Clicking or moving to an editable
@@ -72,11 +75,11 @@ class GridWidget : public QAbstractScrollArea {
   void UpdateScrollBars();
   QPoint ScrollOffset(bool colScrolls, bool rowScrolls) const;
   QRect BlockRect(const TCell& cell, QPoint offset) const;
-  void PaintRegion(QPainter& painter, const QRect& dirty, Band cols, Band rows, const CellPaintState& state);
+  void PaintRegion(QPainter& painter, const QRect& dirty, Band cols, Band rows, const print::CellPaintState& state);
   void EnsureVisible(GridPosition position);
   int RowsPerPage() const;
 
-  QtTextMeasure measure_;
+  print::QtTextMeasure measure_;
   TStringGridEx grid_;
   CellEditor* editor_;
 };

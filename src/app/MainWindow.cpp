@@ -1,9 +1,9 @@
 #include "app/MainWindow.hpp"
 
 #include "app/BalloonHint.hpp"
-#include "app/DatePicker.hpp"
+#include "app/FileCommands.hpp"
 #include "app/GridWidget.hpp"
-#include "app/TypedKeys.hpp"
+#include "app/NavigatorItemModel.hpp"
 #include "app/Notifications.hpp"
 #include "app/PageLayout.hpp"
 #include "app/StatusPanels.hpp"
@@ -12,12 +12,9 @@
 #include "core/text/Format.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/ProgramVersion.hpp"
-#include "core/document/SafeFile.hpp"
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
-#include "core/validation/Dates.hpp"
-#include "core/validation/FieldChecks.hpp"
 #include "core/validation/KeyFilters.hpp"
 #include "core/validation/Messages.hpp"
 
@@ -27,10 +24,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +40,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -95,57 +90,7 @@ const ActionIcon kActionIcons[] = {
     {"EditSelectAll", "edit-select-all"},
 };
 
-QString FileFilter() { return "Wniosek WZT (*.wzt)"; }
-
-// The description entry of a widget's control, looked up by the widget's base name.
-const ControlSpec* EntryOf(const QString& baseName) {
-  static const std::map<QString, const ControlSpec*> entries = [] {
-    std::map<QString, const ControlSpec*> byName;
-    for (const ControlSpec& entry : FormControls()) byName[QString::fromStdString(entry.Name)] = &entry;
-    return byName;
-  }();
-  auto found = entries.find(baseName);
-  return found == entries.end() ? nullptr : found->second;
-}
-
 }  // namespace
-
-// ---- Default dialogs -----------------------------------------------------------------------------
-
-Answer UserDialogs::AskYesNoCancel(QWidget* parent, const QString& question) {
-  return app::AskYesNoCancel(parent, question);
-}
-
-bool UserDialogs::AskYesNo(QWidget* parent, const QString& question) { return app::AskYesNo(parent, question); }
-
-std::optional<QString> UserDialogs::OpenFileName(QWidget* parent) {
-  QFileDialog dialog(parent, "Otwórz wniosek", QString(), FileFilter());
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix("wzt");
-  dialog.selectFile("Wniosek");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
-}
-
-std::optional<QString> UserDialogs::SaveFileName(QWidget* parent) {
-  QFileDialog dialog(parent, "Zapisz wniosek", QString(), FileFilter());
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("wzt");
-  dialog.selectFile("Wniosek");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
-}
-
-std::optional<QDate> UserDialogs::PickDate(QWidget* button, QDate preset) { return app::PickDate(button, preset); }
-
-void UserDialogs::Show(QWidget* parent, MessageKind kind, const QString& text) {
-  switch (kind) {
-    case MessageKind::Information: return ShowInformation(parent, text);
-    case MessageKind::Warning: return ShowWarning(parent, text);
-    case MessageKind::Error: return ShowError(parent, text);
-    case MessageKind::Plain: return ShowPlain(parent, text);
-  }
-}
 
 // ---- The window ------------------------------------------------------------------------------------
 
@@ -168,21 +113,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
       *statusBar(), QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
 
   conditionalFields_ = std::make_unique<ConditionalFields>();
-  host_->DateButtonClicked = [this](QLineEdit* field, QWidget* button) {
-    QDate preset = QDate::fromString(field->text().trimmed(), "yyyy-MM-dd");
-    std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
-    if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
-  };
-  host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
-  host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
-  host_->Navigator().Changed = [this] { MirrorNavigator(); };
-  host_->Navigator().Selected = [this](NavigatorNode* node, bool) {
-    mirroring_ = true;
-    navigatorTree_->clearSelection();
-    for (const auto& [item, mirrored] : nodesByItem_)
-      if (mirrored == node) navigatorTree_->setCurrentItem(item);
-    mirroring_ = false;
-  };
+  ConnectHost();
 
   layoutStep_ = new QTimer(this);
   layoutStep_->setSingleShot(true);
@@ -202,7 +133,40 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
 
 TMain::~TMain() {
   qApp->removeEventFilter(this);
-  document_.reset();
+  // The fields lose the focus on their way out: nothing is checked or reported any more.
+  host_->Reports = {};
+  files_.reset();  // the document empties the controls as it goes
+  delete takeCentralWidget();
+}
+
+TDocument* TMain::Document() const { return files_->Document(); }
+
+bool TMain::EditingShown() const { return printPreviewNotebook_->currentIndex() == 0; }
+
+// What the file commands and the pages built from the form description ask of the window.
+void TMain::ConnectHost() {
+  files_ = std::make_unique<FileCommands>(*this, *dialogs_, *host_);
+  files_->EditingShown = [this] { return EditingShown(); };
+  files_->DocumentShown = [this] { LayoutPass(*mainNotebook_, false); };  // every page at its size before the first look
+  files_->Done = [this] { RefreshNow(); };
+  host_->DateButtonClicked = [this](QLineEdit* field, QWidget* button) {
+    QDate preset = QDate::fromString(field->text().trimmed(), "yyyy-MM-dd");
+    std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
+    if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
+  };
+  host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
+  host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
+  host_->Reports.Hint = [this](QWidget* field, const BalloonHint& hint) { balloon_->ShowFor(field, hint); };
+  host_->Reports.CheckFailed = [this](QWidget* field, const QString& message) {
+    notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", message, field, Document()->CurrentJob());
+  };
+  host_->Reports.Checking = [this] { return Document() != nullptr; };
+  host_->Navigator().Selected = [this](NavigatorNode* node, bool) {
+    mirroring_ = true;
+    navigatorTree_->clearSelection();
+    if (QModelIndex index = navigatorItems_->IndexOf(node); index.isValid()) navigatorTree_->setCurrentIndex(index);
+    mirroring_ = false;
+  };
 }
 
 void TMain::CreateActions() {
@@ -216,11 +180,11 @@ void TMain::CreateActions() {
   }
   for (const ActionIcon& icon : kActionIcons)
     Action(icon.action)->setIcon(QIcon::fromTheme(icon.themeName));
-  connect(Action("NewWniosek"), &QAction::triggered, this, &TMain::NewWniosekExecute);
-  connect(Action("OpenWniosek"), &QAction::triggered, this, &TMain::OpenWniosekExecute);
-  connect(Action("SaveWniosek"), &QAction::triggered, this, &TMain::SaveWniosekExecute);
-  connect(Action("SaveWnisekAs"), &QAction::triggered, this, &TMain::SaveWnisekAsExecute);
-  connect(Action("ExitApplication"), &QAction::triggered, this, &TMain::ExitApplicationExecute);
+  connect(Action("NewWniosek"), &QAction::triggered, this, [this] { files_->New(); });
+  connect(Action("OpenWniosek"), &QAction::triggered, this, [this] { files_->Open(); });
+  connect(Action("SaveWniosek"), &QAction::triggered, this, [this] { files_->Save(); });
+  connect(Action("SaveWnisekAs"), &QAction::triggered, this, [this] { files_->SaveAs(); });
+  connect(Action("ExitApplication"), &QAction::triggered, this, &TMain::close);
   connect(Action("EditNieDotyczy"), &QAction::triggered, this, &TMain::EditNieDotyczyExecute);
   auto onFocused = [this](const char* name, auto lineEdit, auto memo) {
     connect(Action(name), &QAction::triggered, this, [lineEdit, memo] {
@@ -279,26 +243,6 @@ QWidget* TMain::CreateEditPage() {
   splitter->setObjectName("MainSplitter");
   splitter->setHandleWidth(4);
 
-  navigatorTree_ = new QTreeWidget(splitter);
-  navigatorTree_->setObjectName("NavigatorTreeView");
-  navigatorTree_->setHeaderHidden(true);
-  navigatorTree_->setFocusPolicy(Qt::NoFocus);
-  navigatorTree_->setIndentation(19);
-  navigatorTree_->setMinimumWidth(50);
-  // The navigator is no Tab stop; F6 takes the keyboard to it, and its arrow keys browse.
-  auto* toNavigator = new QShortcut(QKeySequence(Qt::Key_F6), this);
-  connect(toNavigator, &QShortcut::activated, navigatorTree_, [this] { navigatorTree_->setFocus(Qt::ShortcutFocusReason); });
-  navigatorTree_->setStatusTip("Klawisz F6 przenosi tutaj kursor; strzałki wybierają część wniosku.");
-  navigatorDelay_ = new QTimer(this);
-  navigatorDelay_->setSingleShot(true);
-  navigatorDelay_->setInterval(500);  // arrow keys browse the tree without switching pages
-  connect(navigatorTree_, &QTreeWidget::itemSelectionChanged, this, &TMain::NavigatorSelectionChanged);
-  connect(navigatorDelay_, &QTimer::timeout, this, [this] {
-    QTreeWidgetItem* item = navigatorTree_->currentItem();
-    auto found = nodesByItem_.find(item);
-    if (found != nodesByItem_.end()) ShowNavigatorNode(*found->second);
-  });
-
   auto* notebookPanel = new QWidget(splitter);
   notebookPanel->setObjectName("MainNotebookPanel");
   auto* notebookColumn = new QVBoxLayout(notebookPanel);
@@ -307,6 +251,7 @@ QWidget* TMain::CreateEditPage() {
   connect(notifications_, &NotificationBar::GoTo, this, &TMain::GoToControl);
   notebookColumn->addWidget(notifications_);
   mainNotebook_ = new QStackedWidget(notebookPanel);
+  host_ = std::make_unique<QtFormHost>(*mainNotebook_);
   mainNotebook_->setObjectName("MainNotebook");
   notebookColumn->addWidget(mainNotebook_, 1);
   auto* welcome = new WelcomePage(Action("NewWniosek"), Action("OpenWniosek"));
@@ -318,9 +263,8 @@ QWidget* TMain::CreateEditPage() {
                                .toStdString()});
   });
   mainNotebook_->addWidget(welcome);
-  host_ = std::make_unique<QtFormHost>(*mainNotebook_);
 
-  splitter->addWidget(navigatorTree_);
+  splitter->addWidget(CreateNavigator(splitter));
   splitter->addWidget(notebookPanel);
   splitter->setSizes({233, 667});
   splitter->setStretchFactor(1, 1);
@@ -328,129 +272,42 @@ QWidget* TMain::CreateEditPage() {
   return page;
 }
 
-// ---- File commands -----------------------------------------------------------------------------
-
-bool TMain::FinishEditing() {
-  // A cell being edited is committed first; a refused value stays open with its balloon, and
-  // the command waits until it is corrected.
-  return EndCellEditing(*this);
+// The navigator: a view of the core's tree. Choosing a node shows its part of the application
+// after a short delay, so that the arrow keys browse the tree without switching pages.
+QWidget* TMain::CreateNavigator(QWidget* parent) {
+  navigatorTree_ = new QTreeView(parent);
+  navigatorTree_->setObjectName("NavigatorTreeView");
+  navigatorTree_->setHeaderHidden(true);
+  navigatorTree_->setFocusPolicy(Qt::NoFocus);
+  navigatorTree_->setIndentation(19);
+  navigatorTree_->setMinimumWidth(50);
+  navigatorTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  navigatorItems_ = new NavigatorItemModel(host_->Navigator(), navigatorTree_);
+  navigatorTree_->setModel(navigatorItems_);
+  connect(navigatorItems_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { mirroring_ = true; });
+  connect(navigatorItems_, &QAbstractItemModel::modelReset, this, [this] {
+    ExpandNavigator();
+    mirroring_ = false;
+  });
+  // The navigator is no Tab stop; F6 takes the keyboard to it, and its arrow keys browse.
+  auto* toNavigator = new QShortcut(QKeySequence(Qt::Key_F6), this);
+  connect(toNavigator, &QShortcut::activated, navigatorTree_, [this] { navigatorTree_->setFocus(Qt::ShortcutFocusReason); });
+  navigatorTree_->setStatusTip("Klawisz F6 przenosi tutaj kursor; strzałki wybierają część wniosku.");
+  navigatorDelay_ = new QTimer(this);
+  navigatorDelay_->setSingleShot(true);
+  navigatorDelay_->setInterval(500);
+  connect(navigatorTree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!mirroring_) navigatorDelay_->start();
+  });
+  connect(navigatorDelay_, &QTimer::timeout, this, &TMain::ShowChosenNavigatorNode);
+  return navigatorTree_;
 }
 
-bool TMain::SaveChangesFirst(const QString& question) {
-  if (!FinishEditing()) return false;
-  if (!document_ || !document_->IsModified()) return true;
-  switch (dialogs_->AskYesNoCancel(this, question)) {
-    case Answer::Yes: return SaveWniosekExecute();
-    case Answer::No: return true;
-    case Answer::Cancel: return false;
-  }
-  return false;
-}
-
-void TMain::CloseDocument() {
-  document_.reset();
-  host_->ShowPage(Page::Welcome);
-  host_->Navigator().Clear();
-  host_->ClearControls();
-}
-
-void TMain::ReportFailure(const std::exception& failure) {
-  dialogs_->Show(this, MessageKind::Error, FromCoreText(failure.what()));
-}
-
-void TMain::CreateDocument(const std::string& fileName) {
-  try {
-    document_ = std::make_unique<TDocument>(*host_, fileName);
-    host_->ShowPage(Page::Introduction);
-    LayoutPass(*mainNotebook_, false);  // every page at its size before the first look
-  } catch (const std::exception& failure) {
-    document_.reset();
-    host_->ShowPage(Page::Welcome);
-    ReportFailure(failure);
-  }
-  RefreshNow();
-}
-
-void TMain::NewWniosekExecute() {
-  if (printPreviewNotebook_->currentIndex() != 0) return;
-  if (!SaveChangesFirst("Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
-    return;
-  CloseDocument();
-  CreateDocument("");
-}
-
-void TMain::OpenWniosekExecute() {
-  if (printPreviewNotebook_->currentIndex() != 0) return;
-  if (!SaveChangesFirst(
-          "Aktualny Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
-    return;
-  CloseDocument();
-  RefreshNow();
-  std::optional<QString> path = dialogs_->OpenFileName(this);
-  if (path) OpenFile(*path);
-}
-
-void TMain::OpenFile(const QString& path) {
-  CloseDocument();
-  CreateDocument(path.toStdString());
-}
-
-bool TMain::SaveWniosekExecute() {
-  if (!document_ || !FinishEditing()) return false;
-  try {
-    if (!QString::fromStdString(document_->FileName()).trimmed().isEmpty()) {
-      // Another program may have changed the file since it was opened or saved here.
-      if (document_->ChangedOnDisk() &&
-          !dialogs_->AskYesNo(this, FromCoreText(FormatText(
-                                        "Plik „%s” został zmieniony przez inny program od czasu, gdy wniosek został "
-                                        "tu wczytany lub zapisany.\r\nCzy zastąpić go wnioskiem z tego okna? "
-                                        "(Zmieniony plik zostanie zachowany jako kopia .bak)",
-                                        {document_->FileName()}))))
-        return false;
-      document_->Save();
-    } else {
-      std::optional<QString> path = dialogs_->SaveFileName(this);
-      if (!path) return false;
-      document_->SaveAs(path->toStdString());
-    }
-  } catch (const EFileReadOnly& refusal) {
-    // A file the user may not write to: the application can still be saved under another name.
-    if (!dialogs_->AskYesNo(this, FromCoreText(refusal.what()) + "\n\nCzy zapisać wniosek teraz pod inną nazwą?"))
-      return false;
-    return SaveUnderChosenName();
-  } catch (const std::exception& failure) {
-    ReportFailure(failure);
-    return false;
-  }
-  RefreshNow();
-  return true;
-}
-
-bool TMain::SaveUnderChosenName() {
-  std::optional<QString> path = dialogs_->SaveFileName(this);
-  if (!path) return false;
-  bool saved = false;
-  try {
-    document_->SaveAs(path->toStdString());
-    saved = true;
-  } catch (const std::exception& failure) {
-    ReportFailure(failure);
-  }
-  RefreshNow();
-  return saved;
-}
-
-void TMain::SaveWnisekAsExecute() {
-  if (printPreviewNotebook_->currentIndex() != 0 || !document_ || !FinishEditing()) return;
-  SaveUnderChosenName();
-}
-
-void TMain::ExitApplicationExecute() { close(); }
+// ---- Commands ----------------------------------------------------------------------------------
 
 void TMain::closeEvent(QCloseEvent* event) {
   balloon_->HideTip();
-  if (!SaveChangesFirst(
-          "Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać przed zamknięciem aplikacji?")) {
+  if (!files_->MayClose()) {
     event->ignore();
     return;
   }
@@ -473,67 +330,25 @@ void TMain::EditNieDotyczyExecute() {
 
 // ---- Navigator ---------------------------------------------------------------------------------
 
-void TMain::MirrorNavigator() {
-  mirroring_ = true;
-  navigatorTree_->clear();
-  nodesByItem_.clear();
-  std::function<void(const NavigatorNode&, QTreeWidgetItem*)> add = [&](const NavigatorNode& node,
-                                                                        QTreeWidgetItem* parent) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(navigatorTree_);
-    item->setText(0, QString::fromStdString(node.Caption));
-    nodesByItem_[item] = &node;
-    for (const auto& child : node.Children) add(*child, item);
-    item->setExpanded(node.Expanded);
-  };
-  for (const auto& top : host_->Navigator().Root().Children) add(*top, nullptr);
-  mirroring_ = false;
-}
-
-void TMain::NavigatorSelectionChanged() {
-  if (mirroring_) return;
-  navigatorDelay_->start();
-}
-
-void TMain::ShowNavigatorNode(const NavigatorNode& node) {
-  if (!document_) return;
-  std::vector<std::string> path = node.Path();
-  const std::string& root = path.front();
-  // A section node names its header by its place among its siblings ("A_Chapter3").
-  auto headerOf = [&](const char* prefix, std::size_t sectionDepth) -> std::string {
-    if (path.size() <= sectionDepth) return {};
-    const auto& siblings = node.Parent->Children;
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-      if (siblings[i].get() == &node) return prefix + std::to_string(i + 1);
-    return {};
-  };
-  try {
-    if (root == "Weryfikacja Wniosku") {
-      host_->ShowPage(Page::Verification);
-      host_->Navigator().Select(nullptr, true);
-    } else if (root == "Załączniki" && path.size() == 2) {
-      TAttachment& attachment = document_->GetAttachmentByName(path[1]);
-      if (attachment.JobNo >= 0) document_->SelectJob(attachment.JobNo, false);
-      host_->ShowPage(attachment.ShownOn);
-      ScrollShownPage("");
-    } else if (root == "Wniosek") {
-      const std::string section = path.size() > 1 ? path[1] : "Wstęp";
-      if (section == "Wstęp") {
-        host_->ShowPage(Page::Introduction);
-        ScrollShownPage(path.size() > 2 ? "W_Chapter1" : "W_Chapter0");
-      } else if (section == "Dane i informacje o Wnioskodawcy") {
-        host_->ShowPage(Page::PartA);
-        ScrollShownPage(headerOf("A_Chapter", 2));
-      } else if (path.size() == 2) {
-        host_->ShowPage(Page::Tasks);
-      } else {
-        int task = std::stoi(path[2].substr(std::string("Zadanie ").size()));
-        document_->SelectJob(task - 1, false);
-        host_->ShowPage(Page::Task);
-        ScrollShownPage(headerOf("B_Chapter", 3));
-      }
+void TMain::ExpandNavigator() {
+  std::function<void(const QModelIndex&)> expand = [&](const QModelIndex& parent) {
+    for (int row = 0; row < navigatorItems_->rowCount(parent); ++row) {
+      QModelIndex index = navigatorItems_->index(row, 0, parent);
+      if (navigatorItems_->NodeOf(index)->Expanded) navigatorTree_->expand(index);
+      expand(index);
     }
+  };
+  expand({});
+}
+
+void TMain::ShowChosenNavigatorNode() {
+  const NavigatorNode* node = navigatorItems_->NodeOf(navigatorTree_->currentIndex());
+  if (!Document() || !node) return;
+  try {
+    const NavigatorRoute* route = Document()->ShowNavigatorNode(*node);
+    if (route && route->Scrolls) ScrollShownPage(route->Header);
   } catch (const std::exception& failure) {
-    ReportFailure(failure);
+    dialogs_->ReportFailure(this, failure);
   }
   RefreshNow();
 }
@@ -552,21 +367,19 @@ void TMain::ScrollShownPage(const std::string& header) {
 // The link of a row of part A to its statement: after asking, the statement's page from its top,
 // its node chosen in the navigator.
 void TMain::OpenAttachmentLink(const AttachmentLinkSpec& link) {
-  if (!document_) return;
+  if (!Document()) return;
   const std::string question = FormatText("Chy chcesz teraz przejść do edycji załącznika \"%s\"?", {link.RowLabel});
   if (!dialogs_->AskYesNo(this, QString::fromStdString(question))) return;
   host_->ShowPage(link.Target);
   ScrollShownPage("");
-  NavigatorNode* attachments = host_->Navigator().Root().FindChild("Załączniki");
-  if (NavigatorNode* node = attachments ? attachments->FindChild(PageOf(link.Target).Attachment.Caption) : nullptr)
-    host_->Navigator().Select(node, true);
+  if (NavigatorNode* node = host_->Navigator().NodeLeadingTo(link.Target)) host_->Navigator().Select(node, true);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------
 
-// The window filters every event of the application: input schedules the idle pass, and the
-// data fields (marked with their base name) get their key filters and checks on leaving.
-bool TMain::eventFilter(QObject* watched, QEvent* event) {
+// The window filters every event of the application: input schedules the idle pass, and the wheel
+// over a page scrolls the page. The fields guard themselves (FieldGuard).
+bool TMain::eventFilter(QObject*, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonRelease:
@@ -577,25 +390,6 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   if (event->type() == QEvent::Wheel) return WheelOverPage(*static_cast<QWheelEvent*>(event));
-  // Only typing into and leaving a data field concern it; every other event passes at once.
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusOut) return false;
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  const ControlSpec* entry = edit ? EntryOf(edit->property("baseName").toString()) : nullptr;
-  if (!entry || edit->isReadOnly()) return false;
-
-  if (event->type() == QEvent::KeyPress) {
-    std::optional<char32_t> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
-    if (!typed) return false;
-    return ApplyKeyPressResult(*edit, FilterKeyPress(entry->Filter, edit->text().toStdString(), *typed),
-                               [this, edit](const BalloonHint& hint) { balloon_->ShowFor(edit, hint); });
-  }
-  if (event->type() == QEvent::FocusOut && entry->ExitCheck && document_) {
-    FieldExitCheck check = CheckFieldOnExit(*entry->ExitCheck, edit->text().toStdString(), Today());
-    if (check.newText) edit->setText(QString::fromStdString(*check.newText));
-    if (!check.valid)
-      notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", FromCoreText(std::string(check.message)), edit,
-                          document_->CurrentJob());
-  }
   return false;
 }
 
@@ -618,11 +412,12 @@ bool TMain::WheelOverPage(QWheelEvent& wheel) {
 }
 
 void TMain::GoToControl(QWidget* control, int task) {
-  if (!document_ || !control) return;
+  TDocument* document = Document();
+  if (!document || !control) return;
   try {
-    if (task >= 0 && task < document_->JobsCount()) document_->SelectJob(task, true);
+    if (task >= 0 && task < document->JobsCount()) document->SelectJob(task, true);
   } catch (const std::exception& failure) {
-    ReportFailure(failure);
+    dialogs_->ReportFailure(this, failure);
     return;
   }
   QScrollArea* area = NotebookPageOf(*mainNotebook_, control);
@@ -648,19 +443,20 @@ void TMain::ScheduleRefresh() {
 void TMain::RefreshNow() {
   QString title = "DORVA - Generator Wniosków WZT";
   bool modified = false;
-  if (!document_) {
+  TDocument* document = Document();
+  if (!document) {
     title += " - [brak dokumentu]";
   } else {
-    QString name = QFileInfo(QString::fromStdString(document_->FileName())).fileName();
+    QString name = QFileInfo(QString::fromStdString(document->FileName())).fileName();
     title += name.isEmpty() ? " - [Nowy Wniosek]" : " - [" + name + "]";
-    modified = document_->IsModified();
+    modified = document->IsModified();
     if (modified) title += " *";
-    if (!document_->SavedCRC().empty())
-      title += " :: Suma Kontrolna: [" + QString::fromStdString(document_->SavedCRC()) + "]";
+    if (!document->SavedCRC().empty())
+      title += " :: Suma Kontrolna: [" + QString::fromStdString(document->SavedCRC()) + "]";
   }
   if (windowTitle() != title) setWindowTitle(title);
 
-  bool editPage = printPreviewNotebook_->currentIndex() == 0;
+  bool editPage = EditingShown();
   Action("OpenWniosek")->setEnabled(editPage);
   QWidget* focused = QApplication::focusWidget();
   bool textField = IsTextField(focused) || qobject_cast<QLineEdit*>(focused);
@@ -671,11 +467,11 @@ void TMain::RefreshNow() {
   auto* memo = qobject_cast<QPlainTextEdit*>(focused);
   Action("EditClear")->setEnabled(editPage && ((edit && edit->hasSelectedText()) ||
                                                (memo && memo->textCursor().hasSelection())));
-  Action("SaveWniosek")->setEnabled(document_ && modified);
-  Action("SaveWnisekAs")->setEnabled(document_ != nullptr);
-  Action("EditVerify")->setEnabled(document_ != nullptr);
+  Action("SaveWniosek")->setEnabled(document && modified);
+  Action("SaveWnisekAs")->setEnabled(document != nullptr);
+  Action("EditVerify")->setEnabled(document != nullptr);
   if (editPage && host_->Built()) {
-    conditionalFields_->Apply(*host_, document_ ? document_->CurrentJob() + 1 : 0);
+    conditionalFields_->Apply(*host_, document ? document->CurrentJob() + 1 : 0);
     // Fields whose height is still on its way get further passes until they arrive.
     if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
   }

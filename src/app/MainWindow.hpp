@@ -1,63 +1,47 @@
 #pragma once
-#include "app/MessageBoxes.hpp"
-#include "core/form/FormControl.hpp"
+#include "app/UserDialogs.hpp"
 
-#include <QDate>
 #include <QMainWindow>
-#include <QPointer>
 #include <map>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class QTreeView;
 class QWheelEvent;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace wzt {
 struct AttachmentLinkSpec;
 class ConditionalFields;
 class TDocument;
-struct NavigatorNode;
 }
 
 namespace wzt::app {
 
 class QtFormHost;
 class BalloonTip;
+class FileCommands;
+class NavigatorItemModel;
 class NotificationBar;
 class StatusPanels;
 
-// Questions and file dialogs of the window, replaceable so that tests can answer them.
-class UserDialogs {
- public:
-  virtual ~UserDialogs() = default;
-  virtual Answer AskYesNoCancel(QWidget* parent, const QString& question);
-  virtual bool AskYesNo(QWidget* parent, const QString& question);
-  virtual std::optional<QString> OpenFileName(QWidget* parent);
-  virtual std::optional<QString> SaveFileName(QWidget* parent);
-  virtual void Show(QWidget* parent, MessageKind kind, const QString& text);
-  virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
-};
-
-// The program's one window.
+// The program's one window: it assembles the actions, the navigator, the pages and the file
+// commands, and runs the idle refresh.
 class TMain : public QMainWindow {
   Q_OBJECT
  public:
   explicit TMain(std::unique_ptr<UserDialogs> dialogs = nullptr);
   ~TMain() override;
 
-  // Opens a file as "Otwórz wniosek" does once the file is chosen.
-  void OpenFile(const QString& path);
-
-  TDocument* Document() const { return document_.get(); }
+  FileCommands& Files() const { return *files_; }
+  TDocument* Document() const;
   QtFormHost& Host() const { return *host_; }
   QAction* Action(const QString& name) const;
   QStackedWidget& MainNotebook() const { return *mainNotebook_; }
-  QTreeWidget& NavigatorTree() const { return *navigatorTree_; }
+  QTreeView& NavigatorTree() const { return *navigatorTree_; }
+  NavigatorItemModel& NavigatorItems() const { return *navigatorItems_; }
   // One idle pass: title, commands, field colours.
   void RefreshNow();
   BalloonTip& Balloon() const { return *balloon_; }
@@ -66,11 +50,6 @@ class TMain : public QMainWindow {
   void GoToControl(QWidget* control, int task);
 
  public slots:
-  void NewWniosekExecute();
-  void OpenWniosekExecute();
-  bool SaveWniosekExecute();
-  void SaveWnisekAsExecute();
-  void ExitApplicationExecute();
   void EditNieDotyczyExecute();
 
  protected:
@@ -81,16 +60,11 @@ class TMain : public QMainWindow {
   void CreateActions();
   void CreateMenusAndToolbar();
   QWidget* CreateEditPage();
-  bool FinishEditing();
-  bool SaveChangesFirst(const QString& question);
-  void CloseDocument();
-  void CreateDocument(const std::string& fileName);
-  void ReportFailure(const std::exception& failure);
-  // "Zapisz wniosek jako...": asks for a name and saves there; false when cancelled or failed.
-  bool SaveUnderChosenName();
-  void MirrorNavigator();
-  void NavigatorSelectionChanged();
-  void ShowNavigatorNode(const NavigatorNode& node);
+  QWidget* CreateNavigator(QWidget* parent);
+  void ConnectHost();
+  bool EditingShown() const;
+  void ExpandNavigator();
+  void ShowChosenNavigatorNode();
   void ScheduleRefresh();
   void ScheduleLayoutStep();
   void OpenAttachmentLink(const AttachmentLinkSpec& link);
@@ -101,7 +75,8 @@ class TMain : public QMainWindow {
   std::map<QString, QAction*> actions_;
   QStackedWidget* printPreviewNotebook_ = nullptr;
   QStackedWidget* mainNotebook_ = nullptr;
-  QTreeWidget* navigatorTree_ = nullptr;
+  QTreeView* navigatorTree_ = nullptr;
+  NavigatorItemModel* navigatorItems_ = nullptr;
   std::unique_ptr<StatusPanels> statusPanels_;
   QTimer* navigatorDelay_ = nullptr;
   QTimer* refreshTimer_ = nullptr;
@@ -111,10 +86,9 @@ class TMain : public QMainWindow {
   BalloonTip* balloon_ = nullptr;
   NotificationBar* notifications_ = nullptr;
   std::unique_ptr<QtFormHost> host_;
-  std::unique_ptr<TDocument> document_;
+  std::unique_ptr<FileCommands> files_;
   std::unique_ptr<ConditionalFields> conditionalFields_;
-  std::map<QTreeWidgetItem*, const NavigatorNode*> nodesByItem_;
-  bool mirroring_ = false;
+  bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
 };
 

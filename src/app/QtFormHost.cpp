@@ -1,29 +1,16 @@
 #include "app/QtFormHost.hpp"
 
-#include "app/GridWidget.hpp"
-#include "app/QtExtendedGrid.hpp"
+#include "app/ControlFactories.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
-#include "core/validation/KeyFilters.hpp"
-#include "core/form/ListTableAccess.hpp"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -66,33 +53,6 @@ class SectionHeader : public QLabel {
 };
 
 QLabel* MakeSectionHeader(const QString& title, QWidget* parent) { return new SectionHeader(title, parent); }
-
-// Typed characters go through the field's key filter one by one; several characters arriving
-// at once (a paste, a drop) are filtered here the same way, and what typing could not have put
-// into the field is left out.
-void FilterInsertions(QLineEdit* edit, KeyFilter filter) {
-  auto before = std::make_shared<QString>();
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [before](const QString& text) { *before = text; });
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, filter, before](const QString& text) {
-    qsizetype prefix = 0;
-    while (prefix < before->size() && prefix < text.size() && (*before)[prefix] == text[prefix]) ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < before->size() - prefix && suffix < text.size() - prefix &&
-           (*before)[before->size() - 1 - suffix] == text[text.size() - 1 - suffix])
-      ++suffix;
-    QString inserted = text.mid(prefix, text.size() - prefix - suffix);
-    if (inserted.size() <= 1) return;  // a typed character: its key filter has run
-    QString kept = QString::fromStdString(FilterInsertedText(filter, inserted.toStdString()));
-    if (kept == inserted) return;
-    QApplication::beep();
-    edit->setText(text.left(prefix) + kept + text.right(suffix));
-    edit->setCursorPosition(static_cast<int>(prefix + kept.size()));
-  });
-}
-
-QString CaptionOf(const ControlSpec& entry) {
-  return ToQt(entry.Caption.empty() ? entry.Name : entry.Caption);
-}
 
 // Captions stand in one column of the same width on every page, with their note in smaller
 // grey type below.
@@ -160,6 +120,19 @@ class AttachmentLinkLabel : public QLabel {
   std::function<void(const AttachmentLinkSpec&)>& clicked_;
 };
 
+// A control's row on its page, with its caption where its kind wants it.
+void PlaceRow(QFormLayout& form, RowPlacement placement, const ControlSpec& entry, QWidget* row) {
+  switch (placement) {
+    case RowPlacement::Alone:
+      return form.addRow(row);
+    case RowPlacement::UnderCaption:
+      form.addRow(new QLabel(CaptionOf(entry)));
+      return form.addRow(row);
+    case RowPlacement::BesideCaption:
+      return form.addRow(MakeCaption(CaptionOf(entry), entry.Note), row);
+  }
+}
+
 }  // namespace
 
 QtFormHost::QtFormHost(QStackedWidget& notebook) : notebook_(notebook) {}
@@ -215,19 +188,11 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   }
   for (const ControlSpec& entry : FormControls()) {
     if (entry.Container != scrollBox) continue;
-    QWidget* widget = nullptr;
-    std::unique_ptr<QtControl> control = MakeControl(entry, widget);
+    const ControlFactory& factory = FactoryFor(entry);
+    BuiltControl built = factory.Build(entry, *this);
+    QWidget* widget = built.Control->Widget();
     QFormLayout* form = formFor(entry.Section);
-    QWidget* row = entry.DatePicker ? WithDateButton(*control, widget) : widget;
-    if (entry.Kind == ControlKind::CheckBox) {
-      form->addRow(row);
-    } else if (entry.Kind == ControlKind::ExtendedGrid || entry.Kind == ControlKind::StringGrid) {
-      // Tables take the whole width of the page, under their caption.
-      form->addRow(new QLabel(CaptionOf(entry), content));
-      form->addRow(row);
-    } else {
-      form->addRow(MakeCaption(CaptionOf(entry), entry.Note), row);
-    }
+    PlaceRow(*form, factory.Placement, entry, built.Row);
     for (const AttachmentLinkSpec& link : AttachmentLinks()) {
       if (link.After != entry.Name) continue;
       QLabel* label = MakeCaption(ToQt(link.RowLabel), "");
@@ -236,119 +201,16 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
     }
     widgetsByBaseName_[entry.Name] = widget;
     widget->setProperty("baseName", ToQt(entry.Name));
-    if (entry.LargeMemo) widget->setProperty("largeMemo", true);
-    box->AddChild(std::move(control));
+    Register(*built.Control);
+    box->AddChild(std::move(built.Control));
   }
   column->addStretch(1);
   scrollBoxes_.push_back(std::move(box));
 }
 
-QWidget* QtFormHost::WithDateButton(QtControl& control, QWidget* field) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(field, 1);
-  auto* button = new QToolButton(row);
-  button->setObjectName(ToQt(control.Name() + "_Btn"));
-  button->setText("...");
-  button->setToolTip("Wybierz datę z kalendarza");
-  layout->addWidget(button);
-  control.SetCompanion(button);
-  auto* edit = qobject_cast<QLineEdit*>(field);
-  if (edit && edit->isReadOnly()) button->setEnabled(false);
-  QObject::connect(button, &QToolButton::clicked, button, [this, edit, button] {
-    if (DateButtonClicked && edit) DateButtonClicked(edit, button);
-  });
-  return row;
-}
-
-std::unique_ptr<QtControl> QtFormHost::MakeControl(const ControlSpec& entry, QWidget*& widget) {
-  std::unique_ptr<QtControl> control;
-  switch (entry.Kind) {
-    case ControlKind::Edit: {
-      auto* edit = new QLineEdit;
-      if (entry.MaxLength > 0) edit->setMaxLength(entry.MaxLength);
-      if (entry.ReadOnly) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus);  // Tab passes over what the program fills in
-      }
-      FilterInsertions(edit, entry.Filter);
-      widget = edit;
-      control = std::make_unique<QtLineEditControl>(*this, entry.Name, edit);
-      break;
-    }
-    case ControlKind::Memo: {
-      auto* memo = new QPlainTextEdit;
-      memo->setTabChangesFocus(true);
-      memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-      widget = memo;
-      control = std::make_unique<QtMemoControl>(*this, entry.Name, memo);
-      break;
-    }
-    case ControlKind::Label: {
-      auto* label = new QLabel;
-      label->setWordWrap(true);
-      widget = label;
-      control = std::make_unique<QtLabelControl>(*this, entry.Name, label);
-      break;
-    }
-    case ControlKind::List: {
-      auto* box = new QComboBox;
-      for (const std::string& item : entry.Items) box->addItem(ToQt(item));
-      box->setCurrentIndex(-1);
-      widget = box;
-      control = std::make_unique<QtListControl>(*this, entry.Name, box);
-      break;
-    }
-    case ControlKind::CheckBox: {
-      auto* box = new QCheckBox(CaptionOf(entry));
-      widget = box;
-      control = std::make_unique<QtCheckBoxControl>(*this, entry.Name, box);
-      break;
-    }
-    case ControlKind::RadioPanel: {
-      auto* panel = new QWidget;
-      auto* row = new QHBoxLayout(panel);
-      row->setContentsMargins(0, 0, 0, 0);
-      auto group = std::make_unique<QtRadioPanelControl>(*this, entry.Name, panel);
-      for (const RadioButtonSpec& answer : entry.RadioButtons) {
-        auto* button = new QRadioButton(ToQt(answer.Caption).trimmed(), panel);
-        button->setProperty("answer", ToQt(answer.Caption));
-        row->addWidget(button);
-        auto adapter = std::make_unique<QtRadioButtonControl>(*this, answer.Name, button);
-        byFoldedName_[FoldAsciiCase(answer.Name)] = adapter.get();
-        group->AddChild(std::move(adapter));
-      }
-      row->addStretch(1);
-      widget = panel;
-      control = std::move(group);
-      break;
-    }
-    case ControlKind::StringGrid: {
-      auto* table = new QTableWidget(1, entry.Columns);
-      table->setMinimumHeight(120);
-      widget = table;
-      control = std::make_unique<QtPlainGridControl>(*this, entry.Name, table);
-      break;
-    }
-    case ControlKind::ExtendedGrid:
-      if (IsListTable(entry.Name)) {
-        auto* grid = new GridWidget;
-        widget = grid;
-        control = std::make_unique<QtExtendedGridControl>(*this, entry.Name, grid);
-        break;
-      }
-      [[fallthrough]];
-    default: {
-      auto* placeholder = new QLabel("Tabela (edycja w przygotowaniu)");
-      placeholder->setEnabled(false);
-      widget = placeholder;
-      control = std::make_unique<QtKeptGridControl>(*this, entry.Name, placeholder);
-      break;
-    }
-  }
-  byFoldedName_[FoldAsciiCase(entry.Name)] = control.get();
-  return control;
+void QtFormHost::Register(QtControl& control) {
+  byFoldedName_[FoldAsciiCase(control.Name())] = &control;
+  for (const auto& child : control.OwnChildren()) Register(*child);
 }
 
 FormControl* QtFormHost::FindControl(std::string_view name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FieldGuard.hpp"
 #include "app/QtControls.hpp"
 #include "core/form/FormControl.hpp"
 #include "core/form/Navigator.hpp"
@@ -51,13 +52,15 @@ class QtFormHost : public FormHost {
   std::function<void(QLineEdit* field, QWidget* button)> DateButtonClicked;
   // A link of part A to one of its statements was clicked.
   std::function<void(const AttachmentLinkSpec&)> AttachmentLinkClicked;
+  // What the guards of the fields report.
+  FieldReports Reports;
 
   void ControlRenamed(QtControl& control, const std::string& before, const std::string& after);
 
  private:
   void BuildPage(Page page, const std::string& scrollBox);
-  std::unique_ptr<QtControl> MakeControl(const ControlSpec& entry, QWidget*& widget);
-  QWidget* WithDateButton(QtControl& control, QWidget* field);
+  // The control and the answers of a question, found by their names.
+  void Register(QtControl& control);
 
   QStackedWidget& notebook_;
   NavigatorModel navigator_;

@@ -1,4 +1,5 @@
 #include "app/Application.hpp"
+#include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
 
 #include "core/document/FileLock.hpp"
@@ -32,6 +33,6 @@ int main(int argc, char** argv) {
   window.show();
   // A file named on the command line is opened as "Otwórz wniosek" would open it.
   const QStringList arguments = application.arguments();
-  if (arguments.size() > 1) window.OpenFile(arguments.at(1));
+  if (arguments.size() > 1) window.Files().OpenFile(arguments.at(1));
   return application.exec();
 }

@@ -2,9 +2,10 @@
 #include "app/BalloonHint.hpp"
 #include "app/CellEditor.hpp"
 #include "app/GridWidget.hpp"
+#include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
 #include "app/QtFormHost.hpp"
-#include "app/QtTextMeasure.hpp"
+#include "print/QtTextMeasure.hpp"
 #include "core/document/Document.hpp"
 #include "core/grid/GridGeometry.hpp"
 
@@ -141,7 +142,7 @@ class GridWidgetTest : public QObject {
   }
 
   void measuresTextAsTheGridDrawsIt() {
-    QtTextMeasure measure(grid_->font());
+    print::QtTextMeasure measure(grid_->font());
     const int line = measure.LineHeight();
     QCOMPARE(measure.WrappedTextHeight("", 100), line);
     QCOMPARE(measure.WrappedTextHeight("pierwszy\r\ndrugi\ntrzeci", 500), 3 * line);
@@ -355,12 +356,12 @@ class ListTablesInTheWindowTest : public QObject {
     AddEntry(Grid("AZ3_Rachunki"), {"Bank Polski", "61109010140000071219812874", ""});
 
     dialogs_->saveAs = folder_.filePath("tabele.wzt");
-    QVERIFY(window_->SaveWniosekExecute());
+    QVERIFY(window_->Files().Save());
     window_->Action("NewWniosek")->trigger();
     QCOMPARE(Grid("A3_OsobyUpowaznione").Grid().RowCount(), 2);
     QCOMPARE(Text("A9_TotalPrzyznana"), QString());
 
-    window_->OpenFile(dialogs_->saveAs);
+    window_->Files().OpenFile(dialogs_->saveAs);
     QVERIFY(dialogs_->shown.last().startsWith("Suma kontrolna poprawna!"));
     window_->RefreshNow();
     QVERIFY(!window_->Document()->IsModified());  // the tables write back what they read
@@ -388,7 +389,7 @@ class ListTablesInTheWindowTest : public QObject {
     ClickCell(accounts, 1, 1);
     Type("12345");  // not an account number: nothing is saved until it is corrected
     dialogs_->saveAs = folder_.filePath("odrzucona.wzt");
-    QVERIFY(!window_->SaveWniosekExecute());
+    QVERIFY(!window_->Files().Save());
     QVERIFY(!QFile::exists(dialogs_->saveAs));
     QVERIFY(accounts.Editor().IsVisible());
   }

@@ -1,6 +1,8 @@
 #include "app/BalloonHint.hpp"
 #include "app/GridWidget.hpp"
+#include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
+#include "app/NavigatorItemModel.hpp"
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "cli/Commands.hpp"
@@ -24,7 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <QFile>
 #include <deque>
@@ -98,6 +100,14 @@ class MainWindowTest : public QObject {
   QRadioButton* Answer(const char* question, int index) {
     return Field<QWidget>(question)->findChildren<QRadioButton*>().at(index);
   }
+  // The navigator's node with this caption; fails when there is not exactly one.
+  QModelIndex NavigatorNode(const QString& caption) {
+    NavigatorItemModel& items = Window().NavigatorItems();
+    QModelIndexList found = items.match(items.index(0, 0), Qt::DisplayRole, caption, -1,
+                                        Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+    if (found.size() != 1) qFatal("%lld navigator nodes %s", static_cast<long long>(found.size()), qPrintable(caption));
+    return found.front();
+  }
   // Key presses carrying each character, Polish letters included.
   void Type(QWidget* field, const QString& text) {
     field->setFocus();
@@ -150,7 +160,7 @@ class MainWindowTest : public QObject {
     QVERIFY(dialogs_->asked.isEmpty());
     QCOMPARE(Field<QLineEdit>("A1_Miejscowosc")->text(), QString());
 
-    Window().OpenFile(path);
+    Window().Files().OpenFile(path);
     QCOMPARE(Field<QPlainTextEdit>("A1_PelnaNazwa")->toPlainText(), QString("Fundacja Łączy nas pasja"));
     QCOMPARE(Field<QLineEdit>("A1_Miejscowosc")->text(), QString("Zielona Góra"));
     QVERIFY(Answer("A4_Zobowiazany", 1)->isChecked());
@@ -182,7 +192,7 @@ class MainWindowTest : public QObject {
     Window().Action("NewWniosek")->trigger();
     Window().RefreshNow();
     dialogs_->fileNames.push_back(File("okno.wzt"));
-    Window().SaveWniosekExecute();
+    Window().Files().Save();
     std::ostringstream out, err;
     QCOMPARE(cli::RunWzt({"nowy", File("narzedzie.wzt").toStdString()}, out, err), 0);
     auto checksumOf = [](const QString& path) {
@@ -198,7 +208,7 @@ class MainWindowTest : public QObject {
     QString path = File(name);
     std::ostringstream out, err;
     if (cli::RunWzt({"nowy", path.toStdString()}, out, err) != 0) qFatal("%s", err.str().c_str());
-    Window().OpenFile(path);
+    Window().Files().OpenFile(path);
     Type(Field<QLineEdit>("A1_Ulica"), "Długa");
     Window().RefreshNow();
     dialogs_->asked.clear();
@@ -211,7 +221,7 @@ class MainWindowTest : public QObject {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     std::string before = ReadBytes(path.toStdString());
     dialogs_->answers = {Answer::No};
-    QVERIFY(!Window().SaveWniosekExecute());
+    QVERIFY(!Window().Files().Save());
     QVERIFY2(dialogs_->asked.size() == 1, qPrintable(dialogs_->shown.join("|")));
     QVERIFY(dialogs_->asked.front().contains("plik jest tylko do odczytu"));
     QVERIFY(dialogs_->asked.front().endsWith("Czy zapisać wniosek teraz pod inną nazwą?"));
@@ -219,7 +229,7 @@ class MainWindowTest : public QObject {
     QString other = File("kopia.wzt");
     dialogs_->answers = {Answer::Yes};
     dialogs_->fileNames = {other};
-    QVERIFY(Window().SaveWniosekExecute());
+    QVERIFY(Window().Files().Save());
     QCOMPARE(QString::fromStdString(Window().Document()->FileName()), other);
     QCOMPARE(ReadBytes(path.toStdString()), before);
     QVERIFY(ReadBytes(other.toStdString()).find("RLN1Z2E=") != std::string::npos);  // "Długa"
@@ -230,17 +240,17 @@ class MainWindowTest : public QObject {
     std::string changed = ReadBytes(path.toStdString()) + "<!-- zmiana innego programu -->\n";
     std::ofstream(path.toStdString(), std::ios::binary) << changed;
     dialogs_->answers = {Answer::No};
-    QVERIFY(!Window().SaveWniosekExecute());
+    QVERIFY(!Window().Files().Save());
     QCOMPARE(dialogs_->asked.size(), 1);
     QVERIFY(dialogs_->asked.front().contains("został zmieniony przez inny program"));
     QCOMPARE(ReadBytes(path.toStdString()), changed);
 
     dialogs_->answers = {Answer::Yes};
-    QVERIFY(Window().SaveWniosekExecute());
+    QVERIFY(Window().Files().Save());
     QVERIFY(ReadBytes(path.toStdString()) != changed);
     QCOMPARE(ReadBytes(File("zmieniany.bak").toStdString()), changed);
     dialogs_->asked.clear();
-    QVERIFY(Window().SaveWniosekExecute());  // its own save is no change by another program
+    QVERIFY(Window().Files().Save());  // its own save is no change by another program
     QVERIFY(dialogs_->asked.isEmpty());
   }
 
@@ -250,7 +260,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(cli::RunWzt({"ustaw", path.toStdString(), "A1_Gmina=Kórnik"}, out, err), 2);
     QVERIFY(err.str().find("jest otwarty w innym programie") != std::string::npos);
     TMain second(std::make_unique<ScriptedDialogs>());
-    second.OpenFile(path);
+    second.Files().OpenFile(path);
     QVERIFY(!second.Document());
 
     dialogs_->answers = {Answer::No};
@@ -392,37 +402,37 @@ class MainWindowTest : public QObject {
 
   void navigatorShowsTheChosenSection() {
     Window().Action("NewWniosek")->trigger();
-    QTreeWidget& tree = Window().NavigatorTree();
-    QList<QTreeWidgetItem*> found = tree.findItems("Zadanie 1: Budżet zadania", Qt::MatchExactly | Qt::MatchRecursive);
-    QCOMPARE(found.size(), 1);
-    tree.setCurrentItem(found.front());
+    QTreeView& tree = Window().NavigatorTree();
+    tree.setCurrentIndex(NavigatorNode("Zadanie 1: Budżet zadania"));
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 9);
-    found = tree.findItems("Weryfikacja Wniosku", Qt::MatchExactly);
-    tree.setCurrentItem(found.front());
+    tree.setCurrentIndex(NavigatorNode("Weryfikacja Wniosku"));
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 10);
+    QVERIFY(!tree.selectionModel()->hasSelection());  // the verification keeps no node chosen
+    // A task added by the document appears at once, its branch open.
+    Window().Document()->AddJob();
+    QVERIFY(tree.isExpanded(NavigatorNode("Informacje dotyczące zadań")));
+    tree.setCurrentIndex(NavigatorNode("Zadanie 2: Budżet zadania"));
+    QTRY_COMPARE(Window().Document()->CurrentJob(), 1);
+    QCOMPARE(Window().MainNotebook().currentIndex(), 9);
   }
 
   void theKeyboardReachesTheNavigatorWithF6() {
     Window().Action("NewWniosek")->trigger();
     Field<QLineEdit>("W_NumerKonkursu");  // pages exist
     QTest::keyClick(&Window(), Qt::Key_F6);
-    QTreeWidget& tree = Window().NavigatorTree();
+    QTreeView& tree = Window().NavigatorTree();
     QCOMPARE(QApplication::focusWidget(), &tree);
-    tree.setCurrentItem(tree.topLevelItem(0));
+    tree.setCurrentIndex(tree.model()->index(0, 0));
     QTest::keyClick(&tree, Qt::Key_Down);
     QTest::keyClick(&tree, Qt::Key_Down);
     QTest::keyClick(&tree, Qt::Key_Down);
-    QCOMPARE(tree.currentItem()->text(0), QString("Dane i informacje o Wnioskodawcy"));
+    QCOMPARE(tree.currentIndex().data().toString(), QString("Dane i informacje o Wnioskodawcy"));
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 2);
   }
 
   void navigatorScrollsTheSectionHeaderToTheTop() {
     Window().Action("NewWniosek")->trigger();
-    QTreeWidget& tree = Window().NavigatorTree();
-    QList<QTreeWidgetItem*> found = tree.findItems("Przedmiot działalności gospodarczej",
-                                                   Qt::MatchExactly | Qt::MatchRecursive);
-    QCOMPARE(found.size(), 1);
-    tree.setCurrentItem(found.front());
+    Window().NavigatorTree().setCurrentIndex(NavigatorNode("Przedmiot działalności gospodarczej"));
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 2);
     auto* page = qobject_cast<QScrollArea*>(Window().MainNotebook().currentWidget());
     QVERIFY(page);
@@ -484,7 +494,7 @@ class MainWindowTest : public QObject {
     dialogs_->answers = {Answer::Yes};
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(Window().MainNotebook().currentIndex(), 6);
-    QCOMPARE(Window().NavigatorTree().currentItem()->text(0), QString("Oświadczenie o posiadaniu rachunku bankowego"));
+    QCOMPARE(Window().NavigatorTree().currentIndex().data().toString(), QString("Oświadczenie o posiadaniu rachunku bankowego"));
     QTest::qWait(600);  // the silent selection does not come back as a navigation
     QCOMPARE(Window().MainNotebook().currentIndex(), 6);
   }

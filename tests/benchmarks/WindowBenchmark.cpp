@@ -4,6 +4,7 @@
 #include "AgainstFloor.hpp"
 #include "LargeApplication.hpp"
 
+#include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
 #include "core/xml/XmlHelpers.hpp"
 
@@ -47,7 +48,7 @@ struct OpenedApplication {
     std::ofstream(path.toStdString(), std::ios::binary) << wzt::samples::SavedLargeApplication();
     window.resize(900, 700);
     window.show();
-    window.OpenFile(path);
+    window.Files().OpenFile(path);
     window.MainNotebook().setCurrentIndex(2);
     QApplication::processEvents();
   }

@@ -48,6 +48,30 @@ const std::vector<std::string> kApplicantSections = {
 
 bool UsesTaskSchedule() { return ConfigItem("UseBZ4").AsBoolean(); }
 
+NavigatorRoute RouteTo(Page page, std::string header = {}, int task = -1) {
+  NavigatorRoute route;
+  route.Target = page;
+  route.Header = std::move(header);
+  route.Task = task;
+  return route;
+}
+
+// A route to a page that keeps where it was scrolled to.
+NavigatorRoute Unscrolled(NavigatorRoute route) {
+  route.Scrolls = false;
+  return route;
+}
+
+// Section nodes lead to the headers of their page, numbered from 1 after the route's header
+// prefix ("A_Chapter" for "A_Chapter1", "A_Chapter2"...).
+void AddSectionNodes(NavigatorNode& parent, const std::vector<std::string>& sections, const NavigatorRoute& route) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    NavigatorRoute section = route;
+    section.Header += std::to_string(i + 1);
+    parent.AddChild(sections[i], std::move(section));
+  }
+}
+
 }  // namespace
 
 // ---- Lifecycle --------------------------------------------------------------------------------
@@ -536,21 +560,31 @@ void TDocument::BuildNavigatorTreeGUI() {
   NavigatorModel& navigator = host_.Navigator();
   navigator.BeginUpdate();
   navigator.Clear();
-  NavigatorNode& top = navigator.Root().AddChild(kTopNode);
+  NavigatorNode& top = navigator.Root().AddChild(kTopNode, RouteTo(Page::Introduction, "W_Chapter0"));
   top.Expanded = true;
-  NavigatorNode& introduction = top.AddChild("Wstęp");
+  NavigatorNode& introduction = top.AddChild("Wstęp", RouteTo(Page::Introduction, "W_Chapter0"));
   introduction.Expanded = true;
-  introduction.AddChild("Pouczenie");
-  NavigatorNode& applicant = top.AddChild("Dane i informacje o Wnioskodawcy");
+  introduction.AddChild("Pouczenie", RouteTo(Page::Introduction, "W_Chapter1"));
+  NavigatorNode& applicant = top.AddChild("Dane i informacje o Wnioskodawcy", RouteTo(Page::PartA));
   applicant.Expanded = true;
-  for (const std::string& section : kApplicantSections) applicant.AddChild(section);
-  top.AddChild(kTasksNode);
+  AddSectionNodes(applicant, kApplicantSections, RouteTo(Page::PartA, "A_Chapter"));
+  top.AddChild(kTasksNode, Unscrolled(RouteTo(Page::Tasks)));
   navigator.Root().AddChild(kAttachmentsNode);
-  navigator.Root().AddChild("Weryfikacja Wniosku");
-  navigator.NotifyChanged();
+  NavigatorRoute verification = Unscrolled(RouteTo(Page::Verification));
+  verification.DropsSelection = true;  // choosing it again shows it again
+  navigator.Root().AddChild("Weryfikacja Wniosku", verification);
   navigator.EndUpdate();
   host_.RebuildBudgetGrid();
   navigator.ScrollToFirst();
+}
+
+const NavigatorRoute* TDocument::ShowNavigatorNode(const NavigatorNode& node) {
+  if (!node.Route) return nullptr;
+  const NavigatorRoute& route = *node.Route;
+  if (route.Task >= 0) SelectJob(route.Task, false);
+  host_.ShowPage(route.Target);
+  if (route.DropsSelection) host_.Navigator().Select(nullptr, true);
+  return &route;
 }
 
 void TDocument::RebuildJobsTreeGUI() {
@@ -566,8 +600,8 @@ void TDocument::RebuildJobsTreeGUI() {
   navigator.BeginUpdate();
   navigator.DeleteChildren(*tasks);
   for (int n = 1; n <= jobsCount_; ++n) {
-    NavigatorNode& task = tasks->AddChild(FormatText("Zadanie %d", {n}));
-    for (const std::string& section : kTaskSections) task.AddChild(section);
+    NavigatorNode& task = tasks->AddChild(FormatText("Zadanie %d", {n}), RouteTo(Page::Task, "", n - 1));
+    AddSectionNodes(task, kTaskSections, RouteTo(Page::Task, "B_Chapter", n - 1));
   }
   tasks->Expanded = true;
   navigator.EndUpdate();
@@ -583,7 +617,8 @@ void TDocument::RebuildAttachmentsTreeGUI() {
   if (!node) throw EDocumentError("TDocument.RebuildAttachmentsTreeGUI() - Error 1");
   navigator.BeginUpdate();
   navigator.DeleteChildren(*node);
-  for (const auto& named : attachments_) node->AddChild(named->Caption);
+  for (const auto& named : attachments_)
+    node->AddChild(named->Caption, RouteTo(named->Attachment.ShownOn, "", named->Attachment.JobNo));
   node->Expanded = true;
   navigator.EndUpdate();
 }

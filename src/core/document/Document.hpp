@@ -18,6 +18,8 @@
 namespace wzt {
 
 class TDocument;
+struct NavigatorNode;
+struct NavigatorRoute;
 
 // An attachment of the application: a statement, a schedule or a task budget.
 struct TAttachment {
@@ -103,6 +105,9 @@ class TDocument {
   void BuildNavigatorTreeGUI();
   void RebuildJobsTreeGUI();
   void RebuildAttachmentsTreeGUI();
+  // Follows a node's route: its task chosen, its page shown. Gives the route, so that the window
+  // can scroll the page to its header; null for a node that leads nowhere.
+  const NavigatorRoute* ShowNavigatorNode(const NavigatorNode& node);
 
   // Code that changes the working tree other than through this class tells it here, so that
   // lookups and the checksum do not rely on what they remembered.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <sys/resource.h>
@@ -455,17 +456,23 @@ TEST_F(DocumentLifecycle, LoadingTimeGrowsWithTheNumberOfTasksNotItsSquare) {
     });
   };
   std::string small = withTasks(150), large = withTasks(600);
+  // Processor time of this thread, the best of a few runs: the wall clock of a shared machine
+  // measures the neighbours.
   auto loadTime = [&](const std::string& file) {
-    auto best = std::chrono::steady_clock::duration::max();
-    for (int run = 0; run < 3; ++run) {
-      auto start = std::chrono::steady_clock::now();
+    auto cpu = [] {
+      timespec now{};
+      ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+      return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      double start = cpu();
       TDocument document(form, file);
-      best = std::min(best, std::chrono::steady_clock::now() - start);
+      best = std::min(best, cpu() - start);
     }
-    return std::chrono::duration<double>(best).count();
+    return best;
   };
   double ratio = loadTime(large) / loadTime(small);
-  // Four times the tasks: about four times the time when linear, sixteen when quadratic.
   EXPECT_LT(ratio, 8.0) << "600 tasks took " << ratio << " times as long as 150";
 }
 

@@ -7,7 +7,7 @@
 
 class QPainter;
 
-namespace wzt::app {
+namespace wzt::print {
 
 QColor ToQColor(RgbColor color);
 
@@ -32,4 +32,4 @@ QRect CellTextRect(const QRect& block);
 Qt::Alignment HorizontalAlignment(CellAlignment alignment);
 Qt::Alignment CellTextAlignment(CellAlignment alignment);
 
-}  // namespace wzt::app
+}  // namespace wzt::print

@@ -1,11 +1,11 @@
-#include "app/QtTextMeasure.hpp"
+#include "print/QtTextMeasure.hpp"
 
 #include "core/grid/GridTypes.hpp"
 
 #include <QTextOption>
 #include <algorithm>
 
-namespace wzt::app {
+namespace wzt::print {
 namespace {
 
 QString FromCore(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -50,4 +50,4 @@ int QtTextMeasure::WrappedTextHeight(std::string_view text, int width) const {
   return std::min(lines, kMaxGridPixelSize / LineHeight()) * LineHeight();
 }
 
-}  // namespace wzt::app
+}  // namespace wzt::print

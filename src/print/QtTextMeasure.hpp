@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <string_view>
 
-namespace wzt::app {
+namespace wzt::print {
 
 // A cell's text as one line: line breaks become spaces.
 QString SingleLineText(std::string_view text);
@@ -32,4 +32,4 @@ class QtTextMeasure : public TextMeasure {
   QFontMetrics metrics_;
 };
 
-}  // namespace wzt::app
+}  // namespace wzt::print

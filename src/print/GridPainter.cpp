@@ -1,6 +1,6 @@
-#include "app/GridPainter.hpp"
+#include "print/GridPainter.hpp"
 
-#include "app/QtTextMeasure.hpp"
+#include "print/QtTextMeasure.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/grid/StringGridEx.hpp"
 
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-namespace wzt::app {
+namespace wzt::print {
 namespace {
 
 constexpr int kTextMargin = 3;
@@ -92,4 +92,4 @@ void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const C
   if (cell.ReadOnly() && cell.GetSelected()) MarkCurrent(painter, text);
 }
 
-}  // namespace wzt::app
+}  // namespace wzt::print

@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace wzt {
+class TDocument;
+}
+
+namespace wzt::app {
+
+class QtFormHost;
+class UserDialogs;
+
+// The file commands of the window: a new application, opening one, saving it, saving it under
+// another name, and the question about unsaved changes before the open application goes. They
+// own the document; the window assembles them with its actions.
+class FileCommands {
+ public:
+  FileCommands(QWidget& window, UserDialogs& dialogs, QtFormHost& host);
+  ~FileCommands();
+
+  TDocument* Document() const { return document_.get(); }
+
+  void New();
+  void Open();
+  // Opens a file as Open does once the file is chosen.
+  void OpenFile(const QString& path);
+  bool Save();
+  void SaveAs();
+  // Before the window closes: false when the user keeps it open (or a save failed).
+  bool MayClose();
+
+  // Whether the editing page is shown: the commands that replace the document wait otherwise.
+  std::function<bool()> EditingShown;
+  // A document was created and its first page shown: the pages get their sizes.
+  std::function<void()> DocumentShown;
+  // A command ended: the window refreshes its title and commands.
+  std::function<void()> Done;
+
+ private:
+  bool FinishEditing();
+  bool SaveChangesFirst(const QString& question);
+  void CloseDocument();
+  void CreateDocument(const std::string& fileName);
+  // "Zapisz wniosek jako...": asks for a name and saves there; false when cancelled or failed.
+  bool SaveUnderChosenName();
+  bool OnEditingPage() const { return !EditingShown || EditingShown(); }
+  void Notify() const;
+
+  QWidget& window_;
+  UserDialogs& dialogs_;
+  QtFormHost& host_;
+  std::unique_ptr<TDocument> document_;
+};
+
+}  // namespace wzt::app

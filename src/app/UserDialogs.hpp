@@ -1,0 +1,29 @@
+#pragma once
+#include "app/MessageBoxes.hpp"
+#include "core/form/FormControl.hpp"
+
+#include <QDate>
+#include <QString>
+#include <exception>
+#include <optional>
+
+class QWidget;
+
+namespace wzt::app {
+
+// Questions and file dialogs of the window, replaceable so that tests can answer them.
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+  virtual Answer AskYesNoCancel(QWidget* parent, const QString& question);
+  virtual bool AskYesNo(QWidget* parent, const QString& question);
+  virtual std::optional<QString> OpenFileName(QWidget* parent);
+  virtual std::optional<QString> SaveFileName(QWidget* parent);
+  virtual void Show(QWidget* parent, MessageKind kind, const QString& text);
+  virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
+
+  // A failed operation of the document, told in an error box with the document's own message.
+  void ReportFailure(QWidget* parent, const std::exception& failure);
+};
+
+}  // namespace wzt::app

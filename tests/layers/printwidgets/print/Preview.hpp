@@ -1,0 +1,3 @@
+#pragma once
+// The print layer must not reach for the window toolkit.
+#include <QWidget>
