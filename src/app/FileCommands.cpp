@@ -3,7 +3,10 @@
 #include "app/GridWidget.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/UserDialogs.hpp"
+#include "app/MessageBoxes.hpp"
 #include "core/document/Document.hpp"
+#include "core/document/SafeFile.hpp"
+#include "core/text/Format.hpp"
 #include "core/form/Navigator.hpp"
 
 #include <optional>
@@ -84,12 +87,25 @@ bool FileCommands::Save() {
   if (!document_ || !FinishEditing()) return false;
   try {
     if (!QString::fromStdString(document_->FileName()).trimmed().isEmpty()) {
+      // Another program may have changed the file since it was opened or saved here.
+      if (document_->ChangedOnDisk() &&
+          !dialogs_.AskYesNo(&window_, FromCoreText(FormatText(
+                                           "Plik „%s” został zmieniony przez inny program od czasu, gdy wniosek został "
+                                           "tu wczytany lub zapisany.\r\nCzy zastąpić go wnioskiem z tego okna? "
+                                           "(Zmieniony plik zostanie zachowany jako kopia .bak)",
+                                           {document_->FileName()}))))
+        return false;
       document_->Save();
     } else {
       std::optional<QString> path = dialogs_.SaveFileName(&window_);
       if (!path) return false;
       document_->SaveAs(path->toStdString());
     }
+  } catch (const EFileReadOnly& refusal) {
+    // A file the user may not write to: the application can still be saved under another name.
+    if (!dialogs_.AskYesNo(&window_, FromCoreText(refusal.what()) + "\n\nCzy zapisać wniosek teraz pod inną nazwą?"))
+      return false;
+    return SaveUnderChosenName();
   } catch (const std::exception& failure) {
     dialogs_.ReportFailure(&window_, failure);
     return false;
@@ -98,16 +114,23 @@ bool FileCommands::Save() {
   return true;
 }
 
-void FileCommands::SaveAs() {
-  if (!OnEditingPage() || !document_ || !FinishEditing()) return;
+bool FileCommands::SaveUnderChosenName() {
   std::optional<QString> path = dialogs_.SaveFileName(&window_);
-  if (!path) return;
+  if (!path) return false;
+  bool saved = false;
   try {
     document_->SaveAs(path->toStdString());
+    saved = true;
   } catch (const std::exception& failure) {
     dialogs_.ReportFailure(&window_, failure);
   }
   Notify();
+  return saved;
+}
+
+void FileCommands::SaveAs() {
+  if (!OnEditingPage() || !document_ || !FinishEditing()) return;
+  SaveUnderChosenName();
 }
 
 bool FileCommands::MayClose() {

@@ -46,6 +46,8 @@ class FileCommands {
   bool SaveChangesFirst(const QString& question);
   void CloseDocument();
   void CreateDocument(const std::string& fileName);
+  // "Zapisz wniosek jako...": asks for a name and saves there; false when cancelled or failed.
+  bool SaveUnderChosenName();
   bool OnEditingPage() const { return !EditingShown || EditingShown(); }
   void Notify() const;
 

@@ -2,7 +2,10 @@
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
 
+#include "core/document/FileLock.hpp"
+
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +22,10 @@ class QuitAtFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a save fail with a Polish message instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Named so in the message another program shows when this one holds an application file.
+  wzt::SetLockProgramName("Generator Wniosków WZT");
   wzt::app::Application application(argc, argv);
   wzt::app::TMain window;
   QuitAtFirstPaint quitter;

@@ -26,11 +26,18 @@ struct UnusableInput {
   std::string message;
 };
 
+// A value or a file the command refuses to use, with the reason; nothing is written and the
+// command ends with status 1.
+struct Refused {
+  std::string message;
+};
+
 // Reads and parses an application file; a missing, unreadable or non-XML file is UnusableInput.
 void LoadApplicationFile(const std::string& path, pugi::xml_document& doc);
 
-// Line breaks (CR LF, CR or LF) shown as \n, tabs as \t and the backslash doubled, so that a
-// value always takes one line.
+// Line breaks (CR LF, CR or LF) shown as \n, tabs as \t, the backslash doubled and every other
+// control character (and any byte that is not UTF-8) as \xNN, so that a value always takes one
+// line and never acts on the terminal.
 std::string OneLine(std::string_view value);
 
 // A message of several lines indented by two spaces, CR LF line breaks shown as plain ones.

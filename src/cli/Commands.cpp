@@ -27,8 +27,11 @@ void PrintHelp(std::ostream& out) {
         << "\n";
   out << "\nWartości z podziałem wiersza są wypisywane z \\n w miejscu podziału, tabulatory jako \\t,\n"
          "a sam ukośnik odwrotny jako \\\\.\n"
-         "\nKod wyjścia: 0 - wszystko w porządku, 1 - sprawdzenie wykazało błąd,\n"
-         "2 - nie można użyć danych wejściowych (brak pliku, plik nie jest wnioskiem XML).\n";
+         "Pozostałe znaki sterujące są wypisywane jako \\xNN.\n"
+         "\nKod wyjścia: 0 - wszystko w porządku, 1 - sprawdzenie wykazało błąd albo polecenie odmówiło\n"
+         "zmiany (błędna suma kontrolna, niedozwolona wartość; nic nie zostało zapisane),\n"
+         "2 - nie można użyć danych wejściowych (brak pliku, plik nie jest wnioskiem, program nie może\n"
+         "go otworzyć, wniosek jest otwarty w innym programie).\n";
 }
 
 }  // namespace
@@ -50,8 +53,11 @@ int RunWzt(const Args& args, std::ostream& out, std::ostream& err) {
   } catch (const UnusableInput& e) {
     err << e.message << "\n";
     return kExitUnusableInput;
+  } catch (const Refused& e) {
+    err << e.message << "\n";
+    return kExitCheckFailed;
   } catch (const std::exception& e) {
-    err << "Błąd: " << e.what() << "\n";
+    err << "Błąd:\n" << Indented(e.what()) << "\n";
     return kExitUnusableInput;
   }
 }

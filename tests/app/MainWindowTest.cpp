@@ -30,7 +30,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
+#include <QFile>
 #include <deque>
+#include <fstream>
 #include <sstream>
 
 using namespace wzt;
@@ -153,6 +155,73 @@ class MainWindowTest : public QObject {
     // Byte for byte but the tables' row heights: captions and labels outside the checksum count too.
     QCOMPARE(WithoutRowHeights(ReadFileBytes(File("okno.wzt").toStdString())),
              WithoutRowHeights(ReadFileBytes(File("narzedzie.wzt").toStdString())));
+  }
+
+  // A saved application open in the window, with one field changed since.
+  QString OpenChangedApplication(const char* name) {
+    QString path = File(name);
+    std::ostringstream out, err;
+    if (cli::RunWzt({"nowy", path.toStdString()}, out, err) != 0) qFatal("%s", err.str().c_str());
+    Window().Files().OpenFile(path);
+    Type(Field<QLineEdit>("A1_Ulica"), "Długa");
+    Window().RefreshNow();
+    dialogs_->asked.clear();
+    dialogs_->shown.clear();
+    return path;
+  }
+
+  void aReadOnlyFileIsRefusedAndSavedUnderAnotherNameWhenWanted() {
+    QString path = OpenChangedApplication("tylko-odczyt.wzt");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::string before = ReadFileBytes(path.toStdString());
+    dialogs_->answers = {Answer::No};
+    QVERIFY(!Window().Files().Save());
+    QVERIFY2(dialogs_->asked.size() == 1, qPrintable(dialogs_->shown.join("|")));
+    QVERIFY(dialogs_->asked.front().contains("plik jest tylko do odczytu"));
+    QVERIFY(dialogs_->asked.front().endsWith("Czy zapisać wniosek teraz pod inną nazwą?"));
+
+    QString other = File("kopia.wzt");
+    dialogs_->answers = {Answer::Yes};
+    dialogs_->fileNames = {other};
+    QVERIFY(Window().Files().Save());
+    QCOMPARE(QString::fromStdString(Window().Document()->FileName()), other);
+    QCOMPARE(ReadFileBytes(path.toStdString()), before);
+    QVERIFY(ReadFileBytes(other.toStdString()).find("RLN1Z2E=") != std::string::npos);  // "Długa"
+  }
+
+  void aFileChangedByAnotherProgramIsReplacedOnlyAfterAsking() {
+    QString path = OpenChangedApplication("zmieniany.wzt");
+    std::string changed = ReadFileBytes(path.toStdString()) + "<!-- zmiana innego programu -->\n";
+    std::ofstream(path.toStdString(), std::ios::binary) << changed;
+    dialogs_->answers = {Answer::No};
+    QVERIFY(!Window().Files().Save());
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QVERIFY(dialogs_->asked.front().contains("został zmieniony przez inny program"));
+    QCOMPARE(ReadFileBytes(path.toStdString()), changed);
+
+    dialogs_->answers = {Answer::Yes};
+    QVERIFY(Window().Files().Save());
+    QVERIFY(ReadFileBytes(path.toStdString()) != changed);
+    QCOMPARE(ReadFileBytes(File("zmieniany.bak").toStdString()), changed);
+    dialogs_->asked.clear();
+    QVERIFY(Window().Files().Save());  // its own save is no change by another program
+    QVERIFY(dialogs_->asked.isEmpty());
+  }
+
+  void theOpenApplicationIsHeldAgainstOtherPrograms() {
+    QString path = OpenChangedApplication("otwarty.wzt");
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"ustaw", path.toStdString(), "A1_Gmina=Kórnik"}, out, err), 2);
+    QVERIFY(err.str().find("jest otwarty w innym programie") != std::string::npos);
+    TMain second(std::make_unique<ScriptedDialogs>());
+    second.Files().OpenFile(path);
+    QVERIFY(!second.Document());
+
+    dialogs_->answers = {Answer::No};
+    Window().Action("NewWniosek")->trigger();  // the file is let go with its document
+    out.str("");
+    err.str("");
+    QCOMPARE(cli::RunWzt({"ustaw", path.toStdString(), "A1_Gmina=Kórnik"}, out, err), 0);
   }
 
   void fieldsFilterKeysAndCheckWhatIsLeft() {

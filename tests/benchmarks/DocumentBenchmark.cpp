@@ -7,9 +7,14 @@
 #include "core/document/Document.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/xml/TaskNumbering.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 #include <fcntl.h>
+#include <malloc.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -90,7 +95,82 @@ void LoadAndSave(benchmark::State& state) {
       });
 }
 
+// Opening an application of 2,000 tasks against the floor of opening one of 1,000: loading
+// registers every task and its attachments, which must cost the same for each (x_floor at most
+// 2.2), not more for every task already there. Timed in the process's processor time, pair by
+// pair, and reported as the median ratio of the pairs: on a shared machine the wall clock of one
+// run says more about the neighbours than about the program.
+void LoadTwoThousandTasksAgainstOneThousand(benchmark::State& state) {
+  namespace samples = wzt::samples;
+  const SavedApplication& folder = TheApplication();
+  // One saved task copied and renumbered: building the sample with a lookup per task would
+  // itself take the square of the number of tasks.
+  auto write = [&](int tasks) {
+    samples::LargeApplicationShape shape;
+    shape.tasks = 1;
+    shape.budgetRows = 4;
+    shape.listRows = 2;
+    shape.subJobsPerTask = 1;
+    pugi::xml_document doc;
+    wzt::LoadXmlFromBytes(doc, samples::SavedLargeApplication(shape));
+    pugi::xml_node chapter = wzt::FindNodeById(doc, "B_1_Chapter");
+    pugi::xml_node budget = wzt::FindNodeById(doc, "B_1_AttBudzet");
+    for (int task = 2; task <= tasks; ++task) {
+      wzt::RenumberTaskSubtree(chapter.parent().append_copy(chapter), task);
+      wzt::RenumberTaskSubtree(budget.parent().append_copy(budget), task);
+    }
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "Zadania_Count"), std::to_string(tasks));
+    wzt::SetNodeValue(wzt::FindNodeById(doc, "crc"), wzt::GetCRC(doc));
+    std::string bytes = wzt::SaveXmlToString(doc);
+    std::string path = (folder.folder / ("zadania-" + std::to_string(tasks) + ".wzt")).string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return path;
+  };
+  const std::string thousand = write(1000), twoThousand = write(2000);
+  auto cpuSeconds = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  };
+  auto load = [&](const std::string& path) {
+    // Each load starts from a heap given back to the system, as the first load of a program does:
+    // otherwise the smaller file would reuse the pages the larger one left and look cheaper.
+    ::malloc_trim(0);
+    double start = cpuSeconds();
+    wzt::HeadlessForm form;
+    wzt::TDocument document(form, path);
+    benchmark::DoNotOptimize(document.JobsCount());
+    return cpuSeconds() - start;
+  };
+  std::vector<double> ratios;
+  double floorSeconds = 0, operationSeconds = 0;
+  bool floorFirst = true;
+  for (auto _ : state) {
+    double floor = 0, operation = 0;
+    if (floorFirst) {
+      floor = load(thousand);
+      operation = load(twoThousand);
+    } else {
+      operation = load(twoThousand);
+      floor = load(thousand);
+    }
+    floorFirst = !floorFirst;
+    floorSeconds += floor;
+    operationSeconds += operation;
+    ratios.push_back(operation / floor);
+    state.SetIterationTime(operation);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["ms"] = operationSeconds * 1e3 / runs;
+  state.counters["floor_ms"] = floorSeconds * 1e3 / runs;
+  state.counters["x_floor"] = ratios[ratios.size() / 2];
+}
+
 BENCHMARK(IdleModifiedTest)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTwoThousandTasksAgainstOneThousand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(IdleModifiedTestAfterTyping)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -29,14 +30,13 @@ class WztTool : public ::testing::Test {
     return path;
   }
 
-  // A small application file whose stored checksum is right.
+  // An application file as the program saves it, with a few values stored and its checksum right.
   std::string WriteApplication(const std::string& name, const std::string& title) {
+    std::string fresh = (dir_ / ("nowy-" + name)).string();
+    EXPECT_EQ(Run({"nowy", fresh}), kExitOk) << err_.str();
     pugi::xml_document doc;
-    LoadXmlFromBytes(doc,
-                     "<wniosek><input id=\"crc\"/><span id=\"VersionMajor\" encoding=\"base64\">MQ==</span><span id=\"VersionMinor\" encoding=\"base64\">Mg==</span>"
-                     "<span id=\"VersionRelease\" encoding=\"base64\">MDA0</span><span id=\"VersionBuild\" encoding=\"base64\">MDA2</span>"
-                     "<span id=\"A1_PelnaNazwa\" crc=\"text\"/>"
-                     "<textarea id=\"A6_Odplatna\" crc=\"text\"/><span id=\"A5_NIP\" crc=\"nip\"/></wniosek>");
+    LoadXmlFromBytes(doc, std::string(std::istreambuf_iterator<char>(std::ifstream(fresh).rdbuf()), {}));
+    fs::remove(fresh);
     SetNodeValue(FindNodeById(doc, "A1_PelnaNazwa"), title);
     SetNodeValue(FindNodeById(doc, "A6_Odplatna"), "Wiersz 1\r\nWiersz\t2 \\ koniec");
     SetNodeValue(FindNodeById(doc, "A5_NIP"), "123-456-32-18");
@@ -103,16 +103,17 @@ TEST_F(WztTool, UnusableInputIsRefusedWithAPolishMessage) {
 
 TEST_F(WztTool, DumpPrintsEveryIdentifiedElementOnOneLine) {
   std::string file = WriteApplication("dobry.wzt", "Zażółć");
-  EXPECT_EQ(Run({"dump", file}), kExitOk);
+  EXPECT_EQ(Run({"dump", file}), kExitOk) << err_.str();
   std::istringstream lines(out_.str());
   std::vector<std::string> seen;
   for (std::string line; std::getline(lines, line);) seen.push_back(line);
-  ASSERT_EQ(seen.size(), 8u) << out_.str();
+  ASSERT_GT(seen.size(), 100u) << out_.str();
   EXPECT_EQ(seen[0].rfind("crc\t", 0), 0u);
   EXPECT_EQ(seen[4], "VersionBuild\t006");
-  EXPECT_EQ(seen[5], "A1_PelnaNazwa\tZażółć");
-  EXPECT_EQ(seen[6], "A6_Odplatna\tWiersz 1\\nWiersz\\t2 \\\\ koniec");
-  EXPECT_EQ(seen[7], "A5_NIP\t123-456-32-18");
+  auto has = [&](const std::string& line) { return std::find(seen.begin(), seen.end(), line) != seen.end(); };
+  EXPECT_TRUE(has("A1_PelnaNazwa\tZażółć"));
+  EXPECT_TRUE(has("A6_Odplatna\tWiersz 1\\nWiersz\\t2 \\\\ koniec"));
+  EXPECT_TRUE(has("A5_NIP\t123-456-32-18"));
 }
 
 TEST_F(WztTool, HelpAndUnknownCommands) {

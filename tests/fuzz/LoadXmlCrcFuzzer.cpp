@@ -1,7 +1,9 @@
 // Arbitrary bytes read as an application file: loading may refuse them, but must never crash,
 // hang or leak; whatever loads gets its checksum computed, every value read and rewritten, and
-// what is saved must load again with the same checksum.
+// what is saved must load again with the same checksum; the document's index of ids agrees with
+// the walk that finds them.
 #include "core/document/Crc.hpp"
+#include "core/document/DocumentCaches.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "core/xml/XmlIterator.hpp"
 
@@ -20,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     wzt::GetCRC(doc);
   } catch (const wzt::ECrcError&) {
+  }
+  // The document's index finds what the walk finds, exactly and ignoring case.
+  wzt::ElementIndex index;
+  int checked = 0;
+  for (wzt::TXmlterator it(doc, "", "id", wzt::itHasAttribute); !it.End() && checked < 50; it.Next(), ++checked) {
+    const char* id = it.Current().attribute("id").value();
+    if (index.Find(doc, id) != wzt::FindNodeById(doc, id)) __builtin_trap();
+    if (!index.FindIgnoringCase(doc, id)) __builtin_trap();
   }
   for (wzt::TXmlterator it(doc, "", "id", wzt::itHasAttribute); !it.End(); it.Next()) {
     wzt::GetNodeValue(it.Current());

@@ -1,5 +1,6 @@
 #include "core/document/Crc.hpp"
 
+#include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/Cp1250.hpp"
 #include "core/xml/XmlHelpers.hpp"
@@ -90,8 +91,9 @@ int FailureNumber(CrcKind kind) {
 }
 
 [[noreturn]] void ThrowUnreadable(CrcKind kind, pugi::xml_node node) {
+  // The element is named as the file has it, bounded: it may hold a whole subtree.
   throw ECrcError(FormatText("TDocument.GetCRC() >> unable to rertieve node value for CRC %d!\r\n%s",
-                             {FailureNumber(kind), NodeToXmlText(node)}));
+                             {FailureNumber(kind), QuotedFromFile(NodeToXmlText(node), 200)}));
 }
 
 // Twelve month marks: "X" for a month attribute m1..m12 that is present, a space otherwise.

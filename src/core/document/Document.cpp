@@ -21,6 +21,8 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 namespace wzt {
 namespace {
@@ -74,7 +76,8 @@ void AddSectionNodes(NavigatorNode& parent, const std::vector<std::string>& sect
 
 // ---- Lifecycle --------------------------------------------------------------------------------
 
-TDocument::TDocument(FormHost& host, const std::string& fileName, const Clock& clock) : host_(host), clock_(clock) {
+TDocument::TDocument(FormHost& host, const std::string& fileName, const Clock& clock, FileLocking locking)
+    : host_(host), clock_(clock), locking_(locking) {
   LoadXmlFromBytes(templateDoc_, GetResource("XMLTEMPLATE"));
   InitFromTemplate();
   ResetDocumentState();
@@ -113,6 +116,10 @@ void TDocument::TreeChanged() {
 void TDocument::ResetDocumentState() {
   SetModified(true);
   fileName_.clear();
+  lock_.Release();
+  disk_ = {};
+  storedCrcAtLoad_.clear();
+  computedCrcAtLoad_.clear();
   host_.ShowPage(Page::Welcome);
   host_.Navigator().Clear();
   host_.ClearControls();
@@ -153,6 +160,8 @@ bool TDocument::Load(const std::string& fileName) {
     if (TrimmedEditText(fileName).empty()) return false;
     BuildNavigatorTreeGUI();
     fileName_ = fileName;
+    // Held from reading to closing, so that no other program changes the file meanwhile.
+    if (locking_ == FileLocking::Hold) lock_ = FileLock::Acquire(fileName);
     std::string bytes = ReadFileBytes(fileName);
     try {
       TreeChanged();
@@ -167,28 +176,82 @@ bool TDocument::Load(const std::string& fileName) {
     std::string computedCrc = GetCRC();
     CheckVersionCompatibility(fileCrc, computedCrc);
 
+    navigatorBatch_ = true;
     RegisterApplicationAttachments();
-    std::string countText =
-        GetNodeValue(RequiredNode("Zadania_Count", "TDocument.Load() >> \"Zadania_Count\" node not found!"));
-    std::optional<long long> count = ReadLongIntegerText(countText);
-    if (!count) throw EDocumentError(FormatText("Nieprawidłowa liczba zadań w pliku wniosku: „%s”.", {countText}));
-    pugi::xml_node container = Find("ChaptersB_Container");
-    long long chapters = 0;
-    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling())
-      chapters += child.type() == pugi::node_element;
-    if (*count < 0 || *count > chapters)
-      throw EDocumentError(FormatText(
-          "Plik wniosku jest uszkodzony: podana liczba zadań (%d) nie zgadza się z liczbą zadań zapisanych w pliku (%d).",
-          {static_cast<std::int64_t>(*count), static_cast<std::int64_t>(chapters)}));
-    for (long long i = 0; i < *count; ++i) AddJobImpl(false, false);
-    if (jobsCount_ == 0) AddJobImpl(true, false);
+    RegisterTasksOfFile();
+    FinishNavigatorBatch();
     BindJobControls(0, false);
     SetModified(false);
+    RememberDiskState(bytes);
+    storedCrcAtLoad_ = fileCrc;
+    computedCrcAtLoad_ = computedCrc;
     if (!fileCrc.empty()) ReportChecksum(fileCrc, computedCrc);
     return true;
   } catch (...) {
+    navigatorBatch_ = jobsTreePending_ = attachmentsTreePending_ = false;
     ResetDocumentState();
     throw;
+  }
+}
+
+// The tasks are the chapters of the task container, B_1_Chapter to B_N_Chapter in this order;
+// the stored count must name exactly as many. A count of 0 without chapters gets one new task.
+void TDocument::RegisterTasksOfFile() {
+  std::string countText =
+      GetNodeValue(RequiredNode("Zadania_Count", "TDocument.Load() >> \"Zadania_Count\" node not found!"));
+  std::optional<long long> count = ReadLongIntegerText(countText);
+  if (!count)
+    throw EDocumentError(
+        FormatText("Nieprawidłowa liczba zadań w pliku wniosku: „%s”.", {QuotedFromFile(countText, 40)}));
+  long long chapters = 0;
+  if (pugi::xml_node container = Find("ChaptersB_Container")) {
+    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      std::string_view id = child.attribute("id").value();
+      if (id.size() < 10 || id.substr(0, 2) != "B_" || id.substr(id.size() - 8) != "_Chapter") continue;
+      if (id != FormatText("B_%d_Chapter", {chapters + 1}))
+        throw EDocumentError(FormatText(
+            "Plik wniosku jest uszkodzony: rozdział zadania nr %d ma identyfikator „%s” zamiast „B_%d_Chapter”.",
+            {chapters + 1, QuotedFromFile(id, 40), chapters + 1}));
+      ++chapters;
+    }
+  }
+  if (*count != chapters)
+    throw EDocumentError(FormatText(
+        "Plik wniosku jest uszkodzony: podana liczba zadań (%d) nie zgadza się z liczbą zadań zapisanych w pliku (%d).",
+        {static_cast<std::int64_t>(*count), static_cast<std::int64_t>(chapters)}));
+  for (long long i = 0; i < chapters; ++i) AddJobImpl(false, false);
+  if (jobsCount_ == 0) AddJobImpl(true, false);
+}
+
+void TDocument::FinishNavigatorBatch() {
+  navigatorBatch_ = false;
+  if (std::exchange(jobsTreePending_, false)) RebuildJobsTreeGUI();
+  if (std::exchange(attachmentsTreePending_, false)) RebuildAttachmentsTreeGUI();
+}
+
+void TDocument::RememberDiskState(std::string_view content) {
+  disk_ = {};
+  struct stat status {};
+  if (fileName_.empty() || ::stat(fileName_.c_str(), &status) != 0) return;
+  disk_.Known = true;
+  disk_.Size = status.st_size;
+  disk_.ModifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  disk_.Checksum = CrcUpdate(kCrcStart, content);
+}
+
+bool TDocument::ChangedOnDisk() const {
+  if (!disk_.Known || fileName_.empty()) return false;
+  struct stat status {};
+  if (::stat(fileName_.c_str(), &status) != 0) return false;
+  std::int64_t modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  if (status.st_size == disk_.Size && modified == disk_.ModifiedNs) return false;
+  if (status.st_size != disk_.Size) return true;
+  // Touched but maybe not changed: the content decides.
+  try {
+    return CrcUpdate(kCrcStart, ReadFileBytes(fileName_)) != disk_.Checksum;
+  } catch (const EFileError&) {
+    return true;
   }
 }
 
@@ -199,7 +262,7 @@ void TDocument::ReportChecksum(const std::string& fileCrc, const std::string& co
                                          "Suma kontrolna obliczona"
                                        : "Błędna suma kontrolna!\r\n\r\n  [%s] - Suma kontrolna z pliku\r\n  [%s] - "
                                          "Suma kontrolna obliczona",
-                               {fileCrc, computedCrc}));
+                               {QuotedFromFile(fileCrc, 40), computedCrc}));
 }
 
 void TDocument::CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc) {
@@ -236,13 +299,18 @@ bool TDocument::Save() {
   if (TrimmedEditText(fileName_).empty()) return false;
   SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
   WriteVersion();
-  WriteFileSafely(fileName_, SaveXmlToString(xmlDoc_));
+  std::string content = SaveXmlToString(xmlDoc_);
+  WriteFileSafely(fileName_, content, {.LockHeld = lock_.Held()});
+  RememberDiskState(content);
   host_.ShowMessage(MessageKind::Plain, "Dokument zapisany!");
   SetModified(false);
   return true;
 }
 
 void TDocument::SaveAs(const std::string& fileName) {
+  if (locking_ == FileLocking::Hold && !TrimmedEditText(fileName).empty() &&
+      !(lock_.Held() && lock_.File() == ResolvedFileName(fileName)))
+    lock_ = FileLock::Acquire(fileName);
   fileName_ = fileName;
   Save();
 }
@@ -282,7 +350,9 @@ int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
     pugi::xml_node chapter = CopyNode(container, pattern, true);
     RemoveMatchingNodes(chapter, "TEMPL_repeatable", "", itClass);
     NumberTaskSubtree(chapter, index + 1);
-    TreeChanged();
+    index_.Added(chapter);
+    checksum_.Changed(chapter);
+    syncedStates_.clear();
   }
   ++jobsCount_;
   RebuildJobsTreeGUI();
@@ -322,6 +392,7 @@ void TDocument::RemoveJob(int index) {
   }
 
   std::erase_if(attachments_, [&](const std::unique_ptr<NamedAttachment>& a) { return a->Attachment.JobNo == index; });
+  attachmentKeys_.clear();
   for (auto& named : attachments_) {
     TAttachment& attachment = named->Attachment;
     if (attachment.JobNo <= index) continue;
@@ -331,6 +402,7 @@ void TDocument::RemoveJob(int index) {
     if (!pieces.empty()) pieces.front() = FormatText("Zadanie %d", {attachment.JobNo + 1});
     named->Caption = JoinStrings(':', pieces);
   }
+  for (const auto& named : attachments_) attachmentKeys_.insert(LowerCaseOf(named->Caption));
   RebuildJobsTreeGUI();
   RebuildAttachmentsTreeGUI();
 
@@ -385,9 +457,8 @@ TAttachment& TDocument::AddAttachmentOfPage(Page page, int jobNo) {
 TAttachment& TDocument::AddAttachment(const std::string& caption, Page page, const std::string& templateId,
                                       int jobNo, const std::string& scrollBox) {
   std::string name = jobNo == -1 ? caption : FormatText("Zadanie %d: %s", {jobNo + 1, caption});
-  for (const auto& named : attachments_)
-    if (SameTextIgnoringCase(named->Caption, name))
-      throw EDocumentError(FormatText("TDocument.AddAttachment() attachment named \"%s\" already exists!", {name}));
+  if (attachmentKeys_.count(LowerCaseOf(name)))
+    throw EDocumentError(FormatText("TDocument.AddAttachment() attachment named \"%s\" already exists!", {name}));
   std::string xmlId = templateId;
   if (jobNo != -1) {
     if (templateId.empty() || templateId.front() != 'B')
@@ -395,6 +466,7 @@ TAttachment& TDocument::AddAttachment(const std::string& caption, Page page, con
     xmlId = InsertTaskNumber(templateId, jobNo + 1);
   }
   attachments_.push_back(std::make_unique<NamedAttachment>(NamedAttachment{name, {page, scrollBox, jobNo, xmlId}}));
+  attachmentKeys_.insert(LowerCaseOf(name));
   TAttachment& attachment = attachments_.back()->Attachment;
   if (!Find(xmlId)) {
     pugi::xml_node pattern = FindNodeById(templateDoc_, templateId);
@@ -402,7 +474,11 @@ TAttachment& TDocument::AddAttachment(const std::string& caption, Page page, con
     pugi::xml_node copy = CopyNode(ElementRoot(xmlDoc_), pattern, true);
     RemoveMatchingNodes(copy, "TEMPL_repeatable", "", itClass);
     if (jobNo != -1) NumberTaskSubtree(copy, jobNo + 1);
-    TreeChanged();
+    // Only the new element's ids join the index: rebuilding it for every attachment made
+    // loading a file of many tasks take the square of their number.
+    index_.Added(copy);
+    checksum_.Changed(copy);
+    syncedStates_.clear();
   }
   RebuildAttachmentsTreeGUI();
   return attachment;
@@ -512,6 +588,10 @@ const NavigatorRoute* TDocument::ShowNavigatorNode(const NavigatorNode& node) {
 }
 
 void TDocument::RebuildJobsTreeGUI() {
+  if (navigatorBatch_) {
+    jobsTreePending_ = true;
+    return;
+  }
   NavigatorModel& navigator = host_.Navigator();
   NavigatorNode* top = navigator.Root().FindChild(kTopNode);
   if (!top) throw EDocumentError("TDocument.RebuildJobsTreeGUI() - Error 1");
@@ -528,6 +608,10 @@ void TDocument::RebuildJobsTreeGUI() {
 }
 
 void TDocument::RebuildAttachmentsTreeGUI() {
+  if (navigatorBatch_) {
+    attachmentsTreePending_ = true;
+    return;
+  }
   NavigatorModel& navigator = host_.Navigator();
   NavigatorNode* node = navigator.Root().FindChild(kAttachmentsNode);
   if (!node) throw EDocumentError("TDocument.RebuildAttachmentsTreeGUI() - Error 1");

@@ -2,14 +2,17 @@
 #include "core/Clock.hpp"
 #include "core/document/DocumentCaches.hpp"
 #include "core/document/DocumentError.hpp"
+#include "core/document/FileLock.hpp"
 #include "core/form/FormControl.hpp"
 #include "core/form/Page.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace wzt {
@@ -32,15 +35,30 @@ struct TAttachment {
 class TDocument {
  public:
   // A new application (empty file name) or the application read from a file. A file that cannot
-  // be read fails the construction with EDocumentError or EFileError.
-  TDocument(FormHost& host, const std::string& fileName, const Clock& clock = SystemClock());
+  // be read fails the construction with EDocumentError or EFileError. With FileLocking::Hold the
+  // document holds the lock of its file (FileLock) for as long as it lives with that file name;
+  // a file another program holds fails with EFileLocked.
+  TDocument(FormHost& host, const std::string& fileName, const Clock& clock = SystemClock(),
+            FileLocking locking = FileLocking::Hold);
   ~TDocument();
   TDocument(const TDocument&) = delete;
   TDocument& operator=(const TDocument&) = delete;
 
-  // Writes FileName: false without a file name (nothing written), true when written.
+  // Writes FileName: false without a file name (nothing written), true when written. A file the
+  // user may not write to fails with EFileReadOnly.
   bool Save();
+  // Takes the lock of the new name first (EFileLocked when another program holds it).
   void SaveAs(const std::string& fileName);
+
+  // Whether the file on disk is no longer the one this document loaded or last saved (its size,
+  // time and content checksum differ): another program changed it. False without a file name or
+  // when the file is gone.
+  bool ChangedOnDisk() const;
+
+  // The checksum stored in the loaded file and the one computed from it at loading; both empty
+  // for a new application.
+  const std::string& StoredChecksumAtLoad() const { return storedCrcAtLoad_; }
+  const std::string& ComputedChecksumAtLoad() const { return computedCrcAtLoad_; }
 
   // Whether the application differs from its last loaded or saved state; recomputes the
   // checksum at most once a second.
@@ -120,6 +138,9 @@ class TDocument {
   void ReportChecksum(const std::string& fileCrc, const std::string& computedCrc);
   void CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc);
   void WriteVersion();
+  void RegisterTasksOfFile();
+  void RememberDiskState(std::string_view content);
+  void FinishNavigatorBatch();
   pugi::xml_node Find(std::string_view id) const { return index_.Find(xmlDoc_, id); }
   pugi::xml_node RequiredNode(const char* id, const std::string& message) const;
   // Stores a value and drops the checksum piece it belongs to.
@@ -133,11 +154,29 @@ class TDocument {
   template <typename Sync>
   void ForEachBoundElement(Sync sync);
 
+  // What was on disk after the last load or save.
+  struct DiskState {
+    bool Known = false;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    std::uint32_t Checksum = 0;
+  };
+
   FormHost& host_;
   const Clock& clock_;
+  FileLocking locking_;
+  FileLock lock_;
+  DiskState disk_;
+  std::string storedCrcAtLoad_;
+  std::string computedCrcAtLoad_;
+  // While tasks are registered in a row (loading), the navigator is rebuilt once at the end.
+  bool navigatorBatch_ = false;
+  bool jobsTreePending_ = false;
+  bool attachmentsTreePending_ = false;
   pugi::xml_document xmlDoc_;
   pugi::xml_document templateDoc_;
   std::vector<std::unique_ptr<NamedAttachment>> attachments_;
+  std::unordered_set<std::u32string> attachmentKeys_;  // the captions folded, for the duplicate check
   std::string savedCrc_;
   Clock::TimePoint nextModifiedCheck_{};
   std::string fileName_;

@@ -2,8 +2,11 @@
 
 #include "core/text/TextCase.hpp"
 #include "core/xml/XmlHelpers.hpp"
+#include "core/xml/XmlIterator.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace wzt {
@@ -22,41 +25,121 @@ bool IsHolderElement(pugi::xml_node node) {
          std::strcmp(name, "attachment") == 0;
 }
 
-void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
-  if (valid_) return;
-  exact_.clear();
-  folded_.clear();
-  // Children of each holder in document order: a stack of holders, each walked in full before
-  // the next sibling of its parent, keeps first-in-document-order for duplicate ids.
-  std::vector<pugi::xml_node> stack;
-  if (pugi::xml_node root = ElementRoot(doc)) stack.push_back(root.first_child());
-  while (!stack.empty()) {
-    pugi::xml_node node = stack.back();
-    if (!node) {
-      stack.pop_back();
-      continue;
-    }
-    stack.back() = node.next_sibling();
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::uint64_t FoldedHash(std::string_view id) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : id) {
+    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash *= 1099511628211ull;
+  }
+  return hash | 1;  // never 0
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+std::string_view IdOf(pugi::xml_node element) { return element.attribute("id").value(); }
+
+}  // namespace
+
+void ElementIndex::FoldedIds::Clear() {
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  used_ = 0;
+}
+
+void ElementIndex::FoldedIds::Reserve(std::size_t ids) {
+  std::size_t wanted = 16;
+  while (wanted < 2 * ids) wanted *= 2;
+  if (wanted <= slots_.size()) return;
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(wanted));
+  for (const Slot& slot : old) {
+    if (!slot.Element) continue;
+    std::size_t i = slot.Hash & (slots_.size() - 1);
+    while (slots_[i].Element) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+  }
+}
+
+void ElementIndex::FoldedIds::Grow() { Reserve(slots_.empty() ? 8 : slots_.size()); }
+
+pugi::xml_node ElementIndex::FoldedIds::InsertFirst(std::string_view id, pugi::xml_node element) {
+  if (2 * (used_ + 1) > slots_.size()) Grow();
+  std::uint64_t hash = FoldedHash(id);
+  std::size_t i = hash & (slots_.size() - 1);
+  for (; slots_[i].Element; i = (i + 1) & (slots_.size() - 1))
+    if (slots_[i].Hash == hash && SameIgnoringAsciiCase(IdOf(slots_[i].Element), id)) return slots_[i].Element;
+  slots_[i] = {hash, element};
+  ++used_;
+  return {};
+}
+
+pugi::xml_node ElementIndex::FoldedIds::Find(std::string_view id) const {
+  if (slots_.empty()) return {};
+  std::uint64_t hash = FoldedHash(id);
+  for (std::size_t i = hash & (slots_.size() - 1); slots_[i].Element; i = (i + 1) & (slots_.size() - 1))
+    if (slots_[i].Hash == hash && SameIgnoringAsciiCase(IdOf(slots_[i].Element), id)) return slots_[i].Element;
+  return {};
+}
+
+void ElementIndex::Insert(pugi::xml_node subtree) {
+  for (pugi::xml_node node = subtree; node; node = NextInPreOrder(node, subtree)) {
     if (node.type() != pugi::node_element) continue;
     if (pugi::xml_attribute id = node.attribute("id")) {
-      exact_.try_emplace(id.value(), node);
-      folded_.try_emplace(FoldAsciiCase(id.value()), node);
+      std::string_view text = id.value();
+      pugi::xml_node earlier = folded_.InsertFirst(text, node);
+      if (earlier && IdOf(earlier) != text) caseVariants_.try_emplace(text, node);
     }
-    if (IsHolderElement(node)) stack.push_back(node.first_child());
   }
+}
+
+bool ElementIndex::KnowsAnyIdOf(pugi::xml_node subtree) const {
+  for (pugi::xml_node node = subtree; node; node = NextInPreOrder(node, subtree))
+    if (pugi::xml_attribute id = node.attribute("id"); id && node.type() == pugi::node_element)
+      if (folded_.Find(id.value())) return true;
+  return false;
+}
+
+void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
+  if (valid_) return;
+  folded_.Clear();
+  caseVariants_.clear();
+  pugi::xml_node root = ElementRoot(doc);
+  // Room for every id at once: growing the table step by step moves every entry again and again.
+  std::size_t ids = 0;
+  for (pugi::xml_node node = root; node; node = NextInPreOrder(node, root)) ids += node.attribute("id") ? 1 : 0;
+  folded_.Reserve(ids);
+  // One walk in document order; the first element of each id is kept.
+  if (root) Insert(root);
   valid_ = true;
+}
+
+void ElementIndex::Added(pugi::xml_node subtree) {
+  if (!valid_) return;
+  // An id known before may now have its first element in the new subtree: a new walk decides.
+  if (KnowsAnyIdOf(subtree))
+    valid_ = false;
+  else
+    Insert(subtree);
 }
 
 pugi::xml_node ElementIndex::Find(const pugi::xml_document& doc, std::string_view id) {
   BuildIfNeeded(doc);
-  auto found = exact_.find(std::string(id));
-  return found == exact_.end() ? pugi::xml_node() : found->second;
+  pugi::xml_node found = folded_.Find(id);
+  if (found && IdOf(found) == id) return found;
+  auto variant = caseVariants_.find(id);
+  return variant == caseVariants_.end() ? pugi::xml_node() : variant->second;
 }
 
 pugi::xml_node ElementIndex::FindIgnoringCase(const pugi::xml_document& doc, std::string_view id) {
   BuildIfNeeded(doc);
-  auto found = folded_.find(FoldAsciiCase(id));
-  return found == folded_.end() ? pugi::xml_node() : found->second;
+  return folded_.Find(id);
 }
 
 void ChecksumCache::Changed(pugi::xml_node node) {

@@ -4,7 +4,9 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace wzt {
 
@@ -13,21 +15,52 @@ namespace wzt {
 // root element or below a holder.
 bool IsHolderElement(pugi::xml_node node);
 
-// The elements of an application by id, so that lookups do not walk the whole tree. Covers the
-// elements directly below the root and below holders, first one in document order for each id.
-// Must be invalidated whenever elements are added, removed or renamed there.
+// The elements of an application by id, so that lookups do not walk the whole tree: every
+// element of the tree, the first one in document order for each id (as FindNodeById finds it).
+// Must be invalidated whenever elements are removed or renamed; an added subtree is reported.
+// The ids are not copied: the keys are the id attributes' own texts in the tree, which is why
+// renaming must invalidate.
 class ElementIndex {
  public:
   void Invalidate() { valid_ = false; }
+  // A subtree was added to the tree: its ids join the index, unless one of them is already
+  // there (which of the two comes first then needs a new walk).
+  void Added(pugi::xml_node subtree);
   pugi::xml_node Find(const pugi::xml_document& doc, std::string_view id);
   pugi::xml_node FindIgnoringCase(const pugi::xml_document& doc, std::string_view id);
 
  private:
   void BuildIfNeeded(const pugi::xml_document& doc);
+  void Insert(pugi::xml_node subtree);  // the first element of each id is kept
+  bool KnowsAnyIdOf(pugi::xml_node subtree) const;
+
+  // An open-addressing table of the elements by id ignoring case (A to Z as a to z): one slot
+  // per id, the hash kept beside the element, so that an application of thousands of tasks
+  // (hundreds of thousands of ids) costs the same per id as a small one.
+  class FoldedIds {
+   public:
+    void Clear();
+    void Reserve(std::size_t ids);
+    // The element already there for this id ignoring case, or null after adding this one.
+    pugi::xml_node InsertFirst(std::string_view id, pugi::xml_node element);
+    pugi::xml_node Find(std::string_view id) const;
+
+   private:
+    struct Slot {
+      std::uint64_t Hash = 0;
+      pugi::xml_node Element;  // null: free
+    };
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+  };
 
   bool valid_ = false;
-  std::unordered_map<std::string, pugi::xml_node> exact_;
-  std::unordered_map<std::string, pugi::xml_node> folded_;
+  // The first element of every id ignoring case; ids that differ from an earlier one only in
+  // case (never in a real application) are kept apart, exactly.
+  FoldedIds folded_;
+  std::unordered_map<std::string_view, pugi::xml_node> caseVariants_;
 };
 
 // The checksum kept in pieces, one per top-level element and one per task chapter, so that after

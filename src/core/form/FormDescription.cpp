@@ -4,6 +4,7 @@
 #include "core/text/Format.hpp"
 
 #include <initializer_list>
+#include <map>
 #include <unordered_map>
 #include <string_view>
 #include <utility>
@@ -596,12 +597,54 @@ void DescribeAttachments(FormBuilder& form) {
   DescribeSignatures(form, "BZ5", "Budżet", "Podpisy");
 }
 
+// The fields the program fills in; per-period fields once per period.
+std::map<std::string, std::string> ComputedFields() {
+  std::map<std::string, std::string> computed = {
+      {"W_NumerKonkursu", "numer konkursu z konfiguracji programu"},
+      {"W_DataKonkursu", "data ogłoszenia konkursu z konfiguracji programu"},
+      {"A9_TotalPrzyznana", "suma kolumny „Kwota przyznana” tabeli A9_InfoOKorzystaniu"},
+      {"A9_TotalRozliczona", "suma kolumny „Kwota rozliczona” tabeli A9_InfoOKorzystaniu"},
+  };
+  const std::pair<const char*, const char*> beneficiarySums[] = {
+      {"1_5", "suma wiersza „Dzieci i młodzież niepełnosprawna” tabeli beneficjentów"},
+      {"2_5", "suma wiersza „Dorosłe osoby niepełnosprawne” tabeli beneficjentów"},
+      {"3_2", "suma kolumny „znaczny” tabeli beneficjentów"},
+      {"3_3", "suma kolumny „umiarkowany” tabeli beneficjentów"},
+      {"3_4", "suma kolumny „lekki” tabeli beneficjentów"},
+      {"3_5", "suma kolumny „ogółem” tabeli beneficjentów"},
+  };
+  const std::string fromBudget = "budżet zadania (załącznik nr 5), z którego program przenosi tę kwotę";
+  const char* firstPeriodFromBudget[] = {"CalkowityKoszt", "WkladWlasny",      "LaczneKoszty",
+                                         "WkladWlasny2",   "WysSrotFinans",    "WartWkladuNiefinans",
+                                         "WnioskowanaKwota", "KosztyBiezace", "KosztyInwest"};
+  const std::pair<const char*, const char*> laterPeriodTotals[] = {
+      {"WartWkladuNiefinans", "suma B.2 = wartość pracy wolontariuszy + wartość wkładu rzeczowego"},
+      {"WkladWlasny2", "suma B = B.1 + B.2"},
+      {"WnioskowanaKwota", "suma C = C.1 + C.2"},
+      {"LaczneKoszty", "suma A = B + C"},
+  };
+  for (int period = 1; period <= 5; ++period) {
+    const auto field = [&](const char* section, const char* suffix) {
+      return (period == 1 ? std::string(section) : FormatText("%sR%d", {section, period})) + "_" + suffix;
+    };
+    for (const auto& [suffix, what] : beneficiarySums) computed[field("B3", suffix)] = what;
+    if (period == 1)
+      for (const char* suffix : firstPeriodFromBudget) computed[field("B9", suffix)] = fromBudget;
+    else
+      for (const auto& [suffix, what] : laterPeriodTotals) computed[field("B9", suffix)] = what;
+  }
+  return computed;
+}
+
 std::vector<ControlSpec> DescribeControls() {
   FormBuilder form;
   DescribeIntroduction(form);
   DescribePartA(form);
   DescribeTask(form);
   DescribeAttachments(form);
+  const std::map<std::string, std::string> computed = ComputedFields();
+  for (ControlSpec& entry : form.controls)
+    if (auto found = computed.find(entry.Name); found != computed.end()) entry.ComputedBy = found->second;
   return form.controls;
 }
 

@@ -79,6 +79,9 @@ struct ControlSpec {
   // Fixed choices of a list. Empty for the lists the window fills at start-up: the task names
   // (`B1_NazwaZadania`, from the task list) and the periods (`B1_IleLat`, from the configuration).
   std::vector<std::string> Items;
+  // What fills in a field the user does not type (a sum, a total, a value from the budget or
+  // the configuration), as the tool names it when refusing a value; empty for a typed field.
+  std::string ComputedBy;
 };
 
 // A section header of a page.

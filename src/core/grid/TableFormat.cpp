@@ -10,6 +10,7 @@
 #include "core/grid/StringGridEx.hpp"
 #include "core/grid/TableStyle.hpp"
 #include "core/text/CharSets.hpp"
+#include "core/text/FileIO.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -45,8 +46,8 @@ int RequiredNumber(pugi::xml_node table, const char* name) {
     throw EGridError(FormatText("%s >> required attribute \"%s\" not found!", {kLoader, std::string_view(name)}));
   const std::optional<int> value = ReadIntegerText(attribute.value());
   if (!value)
-    throw EGridError(FormatText("%s >> attribute \"%s\" is not a number: \"%s\"!",
-                                {kLoader, std::string_view(name), std::string_view(attribute.value())}));
+    throw EGridError(FormatText("%s >> atrybut „%s” tabeli nie jest liczbą: „%s”!",
+                                {kLoader, std::string_view(name), QuotedFromFile(attribute.value(), 40)}));
   return *value;
 }
 
@@ -56,8 +57,8 @@ int SpanAttribute(pugi::xml_node element, const char* name) {
   if (!attribute) return 1;
   const std::optional<int> value = ReadIntegerText(attribute.value());
   if (!value)
-    throw EGridError(FormatText("TCell.Create() >> attribute \"%s\" is not a number: \"%s\"!",
-                                {std::string_view(name), std::string_view(attribute.value())}));
+    throw EGridError(FormatText("TCell.Create() >> atrybut „%s” komórki tabeli nie jest liczbą: „%s”!",
+                                {std::string_view(name), QuotedFromFile(attribute.value(), 40)}));
   return std::max(*value, 1);
 }
 
@@ -107,8 +108,8 @@ const char* CrcWord(CellKind kind) {
 
 void TStringGridEx::CheckGridSize(int cols, int rows, std::string_view operation) {
   if (cols > kMaxGridColumns || rows > kMaxGridRows || static_cast<long long>(cols) * rows > kMaxGridPositions)
-    throw EGridError(FormatText("%s >> a table of %d columns and %d rows is too large (at most %d columns, %d rows "
-                                "and %d cells)!",
+    throw EGridError(FormatText("%s >> tabela o %d kolumnach i %d wierszach jest za duża (najwyżej %d kolumn, %d "
+                                "wierszy i %d komórek)!",
                                 {operation, cols, rows, kMaxGridColumns, kMaxGridRows, kMaxGridPositions}));
 }
 

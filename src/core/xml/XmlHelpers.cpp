@@ -4,12 +4,15 @@
 #include "core/text/Base64.hpp"
 #include "core/text/Cp1250.hpp"
 #include "core/text/FileIO.hpp"
+#include "core/text/TextCase.hpp"
 #include "core/xml/XmlIterator.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace wzt {
 namespace {
@@ -40,9 +43,9 @@ const char* PolishParseStatus(pugi::xml_parse_status status) {
                                   std::size_t offset) {
   offset = std::min(offset, bytes.size());
   std::string_view before = bytes.substr(0, offset);
-  auto line = static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
+  auto line = static_cast<std::int64_t>(std::count(before.begin(), before.end(), '\n')) + 1;
   std::size_t lineStart = before.rfind('\n');
-  auto column = static_cast<int>(offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
+  auto column = static_cast<std::int64_t>(offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
   std::string message = FormatText("Plik nie jest poprawnym dokumentem XML: %s (wiersz %d, kolumna %d).",
                                    {polish, line, column});
   throw EXmlParseError(message, parserDescription, offset, line, column);
@@ -80,6 +83,9 @@ bool IsMarkedBase64(pugi::xml_node node, const char* attribute) {
 
 std::string DecodeStored(std::string_view stored, bool encoded) {
   if (!encoded) return std::string(stored);
+  // The checksum reads the stored text as Windows-1250 (Part 1.4); a character outside Base64's
+  // alphabet is one character there, so it is one here too, not one per UTF-8 byte.
+  if (!IsAscii(stored)) return Cp1250ToUtf8(Base64Decode(Utf8ToCp1250(stored)));
   return Cp1250ToUtf8(Base64Decode(stored));
 }
 
@@ -113,6 +119,400 @@ bool IsCopyable(pugi::xml_node node) {
   }
 }
 
+// ---- What pugixml lets through ------------------------------------------------------------------
+// pugixml is fast and exact about the tree, but forgiving: it accepts text and elements after the
+// root element (and stops at a NUL byte), a bare "&", references to undeclared entities, control
+// characters, "<" in attribute values and repeated attributes. A conforming parser refuses all of
+// them, and a file that loads must read the same in every program, so they are refused here, in
+// one pass over the text as parsed (UTF-8).
+
+constexpr const char* kNotUtf8 = "niepoprawny znak UTF-8";
+
+struct Conformance {
+  std::size_t Offset = 0;
+  const char* Problem = nullptr;  // Polish; null when the text conforms
+};
+
+class ConformanceScan {
+ public:
+  ConformanceScan(std::string_view text, bool checkUtf8) : t_(text), checkUtf8_(checkUtf8) {}
+
+  Conformance Run() {
+    if (!Characters()) return problem_;
+    if (!Prolog() || !Element() || !Epilogue()) return problem_;
+    return {};
+  }
+
+ private:
+  bool Fail(std::size_t at, const char* problem) {
+    problem_ = {at, problem};
+    return false;
+  }
+  bool At(std::string_view s) const { return t_.substr(i_, s.size()) == s; }
+  bool End() const { return i_ >= t_.size(); }
+  static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  void SkipSpace() {
+    while (!End() && IsSpace(t_[i_])) ++i_;
+  }
+  static bool IsNameStart(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+  }
+  static bool IsNameChar(unsigned char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  }
+  std::string_view Name() {
+    std::size_t start = i_;
+    if (End() || !IsNameStart(static_cast<unsigned char>(t_[i_]))) return {};
+    while (!End() && IsNameChar(static_cast<unsigned char>(t_[i_]))) ++i_;
+    return t_.substr(start, i_ - start);
+  }
+  // Skips to after the terminator; false when it never comes.
+  bool SkipPast(std::string_view terminator, const char* problem) {
+    std::size_t found = t_.find(terminator, i_);
+    if (found == std::string_view::npos) return Fail(i_, problem);
+    i_ = found + terminator.size();
+    return true;
+  }
+
+  // Every character is one XML allows: no control character other than tab and line breaks,
+  // no U+FFFE or U+FFFF, and (for UTF-8 text) only whole UTF-8 sequences.
+  bool Characters() {
+    for (std::size_t i = 0; i < t_.size();) {
+      auto c = static_cast<unsigned char>(t_[i]);
+      if (c < 0x80) {
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return Fail(i, "niedozwolony znak sterujący");
+        ++i;
+        continue;
+      }
+      if (!checkUtf8_) {
+        ++i;
+        continue;
+      }
+      std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+      if (length == 0 || i + length > t_.size()) return Fail(i, kNotUtf8);
+      char32_t code = c & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+      for (std::size_t k = 1; k < length; ++k) {
+        auto next = static_cast<unsigned char>(t_[i + k]);
+        if ((next & 0xC0) != 0x80) return Fail(i, kNotUtf8);
+        code = code << 6 | (next & 0x3F);
+      }
+      if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
+          code > 0x10FFFF)
+        return Fail(i, kNotUtf8);
+      if (code == 0xFFFE || code == 0xFFFF) return Fail(i, "niedozwolony znak");
+      i += length;
+    }
+    return true;
+  }
+
+  // Comments, processing instructions and white space, as allowed around the root element.
+  bool Misc(bool& any) {
+    any = true;
+    if (At("<!--")) {
+      i_ += 4;
+      return SkipPast("-->", "niezakończony komentarz");
+    }
+    if (At("<?")) return ProcessingInstruction();
+    if (!End() && IsSpace(t_[i_])) {
+      SkipSpace();
+      return true;
+    }
+    any = false;
+    return true;
+  }
+
+  // "<?target ...?>"; the target "xml" only as the declaration at the very start, which holds
+  // attributes only: read as the parser reads it, so that both see the same document.
+  bool ProcessingInstruction() {
+    std::size_t start = i_;
+    i_ += 2;
+    std::string_view target = Name();
+    if (target.empty()) return Fail(start, "błędna instrukcja przetwarzania");
+    if (target.size() == 3 && FoldAsciiCase(target) == "xml") {
+      if (start != t_.find_first_not_of(" \t\r\n")) return Fail(start, "deklaracja XML nie na początku pliku");
+      for (;;) {
+        std::size_t beforeSpace = i_;
+        SkipSpace();
+        if (At("?>")) {
+          i_ += 2;
+          return true;
+        }
+        if (i_ == beforeSpace || Name().empty()) return Fail(i_, "błędna deklaracja XML");
+        SkipSpace();
+        if (!At("=")) return Fail(i_, "błędna deklaracja XML");
+        ++i_;
+        SkipSpace();
+        if (End() || (t_[i_] != '"' && t_[i_] != '\'')) return Fail(i_, "błędna deklaracja XML");
+        std::size_t close = t_.find(t_[i_], i_ + 1);
+        if (close == std::string_view::npos) return Fail(i_, "błędna deklaracja XML");
+        i_ = close + 1;
+      }
+    }
+    if (At("?>")) {
+      i_ += 2;
+      return true;
+    }
+    if (End() || !IsSpace(t_[i_])) return Fail(i_, "błędna instrukcja przetwarzania");
+    return SkipPast("?>", "niezakończona instrukcja przetwarzania");
+  }
+
+  bool Prolog() {
+    for (;;) {
+      bool any = false;
+      if (!Misc(any)) return false;
+      if (any) continue;
+      if (At("<!DOCTYPE")) {
+        if (sawDoctype_) return Fail(i_, "druga deklaracja typu dokumentu");
+        sawDoctype_ = true;
+        if (!Doctype()) return false;
+        continue;
+      }
+      if (At("<") && !At("<!") && !At("<?")) return true;
+      if (End()) return Fail(i_, "brak elementu głównego");
+      return Fail(i_, "treść przed elementem głównym");
+    }
+  }
+
+  // The document type declaration; the names of its general entities are noted.
+  bool Doctype() {
+    i_ += 9;
+    while (!End()) {
+      char c = t_[i_];
+      if (c == '"' || c == '\'') {
+        std::size_t close = t_.find(c, i_ + 1);
+        if (close == std::string_view::npos) return Fail(i_, "błędna deklaracja typu dokumentu");
+        i_ = close + 1;
+      } else if (At("<!--")) {
+        i_ += 4;
+        if (!SkipPast("-->", "niezakończony komentarz")) return false;
+      } else if (At("<!ENTITY")) {
+        i_ += 8;
+        SkipSpace();
+        if (!At("%")) entities_.push_back(Name());
+      } else if (c == '>' && !inSubset_) {
+        ++i_;
+        return true;
+      } else {
+        if (c == '[') inSubset_ = true;
+        if (c == ']') inSubset_ = false;
+        ++i_;
+      }
+    }
+    return Fail(i_, "błędna deklaracja typu dokumentu");
+  }
+
+  // "&" begins a reference: a predefined or declared entity, or a character by its number.
+  bool Reference() {
+    std::size_t start = i_++;
+    if (At("#")) {
+      ++i_;
+      bool hex = At("x");
+      if (hex) ++i_;
+      std::uint64_t code = 0;
+      std::size_t digits = 0;
+      for (; !End() && t_[i_] != ';'; ++i_, ++digits) {
+        char c = t_[i_];
+        int value = c >= '0' && c <= '9' ? c - '0'
+                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
+        if (value < 0) return Fail(start, "błędne odwołanie do znaku");
+        code = std::min<std::uint64_t>(code * (hex ? 16 : 10) + static_cast<std::uint64_t>(value), 0x110000);
+      }
+      if (End() || digits == 0) return Fail(start, "błędne odwołanie do znaku");
+      ++i_;
+      bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                     (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+      return allowed || Fail(start, "odwołanie do niedozwolonego znaku");
+    }
+    std::string_view name = Name();
+    if (name.empty() || !At(";")) return Fail(start, "znak „&” poza odwołaniem (powinien być zapisany jako „&amp;”)");
+    ++i_;
+    for (std::string_view known : {"lt", "gt", "amp", "apos", "quot"})
+      if (name == known) return true;
+    for (std::string_view declared : entities_)
+      if (name == declared) return true;
+    return Fail(start, "odwołanie do nieznanej encji");
+  }
+
+  bool StartTag() {
+    std::size_t tagStart = i_++;
+    std::string_view name = Name();
+    if (name.empty()) return Fail(tagStart, "błędny znacznik otwierający");
+    attributes_.clear();
+    for (;;) {
+      std::size_t beforeSpace = i_;
+      SkipSpace();
+      if (At("/>")) {
+        i_ += 2;
+        return true;
+      }
+      if (At(">")) {
+        ++i_;
+        open_.push_back(name);
+        return true;
+      }
+      if (i_ == beforeSpace) return Fail(i_, "błędny znacznik otwierający");
+      std::size_t attributeStart = i_;
+      std::string_view attribute = Name();
+      if (attribute.empty()) return Fail(i_, "błędny atrybut");
+      for (std::string_view seen : attributes_)
+        if (seen == attribute) return Fail(attributeStart, "powtórzony atrybut");
+      attributes_.push_back(attribute);
+      SkipSpace();
+      if (!At("=")) return Fail(i_, "błędny atrybut");
+      ++i_;
+      SkipSpace();
+      if (End() || (t_[i_] != '"' && t_[i_] != '\'')) return Fail(i_, "błędny atrybut");
+      char quote = t_[i_++];
+      while (!End() && t_[i_] != quote) {
+        if (t_[i_] == '<') return Fail(i_, "znak „<” w wartości atrybutu");
+        if (t_[i_] == '&') {
+          if (!Reference()) return false;
+        } else {
+          ++i_;
+        }
+      }
+      if (End()) return Fail(attributeStart, "błędny atrybut");
+      ++i_;
+    }
+  }
+
+  bool EndTag() {
+    std::size_t tagStart = i_;
+    i_ += 2;
+    std::string_view name = Name();
+    SkipSpace();
+    if (name.empty() || !At(">")) return Fail(tagStart, "błędny znacznik zamykający");
+    if (open_.empty() || open_.back() != name) return Fail(tagStart, "znacznik zamykający nie pasuje do otwierającego");
+    open_.pop_back();
+    ++i_;
+    return true;
+  }
+
+  // The root element with everything in it.
+  bool Element() {
+    if (!StartTag()) return false;
+    while (!open_.empty()) {
+      if (End()) return Fail(i_, "niezamknięty element");
+      char c = t_[i_];
+      if (c == '<') {
+        if (At("</")) {
+          if (!EndTag()) return false;
+        } else if (At("<!--")) {
+          i_ += 4;
+          if (!SkipPast("-->", "niezakończony komentarz")) return false;
+        } else if (At("<![CDATA[")) {
+          i_ += 9;
+          if (!SkipPast("]]>", "niezakończona sekcja CDATA")) return false;
+        } else if (At("<?")) {
+          if (!ProcessingInstruction()) return false;
+        } else if (At("<!")) {
+          return Fail(i_, "nierozpoznany znacznik");
+        } else if (!StartTag()) {
+          return false;
+        }
+      } else if (c == '&') {
+        if (!Reference()) return false;
+      } else if (c == ']' && At("]]>")) {
+        return Fail(i_, "„]]>” w tekście");
+      } else {
+        ++i_;
+      }
+    }
+    return true;
+  }
+
+  bool Epilogue() {
+    while (!End()) {
+      bool any = false;
+      if (!Misc(any)) return false;
+      if (!any) return Fail(i_, "treść po elemencie głównym");
+    }
+    return true;
+  }
+
+  std::string_view t_;
+  bool checkUtf8_;
+  std::size_t i_ = 0;
+  bool sawDoctype_ = false;
+  bool inSubset_ = false;
+  std::vector<std::string_view> entities_;
+  std::vector<std::string_view> open_;
+  std::vector<std::string_view> attributes_;
+  Conformance problem_;
+};
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// UTF-16 or UTF-32 text as UTF-8, so that one scan serves every encoding the parser reads; a
+// code unit sequence that stands for no character becomes U+FFFF, which the scan refuses.
+std::string WideToUtf8(std::string_view bytes, pugi::xml_encoding encoding) {
+  const bool wide32 = encoding == pugi::encoding_utf32_le || encoding == pugi::encoding_utf32_be;
+  const bool bigEndian = encoding == pugi::encoding_utf16_be || encoding == pugi::encoding_utf32_be;
+  const std::size_t unit = wide32 ? 4 : 2;
+  auto read = [&](std::size_t at) {
+    char32_t value = 0;
+    for (std::size_t k = 0; k < unit; ++k) {
+      auto byte = static_cast<unsigned char>(bytes[at + (bigEndian ? k : unit - 1 - k)]);
+      value = value << 8 | byte;
+    }
+    return value;
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  for (; i + unit <= bytes.size(); i += unit) {
+    char32_t code = read(i);
+    if (!wide32 && code >= 0xD800 && code <= 0xDBFF && i + 2 * unit <= bytes.size()) {
+      char32_t low = read(i + unit);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        i += unit;
+      }
+    }
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFF;
+    if (i == 0 && code == 0xFEFF) continue;  // the byte-order mark is no character of the text
+    AppendUtf8(out, code);
+  }
+  if (i != bytes.size()) AppendUtf8(out, 0xFFFF);
+  return out;
+}
+
+// The encoding the declaration at the start names, in lower case; empty without one.
+std::string DeclaredEncoding(std::string_view bytes) {
+  std::size_t start = bytes.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || bytes.substr(start, 5) != "<?xml") return {};
+  std::size_t end = bytes.find("?>", start);
+  if (end == std::string_view::npos) return {};
+  std::string_view declaration = bytes.substr(start, end - start);
+  std::size_t at = declaration.find("encoding");
+  std::size_t quote = at == std::string_view::npos ? at : declaration.find_first_of("\"'", at);
+  if (quote == std::string_view::npos) return {};
+  std::size_t close = declaration.find(declaration[quote], quote + 1);
+  if (close == std::string_view::npos) return {};
+  return FoldAsciiCase(declaration.substr(quote + 1, close - quote - 1));
+}
+
+bool IsUtf8Name(std::string_view name) { return name == "utf-8" || name == "utf8"; }
+bool IsCp1250Name(std::string_view name) { return name == "windows-1250" || name == "cp1250" || name == "x-cp1250"; }
+
 }  // namespace
 
 void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
@@ -122,6 +522,14 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
     withoutMark.assign(bytes);
     withoutMark.replace(0, 3, "   ");
     bytes = withoutMark;
+  }
+  // pugixml reads UTF-8, UTF-16, UTF-32 and Latin-1; Windows-1250, the program's own code page,
+  // is turned into UTF-8 first.
+  const std::string declared = DeclaredEncoding(bytes);
+  std::string fromCp1250;
+  if (IsCp1250Name(declared) && !IsAscii(bytes)) {
+    fromCp1250 = Cp1250ToUtf8(bytes);
+    bytes = fromCp1250;
   }
   pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
   if (!result) {
@@ -133,6 +541,31 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
   if (DeeperThan(doc, kMaxXmlDepth, deepest)) {
     doc.reset();
     ThrowParseError(bytes, "zbyt głęboko zagnieżdżone elementy", "nesting too deep", bytes.size());
+  }
+  const bool wide = result.encoding == pugi::encoding_utf16_le || result.encoding == pugi::encoding_utf16_be ||
+                    result.encoding == pugi::encoding_utf32_le || result.encoding == pugi::encoding_utf32_be;
+  std::string converted = wide ? WideToUtf8(bytes, result.encoding) : std::string();
+  std::string_view text = wide ? std::string_view(converted) : bytes;
+  const bool readAsUtf8 = result.encoding == pugi::encoding_utf8;
+  Conformance conformance = ConformanceScan(text, wide || readAsUtf8).Run();
+  if (conformance.Problem) {
+    doc.reset();
+    // Another declared encoding was read as UTF-8, which its letters are not: reading them in
+    // the wrong code page would lose them.
+    std::string problem = conformance.Problem;
+    if (readAsUtf8 && problem == kNotUtf8 && !declared.empty() && !IsUtf8Name(declared))
+      problem = FormatText("nieobsługiwane kodowanie znaków „%s” (program czyta UTF-8, UTF-16 i Windows-1250)",
+                           {QuotedFromFile(declared, 30)});
+    ThrowParseError(text, problem.c_str(), "not well-formed", conformance.Offset);
+  }
+  // The tree agrees: one element at the top, nothing else there but comments and instructions.
+  int elements = 0;
+  for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+    elements += node.type() == pugi::node_element;
+    if (elements > 1 || node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+      doc.reset();
+      ThrowParseError(text, "treść po elemencie głównym", "not well-formed", text.size());
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <istream>
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -18,7 +19,8 @@ inline constexpr unsigned kXmlParseOptions =
 // parser's own (English) description and the position are kept for diagnostics.
 class EXmlParseError : public std::runtime_error {
  public:
-  EXmlParseError(const std::string& message, std::string parserDescription, std::size_t offset, int line, int column)
+  EXmlParseError(const std::string& message, std::string parserDescription, std::size_t offset, std::int64_t line,
+                 std::int64_t column)
       : std::runtime_error(message),
         ParserDescription(std::move(parserDescription)),
         Offset(offset),
@@ -26,12 +28,14 @@ class EXmlParseError : public std::runtime_error {
         Column(column) {}
   std::string ParserDescription;
   std::size_t Offset;
-  int Line;
-  int Column;
+  std::int64_t Line;
+  std::int64_t Column;
 };
 
 // Parses bytes into doc. A UTF-8 byte-order mark at the start is replaced by three spaces; the
-// encoding is detected from the declaration. Throws EXmlParseError; doc is then empty.
+// encoding is detected from the declaration. What a conforming XML parser refuses is refused
+// (content after the root element, a bare "&", control characters, repeated attributes, text
+// that is not UTF-8 where UTF-8 is declared...). Throws EXmlParseError; doc is then empty.
 void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes);
 
 // Reads the whole stream and parses it as LoadXmlFromBytes does.

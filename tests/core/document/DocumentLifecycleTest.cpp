@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <sys/resource.h>
 #include <csignal>
@@ -297,10 +300,180 @@ TEST_F(DocumentLifecycle, FailedSaveLeavesThePreviousFileIntact) {
     }
   }
   EXPECT_EQ(testing::TempDir::Read(path), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file is left";
+  // The application and the lock the open document holds; no temporary file is left.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".wniosek.wzt.blokada", "wniosek.wzt"}));
   EXPECT_TRUE(document.IsModified());
 
   EXPECT_THROW(document.SaveAs(dir.File("brak-folderu/wniosek.wzt")), EFileError);
+}
+
+}  // namespace
+}  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// ---- Damaged files --------------------------------------------------------------------------
+
+TEST_F(DocumentLifecycle, ATaskCountThatDiffersFromTheChaptersIsRefusedAsDamaged) {
+  std::string path = SaveSample("wniosek.wzt");
+  std::string twoTasks = [&] {
+    TDocument document(form, path);
+    document.AddJob();
+    document.Save();
+    return testing::TempDir::Read(path);
+  }();
+  std::string withTwo = dir.Write("dwa.wzt", twoTasks);
+  const struct {
+    std::string name;
+    std::function<void(pugi::xml_document&)> edit;
+    std::string phrase;
+  } cases[] = {
+      {"mniej", [](pugi::xml_document& xml) { Store(xml, "Zadania_Count", "1"); }, "liczba zadań (1)"},
+      {"zero", [](pugi::xml_document& xml) { Store(xml, "Zadania_Count", "0"); }, "liczba zadań (0)"},
+      {"inny-element",
+       [](pugi::xml_document& xml) {
+         Store(xml, "Zadania_Count", "3");
+         FindNodeById(xml, "ChaptersB_Container").append_child("span").append_attribute("id") = "Obcy";
+       },
+       "liczba zadań (3) nie zgadza się z liczbą zadań zapisanych w pliku (2)"},
+      {"zly-numer",
+       [](pugi::xml_document& xml) { FindNodeById(xml, "B_2_Chapter").attribute("id") = "B_7_Chapter"; },
+       "rozdział zadania nr 2 ma identyfikator „B_7_Chapter”"},
+      {"abc", [](pugi::xml_document& xml) { Store(xml, "Zadania_Count", "abc"); }, "Nieprawidłowa liczba zadań"},
+  };
+  for (const auto& c : cases) {
+    std::string edited = EditFile(withTwo, c.edit);
+    try {
+      TDocument document(form, edited);
+      ADD_FAILURE() << c.name << " loaded with " << document.JobsCount() << " tasks";
+    } catch (const EDocumentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << c.name << ": " << e.what();
+    }
+  }
+  TDocument loaded(form, withTwo);
+  EXPECT_EQ(loaded.JobsCount(), 2);
+}
+
+TEST_F(DocumentLifecycle, AnIdNestedInAnOrdinaryElementIsFoundAsTheWalkFindsIt) {
+  std::string edited = EditFile(SaveSample("wniosek.wzt"), [](pugi::xml_document& xml) {
+    Store(xml, "A1_Gmina", "Kórnik");
+    // The checksum and a field inside ordinary elements; the checksum stays right.
+    for (const char* id : {"crc", "A1_Gmina"}) {
+      pugi::xml_node element = FindNodeById(xml, id);
+      pugi::xml_node wrapper = element.parent().insert_child_before("div", element);
+      wrapper.append_move(element);
+    }
+    Store(xml, "crc", GetCRC(xml));
+  });
+  form.ClearMessages();
+  TDocument document(form, edited);
+  EXPECT_EQ(Control("A1_Gmina").Text(), "Kórnik");
+  ASSERT_EQ(form.Messages().size(), 1u);
+  EXPECT_EQ(form.Messages()[0].second.rfind("Suma kontrolna poprawna!", 0), 0u) << form.Messages()[0].second;
+  Control("A1_Gmina").SetText("Mosina");
+  document.Save();
+  pugi::xml_document saved;
+  LoadXmlFromBytes(saved, ReadFileBytes(edited));
+  EXPECT_EQ(GetNodeValue(FindNodeById(saved, "A1_Gmina")), "Mosina");
+  EXPECT_EQ(GetNodeValue(FindNodeById(saved, "crc")), GetCRC(saved));
+}
+
+TEST_F(DocumentLifecycle, TextsFromTheFileAreBoundedInMessages) {
+  std::string huge(10 * 1024 * 1024, 'A');
+  std::string edited = EditFile(SaveSample("wniosek.wzt"), [&](pugi::xml_document& xml) {
+    Store(xml, "crc", "\x1b[2J" + huge);
+  });
+  form.ClearMessages();
+  TDocument document(form, edited);
+  ASSERT_EQ(form.Messages().size(), 1u);
+  const std::string& report = form.Messages()[0].second;
+  EXPECT_LT(report.size(), 400u);
+  EXPECT_NE(report.find("[\\x1b[2JAAA"), std::string::npos) << report;
+  EXPECT_NE(report.find("(razem 10485764 znaków)"), std::string::npos) << report;
+
+  std::string longCount = EditFile(edited, [&](pugi::xml_document& xml) { Store(xml, "Zadania_Count", huge); });
+  try {
+    TDocument refused(form, longCount);
+    ADD_FAILURE() << "loaded";
+  } catch (const EDocumentError& e) {
+    EXPECT_LT(std::string(e.what()).size(), 300u);
+  }
+}
+
+TEST_F(DocumentLifecycle, FilesAboveTheSizeLimitAreRefusedAtOnce) {
+  std::string path = dir.File("ogromny.wzt");
+  {
+    std::ofstream create(path);
+  }
+  std::filesystem::resize_file(path, kMaxApplicationFileBytes + 1);  // sparse: nothing is written
+  auto start = std::chrono::steady_clock::now();
+  try {
+    TDocument document(form, path);
+    ADD_FAILURE() << "loaded";
+  } catch (const EFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("jest za duży, aby mógł być wnioskiem (największy dopuszczalny plik ma 256 MB)"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(DocumentLifecycle, ContentAfterTheRootElementIsRefusedNotDroppedOnSaving) {
+  std::string path = SaveSample("wniosek.wzt");
+  std::string bytes = testing::TempDir::Read(path);
+  for (std::string tail : {std::string("\0śmieci", 9), std::string("<wniosek/>"), std::string("tekst")}) {
+    std::string edited = dir.Write("ogon.wzt", bytes + tail);
+    try {
+      TDocument document(form, edited);
+      ADD_FAILURE() << "loaded with a tail";
+    } catch (const EDocumentError& e) {
+      EXPECT_NE(std::string(e.what()).find("nie jest plikiem wniosku"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Loading registers every task; done for each task against all the others it took the square of
+// their number (8,000 empty chapters: minutes).
+TEST_F(DocumentLifecycle, LoadingTimeGrowsWithTheNumberOfTasksNotItsSquare) {
+  std::string path = SaveSample("wniosek.wzt");
+  auto withTasks = [&](int tasks) {
+    return EditFile(path, [&](pugi::xml_document& xml) {
+      Store(xml, "Zadania_Count", std::to_string(tasks));
+      pugi::xml_node container = FindNodeById(xml, "ChaptersB_Container");
+      // Empty chapters: their attachments are made at loading, as in the crafted files.
+      for (pugi::xml_node attachment = FindNodeById(xml, "B_1_AttBudzet"); attachment;
+           attachment = FindNodeById(xml, "B_1_AttBudzet"))
+        attachment.parent().remove_child(attachment);
+      RemoveChildren(container);
+      for (int n = 1; n <= tasks; ++n) {
+        pugi::xml_node chapter = container.append_child("template");
+        chapter.append_attribute("id") = ("B_" + std::to_string(n) + "_Chapter").c_str();
+      }
+    });
+  };
+  std::string small = withTasks(150), large = withTasks(600);
+  // Processor time of this thread, the best of a few runs: the wall clock of a shared machine
+  // measures the neighbours.
+  auto loadTime = [&](const std::string& file) {
+    auto cpu = [] {
+      timespec now{};
+      ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+      return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      double start = cpu();
+      TDocument document(form, file);
+      best = std::min(best, cpu() - start);
+    }
+    return best;
+  };
+  double ratio = loadTime(large) / loadTime(small);
+  EXPECT_LT(ratio, 8.0) << "600 tasks took " << ratio << " times as long as 150";
 }
 
 }  // namespace

@@ -168,3 +168,23 @@ TEST(Catalogue, LookupIsExactAndFindsEveryEntry) {
 
 }  // namespace
 }  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// The fields the program fills in, as the tool refuses them: the competition data, part A's two
+// totals, the six sums of each period's beneficiaries, period 1's nine amounts from the budget and
+// the four totals of every later period.
+TEST(Catalogue, ComputedFieldsNameWhatFillsThemIn) {
+  int computed = 0;
+  for (const ControlSpec& entry : FormControls()) computed += !entry.ComputedBy.empty();
+  EXPECT_EQ(computed, 2 + 2 + 6 * 5 + 9 + 4 * 4);
+  for (const char* name : {"W_NumerKonkursu", "A9_TotalRozliczona", "B3_3_5", "B3R5_1_5", "B9_KosztyInwest",
+                           "B9R2_LaczneKoszty", "B9R5_WartWkladuNiefinans"})
+    EXPECT_FALSE(FindControlSpec(name)->ComputedBy.empty()) << name;
+  for (const char* name : {"B9_WysSrotFinansBenefi", "B9R2_KosztyBiezace", "B3_1_1", "A1_PelnaNazwa"})
+    EXPECT_TRUE(FindControlSpec(name)->ComputedBy.empty()) << name;
+}
+
+}  // namespace
+}  // namespace wzt

@@ -263,28 +263,28 @@ TEST(TableFormat, RefusesTablesThatCannotBeRealAndKeepsTheGrid) {
       {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\"/>",
        "StringGridEx.LoadFromXHtml() >> required attribute \"FixedRows\" not found!"},
       {"<table ColCount=\"2000000000\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"/>",
-       "StringGridEx.LoadFromXHtml() >> a table of 2000000000 columns and 1 rows is too large (at most 256 columns, "
-       "20000 rows and 200000 cells)!"},
+       "StringGridEx.LoadFromXHtml() >> tabela o 2000000000 kolumnach i 1 wierszach jest za duża (najwyżej 256 kolumn, "
+       "20000 wierszy i 200000 komórek)!"},
       {"<table ColCount=\"9\" RowCount=\"99999999999\" FixedCols=\"0\" FixedRows=\"0\"/>",
-       "StringGridEx.LoadFromXHtml() >> attribute \"RowCount\" is not a number: \"99999999999\"!"},
+       "StringGridEx.LoadFromXHtml() >> atrybut „RowCount” tabeli nie jest liczbą: „99999999999”!"},
       {"<table ColCount=\"abc\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"/>",
-       "StringGridEx.LoadFromXHtml() >> attribute \"ColCount\" is not a number: \"abc\"!"},
+       "StringGridEx.LoadFromXHtml() >> atrybut „ColCount” tabeli nie jest liczbą: „abc”!"},
       {"<table ColCount=\"200\" RowCount=\"5000\" FixedCols=\"0\" FixedRows=\"0\"/>",
-       "StringGridEx.LoadFromXHtml() >> a table of 200 columns and 5000 rows is too large (at most 256 columns, 20000 "
-       "rows and 200000 cells)!"},
+       "StringGridEx.LoadFromXHtml() >> tabela o 200 kolumnach i 5000 wierszach jest za duża (najwyżej 256 kolumn, 20000 "
+       "wierszy i 200000 komórek)!"},
       {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\">" + nestedRows + "</table>",
        "TCell.Create() >> <th> or <td> expected!"},
       {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\">" + manyRows + "</table>",
-       "StringGridEx.LoadFromXHtml() >> a table of 1 columns and 20001 rows is too large (at most 256 columns, 20000 "
-       "rows and 200000 cells)!"},
+       "StringGridEx.LoadFromXHtml() >> tabela o 1 kolumnach i 20001 wierszach jest za duża (najwyżej 256 kolumn, 20000 "
+       "wierszy i 200000 komórek)!"},
       {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr><tr/></tr></table>",
        "TCell.Create() >> <th> or <td> expected!"},
       {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr><td rowspan=\"x\"/></tr></table>",
-       "TCell.Create() >> attribute \"rowspan\" is not a number: \"x\"!"},
+       "TCell.Create() >> atrybut „rowspan” komórki tabeli nie jest liczbą: „x”!"},
       {"<table ColCount=\"1\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr>" + repeated("<td/>", 300) +
            "</tr></table>",
-       "StringGridEx.LoadFromXHtml() >> a table of 257 columns and 1 rows is too large (at most 256 columns, 20000 "
-       "rows and 200000 cells)!"},
+       "StringGridEx.LoadFromXHtml() >> tabela o 257 kolumnach i 1 wierszach jest za duża (najwyżej 256 kolumn, 20000 "
+       "wierszy i 200000 komórek)!"},
   };
   TStringGridEx grid;
   BuildSampleGrid(grid);

@@ -87,3 +87,20 @@ TEST(FormatText, NeverReadsPastOrAcrossItsArguments) {
 
 }  // namespace
 }  // namespace wzt
+
+#include "core/text/FileIO.hpp"
+
+namespace wzt {
+namespace {
+
+TEST(TextFromFile, ControlCharactersAreEscapedAndLongTextsCut) {
+  EXPECT_EQ(EscapeControlCharacters("a\x1b[2Jb\x7f\xC2\x9B\xC5\x82\xFF"), "a\\x1b[2Jb\\x7f\\x9bł\\xff");
+  EXPECT_EQ(EscapeControlCharacters("a\r\n\tb", true), "a\r\n\tb");
+  EXPECT_EQ(EscapeControlCharacters("a\r\n\tb"), "a\\x0d\\x0a\\x09b");
+  EXPECT_EQ(QuotedFromFile("krótki"), "krótki");
+  EXPECT_EQ(QuotedFromFile("zażółć gęślą jaźń", 6), "zażółć… (razem 17 znaków)");
+  EXPECT_EQ(QuotedFromFile(std::string(10'000'000, 'x'), 3), "xxx… (razem 10000000 znaków)");
+}
+
+}  // namespace
+}  // namespace wzt

@@ -256,3 +256,122 @@ TEST(TXmlterator, CollectAndRemoveTakesOutEveryMatch) {
 
 }  // namespace
 }  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// pugixml accepts much that XML forbids; a file that loads must read the same in every program.
+TEST(LoadXml, RefusesWhatAConformingParserRefuses) {
+  const struct {
+    std::string xml;
+    std::string phrase;
+  } cases[] = {
+      {std::string("<wniosek/>\0śmieci", 18), "niedozwolony znak sterujący"},
+      {"<wniosek/>śmieci", "treść po elemencie głównym"},
+      {"<wniosek/><wniosek/>", "treść po elemencie głównym"},
+      {"tekst<wniosek/>", "treść przed elementem głównym"},
+      {"<wniosek>A & B</wniosek>", "znak „&” poza odwołaniem"},
+      {"<wniosek a=\"A & B\"/>", "znak „&” poza odwołaniem"},
+      {"<wniosek>&nieznana;</wniosek>", "odwołanie do nieznanej encji"},
+      {"<wniosek>&#1;</wniosek>", "odwołanie do niedozwolonego znaku"},
+      {"<wniosek>&#xZZ;</wniosek>", "błędne odwołanie do znaku"},
+      {"<wniosek>\x1b[2J</wniosek>", "niedozwolony znak sterujący"},
+      {"<wniosek a=\"\x07\"/>", "niedozwolony znak sterujący"},
+      {"<wniosek a=\"<\"/>", "znak „<” w wartości atrybutu"},
+      {"<wniosek a=\"1\" a=\"2\"/>", "powtórzony atrybut"},
+      {"<wniosek>]]></wniosek>", "„]]>” w tekście"},
+      {"<wniosek>\xC5</wniosek>", "niepoprawny znak UTF-8"},
+      {"<wniosek>\xEF\xBF\xBF</wniosek>", "niedozwolony znak"},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    try {
+      LoadXmlFromBytes(doc, c.xml);
+      ADD_FAILURE() << "accepted: " << c.xml;
+    } catch (const EXmlParseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << c.xml << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("(wiersz 1, kolumna "), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(doc.first_child());
+  }
+}
+
+TEST(LoadXml, AcceptsWhatXmlAllows) {
+  const std::string accepted[] = {
+      "<?xml version=\"1.0\"?>\n<!-- przed -->\n<wniosek a='&amp;&lt;&gt;&quot;&apos;&#65;&#x42;'>A &amp; B<![CDATA[ & < ]]>"
+      "<?pi & ?><!-- & --></wniosek>\n<!-- po --><?pi po?>\n",
+      "<!DOCTYPE wniosek [<!ENTITY e \"x\"> <!ATTLIST wniosek a CDATA '>'>]><wniosek>&e;</wniosek>",
+      "<wniosek a=\"zażółć\" b='\"'>\t\r\n</wniosek  >",
+      "\xEF\xBB\xBF<wniosek/>",
+  };
+  for (const std::string& xml : accepted) {
+    pugi::xml_document doc;
+    EXPECT_NO_THROW(LoadXmlFromBytes(doc, xml)) << xml;
+  }
+  // The same document in UTF-16 is checked as well.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<wniosek>A & B</wniosek>")) utf16 += std::string{c, '\0'};
+  pugi::xml_document doc;
+  EXPECT_THROW(LoadXmlFromBytes(doc, utf16), EXmlParseError);
+}
+
+// The checksum reads stored text as Windows-1250, where "ą" is one character outside Base64's
+// alphabet; the value read must be the one those same bytes give, not one with a zero per UTF-8 byte.
+TEST(NodeValue, NonAsciiCharactersInBase64DecodeAsTheChecksumReadsThem) {
+  auto doc = Parse("<wniosek><span id=\"a\" encoding=\"base64\">YW\xC4\x85Jj</span></wniosek>");
+  EXPECT_EQ(GetNodeValue(Node(doc, "a")), "a`\t");
+}
+
+}  // namespace
+}  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// A file is read as its declaration says, or refused: never read in the wrong code page, which
+// would make it unreadable once saved in UTF-8.
+TEST(LoadXml, ReadsWindows1250AndRefusesEncodingsItCannotRead) {
+  pugi::xml_document doc;
+  LoadXmlFromBytes(doc, "<?xml version=\"1.0\" encoding=\"windows-1250\"?><wniosek><!-- \xB9\x9C --><span "
+                        "id=\"a\">\xA3\xF3\x64\x9F</span></wniosek>");
+  EXPECT_STREQ(doc.document_element().first_child().value(), " ąś ");
+  EXPECT_STREQ(FindNodeById(doc, "a").child_value(), "Łódź");
+  pugi::xml_document again;
+  EXPECT_NO_THROW(LoadXmlFromBytes(again, SaveXmlToString(doc)));
+
+  try {
+    LoadXmlFromBytes(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><wniosek>\xB1</wniosek>");
+    ADD_FAILURE() << "read in the wrong code page";
+  } catch (const EXmlParseError& e) {
+    EXPECT_NE(std::string(e.what()).find("nieobsługiwane kodowanie znaków „iso-8859-2”"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><wniosek>abc</wniosek>"));
+}
+
+}  // namespace
+}  // namespace wzt
+
+namespace wzt {
+namespace {
+
+// The declaration is read as the parser reads it: one that ends in "/>" made the scan look for
+// "?>" further on while the parser saw several root elements (found by the fuzz target).
+TEST(LoadXml, TheDeclarationIsReadAsTheParserReadsIt) {
+  const std::string refused[] = {
+      "<?xml version=\"1.0\"/><a id=\"x\"/><b id=\"y\"/><?pi ?>",
+      "<a/><?xml version=\"1.0\"?>",
+      "<?xml version=\"1.0\" x?><a/>",
+      "<?" "?><a/>",
+      "<?pi?x?><a/>",
+  };
+  for (const std::string& xml : refused) {
+    pugi::xml_document doc;
+    EXPECT_THROW(LoadXmlFromBytes(doc, xml), EXmlParseError) << xml;
+  }
+  pugi::xml_document doc;
+  EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<?xml version='1.0' encoding=\"UTF-8\" ?><?pi a?b <c/> ?><a><?pi?></a>"));
+}
+
+}  // namespace
+}  // namespace wzt
