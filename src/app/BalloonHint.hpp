@@ -23,6 +23,7 @@ class BalloonTip : public QWidget {
   void ShowAt(QPoint anchor, const BalloonHint& hint);
   void HideTip();
   bool IsShown() const { return isVisible(); }
+  bool IsShownFor(const QWidget* control) const { return isVisible() && owner_ == control; }
 
   // Where a balloon for the control points: the horizontal middle, 5 pixels above its bottom.
   static QPoint AnchorOf(const QWidget* control);

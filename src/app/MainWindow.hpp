@@ -2,6 +2,7 @@
 #include "app/UserDialogs.hpp"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <memory>
 
@@ -67,6 +68,8 @@ class TMain : public QMainWindow {
   void ShowChosenNavigatorNode();
   void ScheduleRefresh();
   void ScheduleLayoutStep();
+  void ApplyConditionalFields();
+  QWidget* FocusedField() const;
   void OpenAttachmentLink(const AttachmentLinkSpec& link);
   void ScrollShownPage(const std::string& header);
   bool WheelOverPage(QWheelEvent& wheel);
@@ -90,6 +93,7 @@ class TMain : public QMainWindow {
   std::unique_ptr<ConditionalFields> conditionalFields_;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
+  QPointer<QWidget> lastFocused_;  // the last control with the focus outside the menus
 };
 
 }  // namespace wzt::app

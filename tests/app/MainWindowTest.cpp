@@ -53,6 +53,9 @@ class ScriptedDialogs : public UserDialogs {
   bool AskYesNo(QWidget* parent, const QString& question) override {
     return AskYesNoCancel(parent, question) == Answer::Yes;
   }
+  bool AskYesCancel(QWidget* parent, const QString& question) override {
+    return AskYesNoCancel(parent, question) == Answer::Yes;
+  }
   std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
   std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
   void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }
@@ -141,7 +144,7 @@ class MainWindowTest : public QObject {
 
     QString path = File("wniosek.wzt");
     dialogs_->fileNames.push_back(path);
-    Window().Action("SaveWniosek")->setEnabled(true);
+    QVERIFY(Window().Action("SaveWniosek")->isEnabled());
     Window().Action("SaveWniosek")->trigger();
     QVERIFY(dialogs_->shown.contains("Dokument zapisany!"));
     Window().RefreshNow();
