@@ -7,12 +7,12 @@
 #include "app/Notifications.hpp"
 #include "app/PageLayout.hpp"
 #include "app/StatusPanels.hpp"
+#include "app/TaskPages.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/text/Format.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/ProgramVersion.hpp"
-#include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
 #include "core/validation/KeyFilters.hpp"
@@ -113,7 +113,6 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   statusPanels_ = std::make_unique<StatusPanels>(
       *statusBar(), QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
 
-  conditionalFields_ = std::make_unique<ConditionalFields>();
   ConnectHost();
 
   layoutStep_ = new QTimer(this);
@@ -158,11 +157,18 @@ void TMain::ConnectHost() {
     std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
     if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
   };
+  host_->PagesBuilt = [this] {
+    taskPages_ = std::make_unique<TaskPages>(*this, *host_, *mainNotebook_, *dialogs_, *balloon_);
+    taskPages_->Document = [this] { return Document(); };
+    taskPages_->Changed = [this] { RefreshNow(); };
+  };
   host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
   host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
-  host_->AnswerChosen = [this] { ApplyConditionalFields(); };
+  host_->AnswerChosen = [this] {
+    if (taskPages_) taskPages_->Refresh();
+  };
   host_->Reports.Hint = [this](QWidget* field, const BalloonHint& hint) { balloon_->ShowFor(field, hint); };
-  host_->Reports.HintShownAt = [this](QWidget* field) { return balloon_->IsShownFor(field); };
+  host_->Reports.HintShownAt = [this](QWidget* field) { return balloon_->Owner() == field; };
   host_->Reports.CheckFailed = [this](QWidget* field, const QString& message) {
     notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", message, field, Document()->CurrentJob());
   };
@@ -481,15 +487,10 @@ void TMain::RefreshNow() {
   Action("SaveWnisekAs")->setEnabled(document != nullptr);
   Action("EditVerify")->setEnabled(document != nullptr);
   if (editPage && host_->Built()) {
-    ApplyConditionalFields();
+    taskPages_->Refresh();
     // Fields whose height is still on its way get further passes until they arrive.
     if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
   }
-}
-
-void TMain::ApplyConditionalFields() {
-  TDocument* document = Document();
-  conditionalFields_->Apply(*host_, document ? document->CurrentJob() + 1 : 0);
 }
 
 // The control the user works in; while Alt holds the keyboard in the menu bar, the one it came from.

@@ -15,7 +15,6 @@ class QWheelEvent;
 
 namespace wzt {
 struct AttachmentLinkSpec;
-class ConditionalFields;
 class TDocument;
 }
 
@@ -27,6 +26,7 @@ class FileCommands;
 class NavigatorItemModel;
 class NotificationBar;
 class StatusPanels;
+class TaskPages;
 
 // The program's one window: it assembles the actions, the navigator, the pages and the file
 // commands, and runs the idle refresh.
@@ -47,6 +47,7 @@ class TMain : public QMainWindow {
   void RefreshNow();
   BalloonTip& Balloon() const { return *balloon_; }
   NotificationBar& Notifications() const { return *notifications_; }
+  TaskPages& Tasks() const { return *taskPages_; }
   // Brings a field into view on its page (showing the task first) and gives it the focus.
   void GoToControl(QWidget* control, int task);
 
@@ -68,7 +69,6 @@ class TMain : public QMainWindow {
   void ShowChosenNavigatorNode();
   void ScheduleRefresh();
   void ScheduleLayoutStep();
-  void ApplyConditionalFields();
   QWidget* FocusedField() const;
   void OpenAttachmentLink(const AttachmentLinkSpec& link);
   void ScrollShownPage(const std::string& header);
@@ -90,7 +90,7 @@ class TMain : public QMainWindow {
   NotificationBar* notifications_ = nullptr;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
-  std::unique_ptr<ConditionalFields> conditionalFields_;
+  std::unique_ptr<TaskPages> taskPages_;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
   QPointer<QWidget> lastFocused_;  // the last control with the focus outside the menus

@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -239,12 +238,8 @@ class PartAByHandTest : public QObject {
     const QString set = RunTool({"ustaw", toolFile, "A1_PelnaNazwa=Fundacja Łączy nas\r\npasja", "A4_Zobowiazany=Tak",
                                  "A4_IdDorva=22Q1234A8", "A4_Zalega=Tak", "A4_Kwota=1 234,50 zł"});
     QVERIFY2(set.startsWith("0\n"), qPrintable(set));
-    // Part A value by value (the sub-task boxes of part B differ in their unchosen captions).
-    auto partA = [](const QString& dump) {
-      return dump.split('\n').filter(QRegularExpression("^(0$|A\\d)"));
-    };
-    const QStringList windowValues = partA(RunTool({"wypisz", windowFile.toStdString()}));
-    const QStringList toolValues = partA(RunTool({"wypisz", toolFile}));
+    const QStringList windowValues = RunTool({"wypisz", windowFile.toStdString()}).split('\n');
+    const QStringList toolValues = RunTool({"wypisz", toolFile}).split('\n');
     QVERIFY(windowValues.size() > 40);
     QCOMPARE(windowValues.size(), toolValues.size());
     for (qsizetype i = 0; i < windowValues.size(); ++i) QCOMPARE(windowValues[i], toolValues[i]);
