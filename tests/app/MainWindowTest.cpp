@@ -105,7 +105,7 @@ class MainWindowTest : public QObject {
 
     QString path = File("wniosek.wzt");
     dialogs_->fileNames.push_back(path);
-    Window().Action("SaveWniosek")->setEnabled(true);
+    QVERIFY(Window().Action("SaveWniosek")->isEnabled());
     Window().Action("SaveWniosek")->trigger();
     QVERIFY(dialogs_->shown.contains("Dokument zapisany!"));
     Window().RefreshNow();
