@@ -206,6 +206,7 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   }
   column->addStretch(1);
   scrollBoxes_.push_back(std::move(box));
+  if (PageBuilt) PageBuilt(page, *area);
 }
 
 void QtFormHost::Register(QtControl& control) {

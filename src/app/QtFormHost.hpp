@@ -12,6 +12,7 @@
 #include <vector>
 
 class QLineEdit;
+class QScrollArea;
 class QStackedWidget;
 class QWidget;
 
@@ -44,6 +45,9 @@ class QtFormHost : public FormHost {
   void RebuildBudgetGrid() override {}
   void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
   void ShowMessage(MessageKind kind, const std::string& text) override;
+  void TasksChanged() override {
+    if (TaskCountChanged) TaskCountChanged();
+  }
 
   // The widget of a control by its base (description) name, whatever task it shows.
   QWidget* WidgetOf(const std::string& baseName);
@@ -52,6 +56,9 @@ class QtFormHost : public FormHost {
   std::function<void(QLineEdit* field, QWidget* button)> DateButtonClicked;
   // A link of part A to one of its statements was clicked.
   std::function<void(const AttachmentLinkSpec&)> AttachmentLinkClicked;
+  // A page was built from the description; the window adds what the description does not hold.
+  std::function<void(Page, QScrollArea&)> PageBuilt;
+  std::function<void()> TaskCountChanged;
   // What the guards of the fields report.
   FieldReports Reports;
 
