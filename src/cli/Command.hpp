@@ -1,10 +1,16 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace wzt {
+class HeadlessForm;
+class TDocument;
+}
 
 namespace wzt::cli {
 
@@ -29,6 +35,10 @@ struct UnusableInput {
 // Reads and parses an application file; a missing, unreadable or non-XML file is UnusableInput.
 void LoadApplicationFile(const std::string& path, pugi::xml_document& doc);
 
+// Opens an application as the program does: its warnings (a wrong checksum) go to err, and a
+// file it cannot open is UnusableInput.
+std::unique_ptr<TDocument> OpenApplication(HeadlessForm& form, const std::string& path, std::ostream& err);
+
 // Line breaks (CR LF, CR or LF) shown as \n, tabs as \t and the backslash doubled, so that a
 // value always takes one line.
 std::string OneLine(std::string_view value);
@@ -40,5 +50,6 @@ std::string Indented(std::string_view text);
 std::vector<Command> FileCommands();
 std::vector<Command> DocumentCommands();
 std::vector<Command> ValueCommands();
+std::vector<Command> VerificationCommands();
 
 }  // namespace wzt::cli

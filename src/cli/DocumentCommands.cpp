@@ -23,19 +23,6 @@ void PassOnMessages(const HeadlessForm& form, std::ostream& err) {
     if (kind == MessageKind::Warning || kind == MessageKind::Error) err << Indented(text) << "\n";
 }
 
-// Opens an application as the program does; a file it cannot open is unusable input.
-std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std::ostream& err) {
-  try {
-    auto document = std::make_unique<TDocument>(form, path);
-    PassOnMessages(form, err);
-    form.ClearMessages();
-    return document;
-  } catch (const std::runtime_error& e) {
-    PassOnMessages(form, err);
-    throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s", {path, Indented(e.what())})};
-  }
-}
-
 // The fields settle as the window's idle pass settles them before the user saves, so the tool
 // stores what the window would.
 void SettleFields(HeadlessForm& form, const TDocument& document) {
@@ -103,7 +90,7 @@ std::vector<Assignment> ParseAssignments(const Args& args, const TDocument& docu
 int RunSet(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 2) throw UnusableInput{"Podaj plik wniosku i co najmniej jedno przypisanie IDENTYFIKATOR=WARTOŚĆ."};
   HeadlessForm form;
-  std::unique_ptr<TDocument> document = Open(form, args.front(), err);
+  std::unique_ptr<TDocument> document = OpenApplication(form, args.front(), err);
   std::vector<Assignment> assignments = ParseAssignments(args, *document);
   for (const Assignment& assignment : assignments)
     SetNodeValue(FindNodeById(document->XmlDoc(), assignment.id), assignment.value);
@@ -116,7 +103,7 @@ int RunSet(const Args& args, std::ostream& out, std::ostream& err) {
 int RunAddTask(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) throw UnusableInput{"Podaj dokładnie jeden plik wniosku."};
   HeadlessForm form;
-  std::unique_ptr<TDocument> document = Open(form, args.front(), err);
+  std::unique_ptr<TDocument> document = OpenApplication(form, args.front(), err);
   int index = document->AddJob();
   out << "Dodano zadanie nr " << index + 1 << ".\n";
   Save(*document, form, out);
@@ -124,6 +111,18 @@ int RunAddTask(const Args& args, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+std::unique_ptr<TDocument> OpenApplication(HeadlessForm& form, const std::string& path, std::ostream& err) {
+  try {
+    auto document = std::make_unique<TDocument>(form, path);
+    PassOnMessages(form, err);
+    form.ClearMessages();
+    return document;
+  } catch (const std::runtime_error& e) {
+    PassOnMessages(form, err);
+    throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s", {path, Indented(e.what())})};
+  }
+}
 
 std::vector<Command> DocumentCommands() {
   return {
