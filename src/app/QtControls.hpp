@@ -33,6 +33,12 @@ class QtControl : public FormControl {
   // A field's companion (its date button) is enabled with it.
   void SetEnabled(bool enabled) override;
   void SetCompanion(QWidget* companion) { companion_ = companion; }
+  // Whether the form shows the control where its page is shown: a control of a page not on
+  // screen still counts as visible unless it was hidden itself.
+  bool Visible() const override { return widget_ && !widget_->isHidden(); }
+  void SetVisible(bool visible) override {
+    if (widget_) widget_->setVisible(visible);
+  }
   std::vector<FormControl*> Children() override;
   QWidget* Widget() const { return widget_; }
   void AddChild(std::unique_ptr<QtControl> child);
