@@ -266,13 +266,14 @@ void VerificationPage::SetRunning(bool running) {
 void VerificationPage::StartProgress(int maximum) {
   progress_->setRange(0, std::max(maximum, 1));
   progress_->setValue(0);
+  steps_ = 0;
 }
 
-void VerificationPage::StepProgress() {
-  if (progress_->value() < progress_->maximum()) progress_->setValue(progress_->value() + 1);
-}
+// The bar repaints itself at once on every visible change; it takes the steps when the window
+// next looks (FollowEntries).
+void VerificationPage::StepProgress() { steps_ = std::min(steps_ + 1, progress_->maximum()); }
 
-void VerificationPage::FillProgress() { progress_->setValue(progress_->maximum()); }
+void VerificationPage::FillProgress() { progress_->setValue(steps_ = progress_->maximum()); }
 
 void VerificationPage::Add(const VerificationEntry& entry) { entries_->Add(entry); }
 
@@ -283,6 +284,7 @@ void VerificationPage::UpdateCounts() {
 }
 
 void VerificationPage::FollowEntries() {
+  progress_->setValue(steps_);
   UpdateCounts();
   list_->scrollToBottom();
 }

@@ -83,7 +83,7 @@ class VerificationPage : public QWidget {
   void Add(const VerificationEntry& entry);
   // The counters from the entries now listed.
   void UpdateCounts();
-  // Shows what was added since the last look: the counters and the end of the list.
+  // Shows what was done since the last look: the progress, the counters and the end of the list.
   void FollowEntries();
   void ScrollToTop();
   // The "Pokaż tylko błędy" button: the correct entries leave the list, the counters stay.
@@ -115,6 +115,7 @@ class VerificationPage : public QWidget {
   QLabel* allCount_ = nullptr;
   QPushButton* onlyErrors_ = nullptr;
   QListView* list_ = nullptr;
+  int steps_ = 0;  // taken since the progress started
 };
 
 }  // namespace wzt::app
