@@ -35,7 +35,6 @@
 using namespace wzt;
 using namespace wzt::app;
 
-
 class MainWindowTest : public QObject {
   Q_OBJECT
 
