@@ -11,6 +11,7 @@
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Document.hpp"
+#include "core/xml/XmlHelpers.hpp"
 
 #include <QAction>
 #include <QLabel>
@@ -162,6 +163,26 @@ class VerificationPageTest : public QObject {
       QCOMPARE(Counters(), QString("----/----/----"));
       QVERIFY(!OnlyErrors().isEnabled());
     }
+  }
+
+  // A verification that fails half-way gives the window back whole: nothing stays disabled, the
+  // status lets the window close, and the failure is told.
+  void aFailedRunGivesTheWindowBack() {
+    NewApplicationWithTwoTasks();
+    TDocument& document = *Window().Document();
+    RemoveNode(FindNodeById(document.XmlDoc(), "B_2_AZ4_SubJobs"));  // the schedule cannot be read
+    document.TreeChanged();
+    const bool saveEnabled = Window().Action("SaveWniosek")->isEnabled();
+    Verify();
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QVERIFY(dialogs_->shown.front().contains("GetAZ4SubJobsCount"));
+    QCOMPARE(Label("WeryfikacjaStatus"), QString("Wniosek nie został jeszcze zweryfikowany."));
+    QVERIFY(Window().NavigatorTree().isEnabled());
+    QVERIFY(Window().menuBar()->isEnabled());
+    QVERIFY(Page().VerifyButton().isEnabled());
+    QCOMPARE(Window().Action("SaveWniosek")->isEnabled(), saveEnabled);
+    dialogs_->answers.push_back(Answer::No);  // not saved
+    QVERIFY(Window().close());
   }
 
   void theCommandOpensThePageAndChoosesItsNode() {
