@@ -14,7 +14,6 @@ class QWheelEvent;
 
 namespace wzt {
 struct AttachmentLinkSpec;
-class ConditionalFields;
 class TDocument;
 }
 
@@ -26,6 +25,7 @@ class FileCommands;
 class NavigatorItemModel;
 class NotificationBar;
 class StatusPanels;
+class TaskPages;
 class VerificationCommand;
 class VerificationPage;
 
@@ -48,6 +48,7 @@ class TMain : public QMainWindow {
   void RefreshNow();
   BalloonTip& Balloon() const { return *balloon_; }
   NotificationBar& Notifications() const { return *notifications_; }
+  TaskPages& Tasks() const { return *taskPages_; }
   // Brings a field into view on its page (showing the task first) and gives it the focus.
   void GoToControl(QWidget* control, int task);
   VerificationPage& VerificationView() const { return *verificationPage_; }
@@ -98,7 +99,7 @@ class TMain : public QMainWindow {
   std::unique_ptr<VerificationCommand> verification_;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
-  std::unique_ptr<ConditionalFields> conditionalFields_;
+  std::unique_ptr<TaskPages> taskPages_;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
 };

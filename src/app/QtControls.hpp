@@ -32,13 +32,11 @@ class QtControl : public FormControl {
   bool Enabled() const override { return widget_ && widget_->isEnabled(); }
   // A field's companion (its date button) is enabled with it.
   void SetEnabled(bool enabled) override;
+  // Hidden or shown with its whole row (the field with its companions).
+  bool Visible() const override;
+  void SetVisible(bool visible) override;
+  void SetRow(QWidget* row) { row_ = row; }
   void SetCompanion(QWidget* companion) { companion_ = companion; }
-  // Whether the form shows the control where its page is shown: a control of a page not on
-  // screen still counts as visible unless it was hidden itself.
-  bool Visible() const override { return widget_ && !widget_->isHidden(); }
-  void SetVisible(bool visible) override {
-    if (widget_) widget_->setVisible(visible);
-  }
   std::vector<FormControl*> Children() override;
   QWidget* Widget() const { return widget_; }
   void AddChild(std::unique_ptr<QtControl> child);
@@ -52,6 +50,7 @@ class QtControl : public FormControl {
   std::string name_;
   QPointer<QWidget> widget_;
   QPointer<QWidget> companion_;
+  QPointer<QWidget> row_;
   std::vector<std::unique_ptr<QtControl>> children_;
 };
 
@@ -94,6 +93,7 @@ class QtListControl : public QtControl {
   std::string Text() const override;
   void SetText(const std::string& text) override;
   std::vector<std::string> Items() const override;
+  void SetItems(std::vector<std::string> items) override;
   int ItemIndex() const override;
   void SetItemIndex(int index) override;
 
@@ -112,6 +112,21 @@ class QtCheckBoxControl : public QtControl {
 
  private:
   QCheckBox* box_;
+};
+
+// A check box whose long caption wraps: the box without text and a word-wrapped label beside it
+// that ticks the box when clicked.
+class QtWrappedCheckBoxControl : public QtControl {
+ public:
+  QtWrappedCheckBoxControl(QtFormHost& host, std::string name, QCheckBox* box, QLabel* caption);
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+  bool Checked() const override;
+  void SetChecked(bool checked) override;
+
+ private:
+  QCheckBox* box_;
+  QLabel* caption_;
 };
 
 class QtRadioButtonControl : public QtControl {

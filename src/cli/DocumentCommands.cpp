@@ -9,6 +9,8 @@
 #include "core/xml/XmlHelpers.hpp"
 #include "core/form/ConditionalFields.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/document/TaskList.hpp"
+#include "core/refresh/TaskRefresh.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -23,10 +25,11 @@ void PassOnMessages(const HeadlessForm& form, std::ostream& err) {
     if (kind == MessageKind::Warning || kind == MessageKind::Error) err << Indented(text) << "\n";
 }
 
-// The fields settle as the window's idle pass settles them before the user saves, so the tool
-// stores what the window would.
-void SettleFields(HeadlessForm& form, const TDocument& document) {
-  ConditionalFields().Apply(form, document.CurrentJob() + 1);
+// The fields settle as the window's idle pass settles them, for every task as if each had been
+// shown, so the tool stores what the window would.
+void SettleFields(HeadlessForm& form, TDocument& document) {
+  ConditionalFields conditionalFields;
+  SettleEveryTask(form, document, ReadTaskList(), conditionalFields);
 }
 
 void Save(TDocument& document, HeadlessForm& form, std::ostream& out) {
@@ -110,6 +113,33 @@ int RunAddTask(const Args& args, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
+// The task's number as the user counts them, from 1 to the number of tasks.
+int TaskIndexOf(const std::string& text, const TDocument& document) {
+  int number = 0;
+  std::size_t used = 0;
+  try {
+    number = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || number < 1 || number > document.JobsCount())
+    throw UnusableInput{FormatText("„%s” nie jest numerem zadania tego wniosku (od 1 do %d).", {text, document.JobsCount()})};
+  return number - 1;
+}
+
+int RunRemoveTask(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) throw UnusableInput{"Podaj plik wniosku i numer zadania do usunięcia."};
+  HeadlessForm form;
+  std::unique_ptr<TDocument> document = OpenApplication(form, args.front(), err);
+  const int index = TaskIndexOf(args[1], *document);
+  if (document->JobsCount() < 2)
+    throw UnusableInput{"Wniosek ma tylko jedno zadanie, a wniosek bez zadania nie jest możliwy. Nic nie zostało zmienione."};
+  document->RemoveJob(index);
+  out << "Usunięto zadanie nr " << index + 1 << ".\n";
+  Save(*document, form, out);
+  return kExitOk;
+}
+
 }  // namespace
 
 std::unique_ptr<TDocument> OpenApplication(HeadlessForm& form, const std::string& path, std::ostream& err) {
@@ -131,6 +161,8 @@ std::vector<Command> DocumentCommands() {
       {"ustaw", "set", "PLIK ID=WARTOŚĆ...",
        "wpisuje wartości pól i zapisuje wniosek z nową sumą kontrolną (poprzedni plik zostaje jako .bak)", RunSet},
       {"dodaj-zadanie", "add-task", "PLIK", "dodaje do wniosku kolejne zadanie i zapisuje go", RunAddTask},
+      {"usun-zadanie", "remove-task", "PLIK N",
+       "usuwa zadanie nr N (jak „Usuń zadanie” w programie); dalsze zadania przesuwają się o jeden numer", RunRemoveTask},
   };
 }
 

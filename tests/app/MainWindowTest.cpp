@@ -6,6 +6,7 @@
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Document.hpp"
 #include "core/text/FileIO.hpp"
@@ -34,6 +35,7 @@
 
 using namespace wzt;
 using namespace wzt::app;
+
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -148,12 +150,9 @@ class MainWindowTest : public QObject {
     Window().Files().Save();
     std::ostringstream out, err;
     QCOMPARE(cli::RunWzt({"nowy", File("narzedzie.wzt").toStdString()}, out, err), 0);
-    auto checksumOf = [](const QString& path) {
-      pugi::xml_document xml;
-      LoadXmlFromBytes(xml, ReadFileBytes(path.toStdString()));
-      return GetNodeValue(FindNodeById(xml, "crc"));
-    };
-    QCOMPARE(checksumOf(File("okno.wzt")), checksumOf(File("narzedzie.wzt")));
+    // Byte for byte but the tables' row heights: captions and labels outside the checksum count too.
+    QCOMPARE(WithoutRowHeights(ReadFileBytes(File("okno.wzt").toStdString())),
+             WithoutRowHeights(ReadFileBytes(File("narzedzie.wzt").toStdString())));
   }
 
   void fieldsFilterKeysAndCheckWhatIsLeft() {

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 namespace wzt::app {
 
