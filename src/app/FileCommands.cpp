@@ -40,6 +40,7 @@ bool FileCommands::SaveChangesFirst(const QString& question) {
 }
 
 void FileCommands::CloseDocument() {
+  if (DocumentClosing) DocumentClosing();
   document_.reset();
   host_.ShowPage(Page::Welcome);
   host_.Navigator().Clear();

@@ -36,6 +36,8 @@ class FileCommands {
 
   // Whether the editing page is shown: the commands that replace the document wait otherwise.
   std::function<bool()> EditingShown;
+  // The open application is about to go (a new one or another file follows).
+  std::function<void()> DocumentClosing;
   // A document was created and its first page shown: the pages get their sizes.
   std::function<void()> DocumentShown;
   // A command ended: the window refreshes its title and commands.

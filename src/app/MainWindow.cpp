@@ -8,6 +8,8 @@
 #include "app/PageLayout.hpp"
 #include "app/StatusPanels.hpp"
 #include "app/TaskPages.hpp"
+#include "app/VerificationCommand.hpp"
+#include "app/VerificationPage.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/text/Format.hpp"
@@ -29,6 +31,7 @@
 #include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -114,6 +117,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
       *statusBar(), QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
 
   ConnectHost();
+  CreateVerification();
 
   layoutStep_ = new QTimer(this);
   layoutStep_->setSingleShot(true);
@@ -136,6 +140,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
 
 TMain::~TMain() {
   qApp->removeEventFilter(this);
+  verification_.reset();
   // The fields lose the focus on their way out: nothing is checked or reported any more.
   host_->Reports = {};
   files_.reset();  // the document empties the controls as it goes
@@ -179,6 +184,47 @@ void TMain::ConnectHost() {
     if (QModelIndex index = navigatorItems_->IndexOf(node); index.isValid()) navigatorTree_->setCurrentIndex(index);
     mirroring_ = false;
   };
+}
+
+// The verification page goes into its place in the notebook when the pages are built; its status
+// starts again whenever the application or its number of tasks changes.
+void TMain::CreateVerification() {
+  verificationPage_ = new VerificationPage(this);
+  verificationPage_->hide();
+  host_->PageBuilt = [this](Page page, QScrollArea& area) {
+    if (page != Page::Verification) return;
+    area.setWidget(verificationPage_);
+    verificationPage_->show();
+  };
+  QList<QAction*> commands;
+  for (const auto& [name, action] : actions_) commands << action;
+  verification_ = std::make_unique<VerificationCommand>(VerificationCommand::Parts{
+      *this, *verificationPage_, *dialogs_, *files_, *host_,
+      {navigatorTree_, menuBar(), findChild<QToolBar*>("ActionToolBar")}, commands});
+  connect(verificationPage_, &VerificationPage::VerifyClicked, this, &TMain::RunVerification);
+  connect(verificationPage_, &VerificationPage::StatusTextChanged, this,
+          [this](const QString& text) { statusPanels_->SetStandingText(text); });
+  connect(verificationPage_, &VerificationPage::GoToField, this, [this](const QString& field, int task) {
+    GoToControl(host_->WidgetOf(field.toStdString()), task);
+  });
+  auto reset = [this] { verificationPage_->SetStatus(VerificationStatus::NotVerified); };
+  files_->DocumentClosing = reset;
+  host_->TaskCountChanged = reset;
+  reset();
+  connect(Action("EditVerify"), &QAction::triggered, this, &TMain::EditVerifyExecute);
+}
+
+void TMain::RunVerification() {
+  verification_->Run();
+  RefreshNow();
+}
+
+void TMain::EditVerifyExecute() {
+  if (!Document()) return;
+  printPreviewNotebook_->setCurrentIndex(0);
+  host_->ShowPage(Page::Verification);
+  host_->Navigator().Select(host_->Navigator().NodeLeadingTo(Page::Verification), true);
+  RefreshNow();
 }
 
 void TMain::CreateActions() {
@@ -323,7 +369,7 @@ QWidget* TMain::CreateNavigator(QWidget* parent) {
 
 void TMain::closeEvent(QCloseEvent* event) {
   balloon_->HideTip();
-  if (!files_->MayClose()) {
+  if (verification_->Running() || !files_->MayClose()) {
     event->ignore();
     return;
   }
@@ -421,6 +467,7 @@ bool TMain::WheelOverPage(QWheelEvent& wheel) {
   QWidget* focused = QApplication::focusWidget();
   const bool focusedScroller = qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<GridWidget*>(focused);
   if (focusedScroller && (under == focused || focused->isAncestorOf(under))) return false;
+  if (verificationPage_->List().isAncestorOf(under)) return false;  // the list scrolls itself
   QScrollArea* page = NotebookPageOf(*mainNotebook_, under);
   if (!page) return false;
   SmoothWheelScroll(*page, wheel.angleDelta().y());
@@ -442,7 +489,15 @@ void TMain::GoToControl(QWidget* control, int task) {
   RefreshNow();
   area->horizontalScrollBar()->setValue(0);
   area->verticalScrollBar()->setValue(control->mapTo(area->widget(), QPoint(0, 0)).y() - 35);
-  control->setFocus();
+  // A group of answers takes the focus on its first answer.
+  QWidget* focusable = control;
+  if (control->focusPolicy() == Qt::NoFocus)
+    for (QWidget* child : control->findChildren<QWidget*>())
+      if (child->focusPolicy() != Qt::NoFocus && child->isEnabled()) {
+        focusable = child;
+        break;
+      }
+  focusable->setFocus();
 }
 
 // ---- Idle refresh ------------------------------------------------------------------------------
@@ -457,6 +512,8 @@ void TMain::ScheduleRefresh() {
 }
 
 void TMain::RefreshNow() {
+  // A running verification reads the fields as they stand; nothing is derived from them meanwhile.
+  if (verification_ && verification_->Running()) return;
   QString title = "DORVA - Generator Wniosków WZT";
   bool modified = false;
   TDocument* document = Document();

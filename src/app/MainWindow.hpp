@@ -27,6 +27,8 @@ class NavigatorItemModel;
 class NotificationBar;
 class StatusPanels;
 class TaskPages;
+class VerificationCommand;
+class VerificationPage;
 
 // The program's one window: it assembles the actions, the navigator, the pages and the file
 // commands, and runs the idle refresh.
@@ -50,9 +52,15 @@ class TMain : public QMainWindow {
   TaskPages& Tasks() const { return *taskPages_; }
   // Brings a field into view on its page (showing the task first) and gives it the focus.
   void GoToControl(QWidget* control, int task);
+  VerificationPage& VerificationView() const { return *verificationPage_; }
+  StatusPanels& Panels() const { return *statusPanels_; }
 
  public slots:
   void EditNieDotyczyExecute();
+  // The full verification of the open application, from the verification page.
+  void RunVerification();
+  // Shows the verification page.
+  void EditVerifyExecute();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -64,6 +72,7 @@ class TMain : public QMainWindow {
   QWidget* CreateEditPage();
   QWidget* CreateNavigator(QWidget* parent);
   void ConnectHost();
+  void CreateVerification();
   bool EditingShown() const;
   void ExpandNavigator();
   void ShowChosenNavigatorNode();
@@ -88,6 +97,8 @@ class TMain : public QMainWindow {
   quint64 lastWheelTime_ = 0;
   BalloonTip* balloon_ = nullptr;
   NotificationBar* notifications_ = nullptr;
+  VerificationPage* verificationPage_ = nullptr;
+  std::unique_ptr<VerificationCommand> verification_;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
   std::unique_ptr<TaskPages> taskPages_;

@@ -208,6 +208,7 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   }
   column->addStretch(1);
   scrollBoxes_.push_back(std::move(box));
+  if (PageBuilt) PageBuilt(page, *area);
 }
 
 // The link stands after the answers of its row, the row's caption named for the link.

@@ -13,6 +13,7 @@
 
 class QFormLayout;
 class QLineEdit;
+class QScrollArea;
 class QStackedWidget;
 class QWidget;
 
@@ -45,6 +46,9 @@ class QtFormHost : public FormHost {
   void RebuildBudgetGrid() override {}
   void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
   void ShowMessage(MessageKind kind, const std::string& text) override;
+  void TasksChanged() override {
+    if (TaskCountChanged) TaskCountChanged();
+  }
 
   // The widget of a control by its base (description) name, whatever task it shows.
   QWidget* WidgetOf(const std::string& baseName);
@@ -57,6 +61,9 @@ class QtFormHost : public FormHost {
   std::function<void(const AttachmentLinkSpec&)> AttachmentLinkClicked;
   // The user ticked an answer or a check box.
   std::function<void()> AnswerChosen;
+  // A page was built from the description; the window adds what the description does not hold.
+  std::function<void(Page, QScrollArea&)> PageBuilt;
+  std::function<void()> TaskCountChanged;
   // What the guards of the fields report.
   FieldReports Reports;
 

@@ -1,10 +1,16 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace wzt {
+class HeadlessForm;
+class TDocument;
+}
 
 namespace wzt::cli {
 
@@ -35,6 +41,11 @@ struct Refused {
 // Reads and parses an application file; a missing, unreadable or non-XML file is UnusableInput.
 void LoadApplicationFile(const std::string& path, pugi::xml_document& doc);
 
+// Opens an application as the program does, to read it only: without taking its lock, since
+// nothing is written (a save elsewhere replaces the file whole). Its warnings (a wrong checksum)
+// go to err, and a file it cannot open is UnusableInput.
+std::unique_ptr<TDocument> OpenForReading(HeadlessForm& form, const std::string& path, std::ostream& err);
+
 // Line breaks (CR LF, CR or LF) shown as \n, tabs as \t, the backslash doubled and every other
 // control character (and any byte that is not UTF-8) as \xNN, so that a value always takes one
 // line and never acts on the terminal.
@@ -47,5 +58,6 @@ std::string Indented(std::string_view text);
 std::vector<Command> FileCommands();
 std::vector<Command> DocumentCommands();
 std::vector<Command> ValueCommands();
+std::vector<Command> VerificationCommands();
 
 }  // namespace wzt::cli

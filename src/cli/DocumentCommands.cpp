@@ -53,9 +53,10 @@ ChangeArgs SplitOptions(const Args& args) {
 
 // Opens an application as the program does, holding its lock until the command ends; a file it
 // cannot open is unusable input.
-std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std::ostream& err) {
+std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std::ostream& err,
+                                FileLocking locking = FileLocking::Hold) {
   try {
-    auto document = std::make_unique<TDocument>(form, path);
+    auto document = std::make_unique<TDocument>(form, path, SystemClock(), locking);
     PassOnMessages(form, err);
     form.ClearMessages();
     return document;
@@ -355,6 +356,10 @@ int RunRemoveTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+std::unique_ptr<TDocument> OpenForReading(HeadlessForm& form, const std::string& path, std::ostream& err) {
+  return Open(form, path, err, FileLocking::None);
+}
 
 std::vector<Command> DocumentCommands() {
   return {

@@ -108,7 +108,8 @@ class WindowFrameTest : public QObject {
     QStatusTipEvent cleared{QString()};
     QApplication::sendEvent(&Window(), &cleared);
     QVERIFY(version->isVisible());
-    QCOMPARE(hints->text(), QString());
+    // Without a hint the panel shows the verification's status again.
+    QCOMPARE(hints->text(), QString("Wniosek nie został jeszcze zweryfikowany."));
   }
 
   void sixNotificationsTakeTheNewestsHeightAndEachShowsItsWholeText() {

@@ -6,6 +6,7 @@
 
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
+#include "app/VerificationPage.hpp"
 #include "core/xml/XmlHelpers.hpp"
 
 #include <QApplication>
@@ -41,10 +42,12 @@ struct OpenedApplication {
 
   struct Quiet : wzt::app::UserDialogs {
     void Show(QWidget*, wzt::MessageKind, const QString&) override {}
+    wzt::app::Answer AskYesNoCancel(QWidget*, const QString&) override { return wzt::app::Answer::No; }
   };
 
+  QString path = folder.filePath("wniosek.wzt");
+
   OpenedApplication() {
-    QString path = folder.filePath("wniosek.wzt");
     std::ofstream(path.toStdString(), std::ios::binary) << wzt::samples::SavedLargeApplication();
     window.resize(900, 700);
     window.show();
@@ -60,8 +63,25 @@ void IdlePassOnAFilledApplication(benchmark::State& state) {
   wzt::bench::MeasureAgainstFloor(state, [&] { page->repaint(); }, [&] { application.window.RefreshNow(); });
 }
 
+// The full verification of the 20-task application in the window, its page shown, against
+// opening the same file in the window.
+void VerificationAgainstOpening(benchmark::State& state) {
+  static OpenedApplication application;
+  wzt::app::TMain& window = application.window;
+  int entries = 0;
+  wzt::bench::MeasureAgainstFloor(
+      state, [&] { window.Files().OpenFile(application.path); },
+      [&] {
+        window.EditVerifyExecute();
+        window.RunVerification();
+        entries = window.VerificationView().Entries().rowCount();
+      });
+  state.counters["entries"] = entries;
+}
+
 BENCHMARK(StartUpToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(IdlePassOnAFilledApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VerificationAgainstOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

@@ -360,6 +360,7 @@ int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
     AddAttachmentOfPage(Page::BZ4, index);
   AddAttachmentOfPage(Page::BZ5, index);
   host_.MarkProjectScheduleForRebuild();
+  host_.TasksChanged();
   return index;
 }
 
@@ -413,6 +414,7 @@ void TDocument::RemoveJob(int index) {
   else if (currentJob_ > index)
     BindJobControls(currentJob_ - 1, false);
   host_.MarkProjectScheduleForRebuild();
+  host_.TasksChanged();
 }
 
 void TDocument::SelectJob(int index, bool navigate) {

@@ -151,6 +151,10 @@ class FormHost {
 
   // A message box with one OK button.
   virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
+
+  // A task was added or removed: what was concluded about the whole application (a finished
+  // verification) no longer holds.
+  virtual void TasksChanged() {}
 };
 
 }  // namespace wzt
