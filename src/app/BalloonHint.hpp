@@ -23,6 +23,8 @@ class BalloonTip : public QWidget {
   void ShowAt(QPoint anchor, const BalloonHint& hint);
   void HideTip();
   bool IsShown() const { return isVisible(); }
+  // The control the shown balloon points at; null while none is shown.
+  QWidget* Owner() const { return isVisible() ? owner_.data() : nullptr; }
 
   // Where a balloon for the control points: the horizontal middle, 5 pixels above its bottom.
   static QPoint AnchorOf(const QWidget* control);

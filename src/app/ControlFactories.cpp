@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -22,6 +23,24 @@ namespace wzt::app {
 namespace {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+// A word-wrapped caption that ticks and unticks its check box when clicked.
+class ClickableCaption : public QLabel {
+ public:
+  ClickableCaption(QCheckBox* box, QWidget* parent) : QLabel(parent), box_(box) {
+    setWordWrap(true);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && box_->isEnabled()) box_->toggle();
+    QLabel::mouseReleaseEvent(event);
+  }
+
+ private:
+  QCheckBox* box_;
+};
 
 // A date field with its calendar button "<Name>_Btn" beside it, enabled with the field.
 QWidget* WithDateButton(QtFormHost& host, QtControl& control, QLineEdit* edit) {
@@ -83,6 +102,23 @@ BuiltControl BuildCheckBox(const ControlSpec& entry, QtFormHost& host) {
   return {std::make_unique<QtCheckBoxControl>(host, entry.Name, box), box};
 }
 
+// The sub-task boxes of a task type carry the type's long sub-task texts as their captions.
+bool TakesWrappedCaption(const ControlSpec& entry) { return entry.Name.starts_with("B1_NazwaZadania_Podzadanie"); }
+
+BuiltControl BuildWrappedCheckBox(const ControlSpec& entry, QtFormHost& host) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* box = new QCheckBox(row);
+  auto* caption = new ClickableCaption(box, row);
+  caption->setText(CaptionOf(entry));
+  layout->addWidget(box, 0, Qt::AlignTop);
+  layout->addWidget(caption, 1);
+  auto control = std::make_unique<QtWrappedCheckBoxControl>(host, entry.Name, box, caption);
+  control->SetRow(row);
+  return {std::move(control), row};
+}
+
 // A question: its answers side by side, each an adapter of its own inside the panel's.
 BuiltControl BuildRadioPanel(const ControlSpec& entry, QtFormHost& host) {
   auto* panel = new QWidget;
@@ -127,6 +163,7 @@ const std::vector<ControlFactory>& ControlFactories() {
       {ControlKind::Memo, nullptr, RowPlacement::BesideCaption, BuildMemo},
       {ControlKind::Label, nullptr, RowPlacement::BesideCaption, BuildLabel},
       {ControlKind::List, nullptr, RowPlacement::BesideCaption, BuildList},
+      {ControlKind::CheckBox, TakesWrappedCaption, RowPlacement::Alone, BuildWrappedCheckBox},
       {ControlKind::CheckBox, nullptr, RowPlacement::Alone, BuildCheckBox},
       {ControlKind::RadioPanel, nullptr, RowPlacement::BesideCaption, BuildRadioPanel},
       {ControlKind::StringGrid, nullptr, RowPlacement::UnderCaption, BuildPlainGrid},

@@ -7,12 +7,12 @@
 #include "app/Notifications.hpp"
 #include "app/PageLayout.hpp"
 #include "app/StatusPanels.hpp"
+#include "app/TaskPages.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/text/Format.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/ProgramVersion.hpp"
-#include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
 #include "core/validation/KeyFilters.hpp"
@@ -112,7 +112,6 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   statusPanels_ = std::make_unique<StatusPanels>(
       *statusBar(), QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
 
-  conditionalFields_ = std::make_unique<ConditionalFields>();
   ConnectHost();
 
   layoutStep_ = new QTimer(this);
@@ -153,6 +152,11 @@ void TMain::ConnectHost() {
     QDate preset = QDate::fromString(field->text().trimmed(), "yyyy-MM-dd");
     std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
     if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
+  };
+  host_->PagesBuilt = [this] {
+    taskPages_ = std::make_unique<TaskPages>(*this, *host_, *mainNotebook_, *dialogs_, *balloon_);
+    taskPages_->Document = [this] { return Document(); };
+    taskPages_->Changed = [this] { RefreshNow(); };
   };
   host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
   host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
@@ -471,7 +475,7 @@ void TMain::RefreshNow() {
   Action("SaveWnisekAs")->setEnabled(document != nullptr);
   Action("EditVerify")->setEnabled(document != nullptr);
   if (editPage && host_->Built()) {
-    conditionalFields_->Apply(*host_, document ? document->CurrentJob() + 1 : 0);
+    taskPages_->Refresh();
     // Fields whose height is still on its way get further passes until they arrive.
     if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
   }

@@ -14,7 +14,6 @@ class QWheelEvent;
 
 namespace wzt {
 struct AttachmentLinkSpec;
-class ConditionalFields;
 class TDocument;
 }
 
@@ -26,6 +25,7 @@ class FileCommands;
 class NavigatorItemModel;
 class NotificationBar;
 class StatusPanels;
+class TaskPages;
 
 // The program's one window: it assembles the actions, the navigator, the pages and the file
 // commands, and runs the idle refresh.
@@ -46,6 +46,7 @@ class TMain : public QMainWindow {
   void RefreshNow();
   BalloonTip& Balloon() const { return *balloon_; }
   NotificationBar& Notifications() const { return *notifications_; }
+  TaskPages& Tasks() const { return *taskPages_; }
   // Brings a field into view on its page (showing the task first) and gives it the focus.
   void GoToControl(QWidget* control, int task);
 
@@ -87,7 +88,7 @@ class TMain : public QMainWindow {
   NotificationBar* notifications_ = nullptr;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
-  std::unique_ptr<ConditionalFields> conditionalFields_;
+  std::unique_ptr<TaskPages> taskPages_;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
 };

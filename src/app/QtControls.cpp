@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace wzt::app {
@@ -34,6 +35,16 @@ void QtControl::Rename(const std::string& name) {
 void QtControl::SetEnabled(bool enabled) {
   if (widget_ && widget_->isEnabled() != enabled) widget_->setEnabled(enabled);
   if (companion_ && companion_->isEnabled() != enabled) companion_->setEnabled(enabled);
+}
+
+bool QtControl::Visible() const {
+  const QWidget* shown = row_ ? row_.data() : widget_.data();
+  return shown && !shown->isHidden();
+}
+
+void QtControl::SetVisible(bool visible) {
+  QWidget* shown = row_ ? row_.data() : widget_.data();
+  if (shown && shown->isHidden() == visible) shown->setVisible(visible);
 }
 
 std::vector<FormControl*> QtControl::Children() {
@@ -80,6 +91,13 @@ std::vector<std::string> QtListControl::Items() const {
   for (int i = 0; i < box_->count(); ++i) items.push_back(FromQt(box_->itemText(i)));
   return items;
 }
+void QtListControl::SetItems(std::vector<std::string> items) {
+  const std::string chosen = Text();
+  QSignalBlocker quiet(box_);
+  box_->clear();
+  for (const std::string& item : items) box_->addItem(ToQt(item));
+  SetText(chosen);
+}
 int QtListControl::ItemIndex() const { return box_->currentIndex(); }
 void QtListControl::SetItemIndex(int index) {
   box_->setCurrentIndex(index);
@@ -92,6 +110,13 @@ std::string QtCheckBoxControl::Text() const { return FromQt(box_->text()); }
 void QtCheckBoxControl::SetText(const std::string& text) { box_->setText(ToQt(text)); }
 bool QtCheckBoxControl::Checked() const { return box_->isChecked(); }
 void QtCheckBoxControl::SetChecked(bool checked) { box_->setChecked(checked); }
+
+QtWrappedCheckBoxControl::QtWrappedCheckBoxControl(QtFormHost& host, std::string name, QCheckBox* box, QLabel* caption)
+    : QtControl(host, ControlKind::CheckBox, std::move(name), box), box_(box), caption_(caption) {}
+std::string QtWrappedCheckBoxControl::Text() const { return FromQt(caption_->text()); }
+void QtWrappedCheckBoxControl::SetText(const std::string& text) { caption_->setText(ToQt(text)); }
+bool QtWrappedCheckBoxControl::Checked() const { return box_->isChecked(); }
+void QtWrappedCheckBoxControl::SetChecked(bool checked) { box_->setChecked(checked); }
 
 QtRadioButtonControl::QtRadioButtonControl(QtFormHost& host, std::string name, QRadioButton* button)
     : QtControl(host, ControlKind::RadioButton, std::move(name), button), button_(button) {}

@@ -32,6 +32,10 @@ class QtControl : public FormControl {
   bool Enabled() const override { return widget_ && widget_->isEnabled(); }
   // A field's companion (its date button) is enabled with it.
   void SetEnabled(bool enabled) override;
+  // Hidden or shown with its whole row (the field with its companions).
+  bool Visible() const override;
+  void SetVisible(bool visible) override;
+  void SetRow(QWidget* row) { row_ = row; }
   void SetCompanion(QWidget* companion) { companion_ = companion; }
   std::vector<FormControl*> Children() override;
   QWidget* Widget() const { return widget_; }
@@ -46,6 +50,7 @@ class QtControl : public FormControl {
   std::string name_;
   QPointer<QWidget> widget_;
   QPointer<QWidget> companion_;
+  QPointer<QWidget> row_;
   std::vector<std::unique_ptr<QtControl>> children_;
 };
 
@@ -88,6 +93,7 @@ class QtListControl : public QtControl {
   std::string Text() const override;
   void SetText(const std::string& text) override;
   std::vector<std::string> Items() const override;
+  void SetItems(std::vector<std::string> items) override;
   int ItemIndex() const override;
   void SetItemIndex(int index) override;
 
@@ -106,6 +112,21 @@ class QtCheckBoxControl : public QtControl {
 
  private:
   QCheckBox* box_;
+};
+
+// A check box whose long caption wraps: the box without text and a word-wrapped label beside it
+// that ticks the box when clicked.
+class QtWrappedCheckBoxControl : public QtControl {
+ public:
+  QtWrappedCheckBoxControl(QtFormHost& host, std::string name, QCheckBox* box, QLabel* caption);
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+  bool Checked() const override;
+  void SetChecked(bool checked) override;
+
+ private:
+  QCheckBox* box_;
+  QLabel* caption_;
 };
 
 class QtRadioButtonControl : public QtControl {

@@ -1,6 +1,7 @@
 #include "app/QtFormHost.hpp"
 
 #include "app/ControlFactories.hpp"
+#include "app/GroupedRows.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
 
@@ -128,8 +129,11 @@ void PlaceRow(QFormLayout& form, RowPlacement placement, const ControlSpec& entr
     case RowPlacement::UnderCaption:
       form.addRow(new QLabel(CaptionOf(entry)));
       return form.addRow(row);
-    case RowPlacement::BesideCaption:
-      return form.addRow(MakeCaption(CaptionOf(entry), entry.Note), row);
+    case RowPlacement::BesideCaption: {
+      QLabel* caption = MakeCaption(CaptionOf(entry), entry.Note);
+      caption->setObjectName(ToQt(entry.Name + "_Label"));
+      return form.addRow(caption, row);
+    }
   }
 }
 
@@ -142,6 +146,7 @@ void QtFormHost::EnsureBuilt() {
   built_ = true;
   for (const PageSpec& page : FormPages())
     if (page.Id != Page::Welcome) BuildPage(page.Id, page.ScrollBox);
+  if (PagesBuilt) PagesBuilt();
 }
 
 QtFormHost::~QtFormHost() = default;
@@ -186,13 +191,14 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
     column->addLayout(form);
     formOf[name] = form;
   }
+  GroupedRows groups;
   for (const ControlSpec& entry : FormControls()) {
     if (entry.Container != scrollBox) continue;
     const ControlFactory& factory = FactoryFor(entry);
     BuiltControl built = factory.Build(entry, *this);
     QWidget* widget = built.Control->Widget();
     QFormLayout* form = formFor(entry.Section);
-    PlaceRow(*form, factory.Placement, entry, built.Row);
+    if (!groups.Place(entry, built.Row, *form)) PlaceRow(*form, factory.Placement, entry, built.Row);
     for (const AttachmentLinkSpec& link : AttachmentLinks()) {
       if (link.After != entry.Name) continue;
       QLabel* label = MakeCaption(ToQt(link.RowLabel), "");

@@ -50,6 +50,8 @@ class QtFormHost : public FormHost {
   std::function<void(MessageKind, const QString&)> MessageShown;
   // The calendar button beside a date field was clicked.
   std::function<void(QLineEdit* field, QWidget* button)> DateButtonClicked;
+  // The pages were built: the window adds what is not described control by control.
+  std::function<void()> PagesBuilt;
   // A link of part A to one of its statements was clicked.
   std::function<void(const AttachmentLinkSpec&)> AttachmentLinkClicked;
   // What the guards of the fields report.

@@ -13,6 +13,7 @@
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/refresh/TaskRefresh.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,10 +76,11 @@ void RequireIntactChecksum(const TDocument& document, const std::string& path, b
                            {path, what, kAcceptChecksum})};
 }
 
-// The fields settle as the window's idle pass settles them before the user saves, so the tool
-// stores what the window would.
-void SettleFields(HeadlessForm& form, const TDocument& document) {
-  ConditionalFields().Apply(form, document.CurrentJob() + 1);
+// The fields settle as the window's idle pass settles them, for every task as if each had been
+// shown, so the tool stores what the window would.
+void SettleFields(HeadlessForm& form, TDocument& document) {
+  ConditionalFields conditionalFields;
+  SettleEveryTask(form, document, ReadTaskList(), conditionalFields);
 }
 
 void Save(TDocument& document, HeadlessForm& form, std::ostream& out) {
@@ -294,19 +296,13 @@ int RunSet(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   // The fields show what was stored and settle as the window settles them; what the rules would
   // replace is refused before anything is written.
   document->TreeChanged();
-  // The rules settle the task shown and every task a value was given for, as the window settles
-  // each task when it is shown; what they would replace is refused before anything is written.
-  std::set<int> tasks = {document->CurrentJob()};
-  for (const Assignment& assignment : assignments)
-    if (int task = TaskOf(assignment.id); task >= 1 && task <= document->JobsCount()) tasks.insert(task - 1);
+  // The rules settle every task as the window settles each when it is shown; what they would
+  // replace is refused before anything is written.
+  std::set<int> tasks;
+  for (int task = 0; task < document->JobsCount(); ++task) tasks.insert(task);
   std::map<std::string, std::string> governed = GovernedValues(*document, tasks);
-  const int shown = document->CurrentJob();
   document->SyncAllControlsFromXml();
-  for (int task : tasks) {
-    document->SelectJob(task, false);
-    SettleFields(form, *document);
-  }
-  document->SelectJob(shown, false);
+  SettleFields(form, *document);
   document->SyncAllControlsToXml();
   RequireValuesKept(assignments, *document);
   ReportReplaced(governed, GovernedValues(*document, tasks), assignments, err);
@@ -326,6 +322,36 @@ int RunAddTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
+// The task's number as the user counts them, from 1 to the number of tasks.
+int TaskIndexOf(const std::string& text, const TDocument& document) {
+  int number = 0;
+  std::size_t used = 0;
+  try {
+    number = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || number < 1 || number > document.JobsCount())
+    throw UnusableInput{FormatText("„%s” nie jest numerem zadania tego wniosku (od 1 do %d).", {text, document.JobsCount()})};
+  return number - 1;
+}
+
+int RunRemoveTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
+  ChangeArgs split = SplitOptions(rawArgs);
+  const Args& args = split.args;
+  if (args.size() != 2) throw UnusableInput{"Podaj plik wniosku i numer zadania do usunięcia."};
+  HeadlessForm form;
+  std::unique_ptr<TDocument> document = Open(form, args.front(), err);
+  RequireIntactChecksum(*document, args.front(), split.acceptChecksum);
+  const int index = TaskIndexOf(args[1], *document);
+  if (document->JobsCount() < 2)
+    throw UnusableInput{"Wniosek ma tylko jedno zadanie, a wniosek bez zadania nie jest możliwy. Nic nie zostało zmienione."};
+  document->RemoveJob(index);
+  out << "Usunięto zadanie nr " << index + 1 << ".\n";
+  Save(*document, form, out);
+  return kExitOk;
+}
+
 }  // namespace
 
 std::vector<Command> DocumentCommands() {
@@ -340,6 +366,8 @@ std::vector<Command> DocumentCommands() {
       {"dodaj-zadanie", "add-task", "PLIK [--przyjmij-sume]",
        "dodaje do wniosku kolejne zadanie i zapisuje go (plik z błędną sumą kontrolną tylko z --przyjmij-sume)",
        RunAddTask},
+      {"usun-zadanie", "remove-task", "PLIK N [--przyjmij-sume]",
+       "usuwa zadanie nr N (jak „Usuń zadanie” w programie); dalsze zadania przesuwają się o jeden numer", RunRemoveTask},
   };
 }
 

@@ -5,6 +5,8 @@
 #include "app/NavigatorItemModel.hpp"
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
+#include "app/ScriptedDialogs.hpp"
+#include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Document.hpp"
 #include "core/text/FileIO.hpp"
@@ -37,43 +39,6 @@ using namespace wzt;
 using namespace wzt::app;
 
 namespace {
-
-// Answers the window's questions and dialogs from a script and remembers what it was shown.
-class ScriptedDialogs : public UserDialogs {
- public:
-  std::deque<Answer> answers;
-  std::deque<QString> fileNames;  // an empty name cancels the dialog
-  QStringList shown;
-  QStringList asked;
-
-  Answer AskYesNoCancel(QWidget*, const QString& question) override {
-    asked << question;
-    Answer answer = answers.empty() ? Answer::Cancel : answers.front();
-    if (!answers.empty()) answers.pop_front();
-    return answer;
-  }
-  bool AskYesNo(QWidget* parent, const QString& question) override {
-    return AskYesNoCancel(parent, question) == Answer::Yes;
-  }
-  std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
-  std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
-  void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }
-  std::optional<QDate> picked;
-  QDate preset;
-  std::optional<QDate> PickDate(QWidget*, QDate presetDate) override {
-    preset = presetDate;
-    return picked;
-  }
-
- private:
-  std::optional<QString> NextFileName() {
-    if (fileNames.empty()) return std::nullopt;
-    QString name = fileNames.front();
-    fileNames.pop_front();
-    if (name.isEmpty()) return std::nullopt;
-    return name;
-  }
-};
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -195,12 +160,9 @@ class MainWindowTest : public QObject {
     Window().Files().Save();
     std::ostringstream out, err;
     QCOMPARE(cli::RunWzt({"nowy", File("narzedzie.wzt").toStdString()}, out, err), 0);
-    auto checksumOf = [](const QString& path) {
-      pugi::xml_document xml;
-      LoadXmlFromBytes(xml, ReadFileBytes(path.toStdString()));
-      return GetNodeValue(FindNodeById(xml, "crc"));
-    };
-    QCOMPARE(checksumOf(File("okno.wzt")), checksumOf(File("narzedzie.wzt")));
+    // Byte for byte but the tables' row heights: captions and labels outside the checksum count too.
+    QCOMPARE(WithoutRowHeights(ReadFileBytes(File("okno.wzt").toStdString())),
+             WithoutRowHeights(ReadFileBytes(File("narzedzie.wzt").toStdString())));
   }
 
   // A saved application open in the window, with one field changed since.

@@ -95,6 +95,41 @@ TEST_F(DocumentCommands, AddTaskAndNewRefusingToOverwrite) {
   EXPECT_EQ(Run({"check", path}), kExitOk);
 }
 
+// Setting values settles what the window derives, in every task; removing a task moves the later
+// ones up, and neither the only task nor a number outside the list can be removed.
+TEST_F(DocumentCommands, SetRecomputesEveryTaskAndRemoveTaskMovesTheLaterOnesUp) {
+  std::string path = dir.File("wniosek.wzt");
+  ASSERT_EQ(Run({"nowy", path}), kExitOk);
+  EXPECT_EQ(Run({"usun-zadanie", path, "1"}), kExitUnusableInput);
+  EXPECT_NE(err.str().find("tylko jedno zadanie"), std::string::npos);
+  ASSERT_EQ(Run({"dodaj-zadanie", path}), kExitOk);
+  ASSERT_EQ(Run({"dodaj-zadanie", path}), kExitOk);
+  ASSERT_EQ(Run({"ustaw", path, "B3_1_1_1=5", "B3_3_1_2=abc", "B3_3_2_2=7", "B9R2_3_KosztyBiezace=3 000,00 zł",
+                 "B9R2_3_WartWkladuRzecz=500", "B1_3_TytulZadania=Trzecie", "B8_2_Udzial=Nie"}),
+            kExitOk)
+      << err.str();
+  auto values = Dump(path);
+  EXPECT_EQ(values["B3_1_1_5"], "5");
+  EXPECT_EQ(values["B3_3_3_2"], "7");  // "abc" counts as 0
+  EXPECT_EQ(values["B9R2_3_LaczneKoszty"], "3 500,00 zł");
+  EXPECT_EQ(values["B8_2_Opis"], "(Nie dotyczy)");
+  EXPECT_EQ(values["BZ5_3_NazwaZadania"], "Zadanie 3: <Nazwa zadania jeszcze nie wybrana>\\nzatytułowane: Trzecie");
+
+  for (const char* wrong : {"0", "4", "dwa", "2x"}) {
+    EXPECT_EQ(Run({"remove-task", path, wrong}), kExitUnusableInput) << wrong;
+    EXPECT_NE(err.str().find("nie jest numerem zadania"), std::string::npos) << wrong;
+  }
+  ASSERT_EQ(Run({"usun-zadanie", path, "2"}), kExitOk) << err.str();
+  EXPECT_NE(out.str().find("Usunięto zadanie nr 2."), std::string::npos);
+  values = Dump(path);
+  EXPECT_EQ(values["Zadania_Count"], "2");
+  EXPECT_EQ(values["B1_2_TytulZadania"], "Trzecie");
+  EXPECT_EQ(values["B3_2_3_2"], "7");
+  EXPECT_EQ(values["BZ5_2_NazwaZadania"], "Zadanie 2: <Nazwa zadania jeszcze nie wybrana>\\nzatytułowane: Trzecie");
+  EXPECT_FALSE(values.count("B1_3_TytulZadania"));
+  EXPECT_EQ(Run({"check", path}), kExitOk);
+}
+
 TEST_F(DocumentCommands, FilesOfOtherVersionsAreReportedAndNotOpened) {
   std::string path = dir.File("wniosek.wzt");
   ASSERT_EQ(Run({"nowy", path}), kExitOk);

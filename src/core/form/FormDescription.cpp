@@ -51,6 +51,9 @@ struct PeriodFieldSpec {
   std::string caption;
   std::string firstPeriodNote;
   std::string laterPeriodNote;
+  // Filled by the program (from the budget or as a sum), so read-only: on the first sheet, on the later ones.
+  bool computedFirst = false;
+  bool computedLater = false;
 };
 
 // Adds controls in reading order. The section and container setters hold for every control added
@@ -113,9 +116,11 @@ struct FormBuilder {
   FormBuilder& PeriodEdits(const char* section, const std::vector<PeriodFieldSpec>& fields) {
     const std::size_t start = controls.size();
     for (int period = 1; period <= kPeriodSheets; ++period)
-      for (const PeriodFieldSpec& field : fields)
-        Add(ControlKind::Edit, PeriodField(section, period, field.suffix), field.caption).Note =
-            period == 1 ? field.firstPeriodNote : field.laterPeriodNote;
+      for (const PeriodFieldSpec& field : fields) {
+        ControlSpec& entry = Add(ControlKind::Edit, PeriodField(section, period, field.suffix), field.caption);
+        entry.Note = period == 1 ? field.firstPeriodNote : field.laterPeriodNote;
+        entry.ReadOnly = period == 1 ? field.computedFirst : field.computedLater;
+      }
     groupStart = start;
     return *this;
   }
@@ -250,8 +255,10 @@ std::vector<PeriodFieldSpec> BeneficiaryFields() {
                                                          {"5", "ogółem"}};
   for (const auto& [row, people] : rows)
     for (const auto& [column, degree] : columns)
-      if (std::string_view(row) == "1" || std::string_view(column) != "1")
-        fields.push_back({FormatText("%s_%s", {row, column}), FormatText("%s: %s", {people, degree}), "", ""});
+      if (std::string_view(row) == "1" || std::string_view(column) != "1") {
+        const bool sum = std::string_view(row) == "3" || std::string_view(column) == "5";
+        fields.push_back({FormatText("%s_%s", {row, column}), FormatText("%s: %s", {people, degree}), "", "", sum, sum});
+      }
   return fields;
 }
 
@@ -267,23 +274,27 @@ std::vector<PeriodFieldSpec> FinancingFields() {
   const std::string volunteersRemark = "(stawkę wyższą niż 12 zł za godzinę pracy wolontariusza trzeba uzasadnić) ";
   const std::string inKindRemark =
       "(wkładem rzeczowym może być np. lokal, sprzęt lub materiały udostępnione na potrzeby zadania) ";
+  // Flags: read-only on the first sheet (the budget fills it), read-only on the later ones (a sum).
   return {
       {std::string(kTotalCost),
        "Całkowita wartość zadania (koszty kwalifikowalne oraz koszty nie kwalifikujące się, zgodnie z zasadami "
        "zlecania realizacji zadań ze środków DORVA):",
-       fromBudget, typed},
-      {std::string(kOwnContribution), "Wkład własny Wnioskodawcy przeznaczony na realizację zadania:", fromBudget, typed},
-      {std::string(kEligibleCosts), "A. Łączna wysokość kosztów kwalifikowalnych: ", fromBudget, computed},
+       fromBudget, typed, true, false},
+      {std::string(kOwnContribution), "Wkład własny Wnioskodawcy przeznaczony na realizację zadania:", fromBudget, typed,
+       true, false},
+      {std::string(kEligibleCosts), "A. Łączna wysokość kosztów kwalifikowalnych: ", fromBudget, computed, true, true},
       {std::string(kOwnEligibleContribution), "B. Wkład własny Wnioskodawcy przeznaczony na pokrycie części kosztów kwalifikowalnych",
-       ownFundsRemark + fromBudget, ownFundsRemark + computed},
-      {std::string(kFinancialContribution), "B.1. Wysokość środków finansowych:", shortAutomatic, typed},
+       ownFundsRemark + fromBudget, ownFundsRemark + computed, true, true},
+      {std::string(kFinancialContribution), "B.1. Wysokość środków finansowych:", shortAutomatic, typed, true, false},
       {std::string(kBeneficiaryPayments), "W tym wpłaty i opłaty beneficjentów ostatecznych zadania:", typed, typed},
-      {std::string(kNonFinancialContribution), "B.2. Wartość wkładu niefinansowego:", shortAutomatic, "(wypełnianie autom.) "},
+      {std::string(kNonFinancialContribution), "B.2. Wartość wkładu niefinansowego:", shortAutomatic, "(wypełnianie autom.) ",
+       true, true},
       {std::string(kVolunteerWork), "Wartość pracy wolontariuszy:", volunteersRemark + typed, volunteersRemark + typed},
       {std::string(kInKindContribution), "Wartość wkładu rzeczowego:", inKindRemark + typed, inKindRemark + typed},
-      {std::string(kRequestedFunding), "C. Wnioskowana kwota dofinansowania ze środków DORVA:", fromBudget, computed},
-      {std::string(kCurrentCosts), "C.1. Koszty bieżące:", shortAutomatic, typed},
-      {std::string(kInvestmentCosts), "C.2. Koszty inwestycyjne:", shortAutomatic, typed},
+      {std::string(kRequestedFunding), "C. Wnioskowana kwota dofinansowania ze środków DORVA:", fromBudget, computed, true,
+       true},
+      {std::string(kCurrentCosts), "C.1. Koszty bieżące:", shortAutomatic, typed, true, false},
+      {std::string(kInvestmentCosts), "C.2. Koszty inwestycyjne:", shortAutomatic, typed, true, false},
   };
 }
 

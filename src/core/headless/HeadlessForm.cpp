@@ -103,6 +103,8 @@ HeadlessForm::HeadlessForm() {
     if (entry.Kind == ControlKind::StringGrid) control.SetColumnCount(entry.Columns);
     if (entry.Kind == ControlKind::ExtendedGrid && IsListTable(entry.Name)) control.MakeListTable();
     if (!entry.Items.empty()) control.SetItems(entry.Items);
+    // A check box stores its caption; the window's box carries the same one.
+    if (entry.Kind == ControlKind::CheckBox) control.SetText(entry.Caption.empty() ? entry.Name : entry.Caption);
   }
   // The lists the window fills at start-up.
   FillTaskChoiceLists(*this, 0, ReadTaskList(), Configuration());

@@ -45,7 +45,9 @@ void ShowTaskTypeDetails(FormHost& host, int taskNumber, const TaskTypeDetails& 
     if (!box) continue;
     const bool exists = j < details.SubTasks.size();
     SetVisibleIfDifferent(box, exists);
-    if (exists) SetTextIfDifferent(box, details.SubTasks[j]);
+    // A hidden box keeps no caption of an earlier type, so the stored file does not depend on
+    // which types were shown before.
+    SetTextIfDifferent(box, exists ? details.SubTasks[j] : std::string());
     if (userPickedType && box->Checked()) box->SetChecked(false);
   }
 }

@@ -1,0 +1,70 @@
+#pragma once
+#include "core/document/TaskList.hpp"
+#include "core/form/ConditionalFields.hpp"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QWidget;
+
+namespace wzt {
+class TDocument;
+}
+
+namespace wzt::app {
+
+class BalloonTip;
+class QtFormHost;
+class UserDialogs;
+
+// The window's side of the tasks: the task list of page 3 with its buttons, the type and period
+// choices of section B1, the per-period sheets of B3 and B9, and what the idle pass derives for
+// the task shown. Built once the pages exist.
+class TaskPages : public QObject {
+ public:
+  TaskPages(QWidget& window, QtFormHost& host, QStackedWidget& notebook, UserDialogs& dialogs, BalloonTip& balloon);
+
+  // The open application, or null.
+  std::function<TDocument*()> Document;
+  // A task was added, removed or opened: the window refreshes.
+  std::function<void()> Changed;
+
+  // The idle pass for part B: the task list, the sheets shown, the conditional fields, the type's
+  // details, the sums and the attachment captions. Sets only what differs.
+  void Refresh();
+  // Makes a task current and shows its section B1, its node chosen in the navigator.
+  void OpenTask(int index);
+  void AddTask();
+  void RemoveTask();
+
+  QTableWidget& TaskList() const { return *taskList_; }
+
+ private:
+  void BuildTaskListPage(QStackedWidget& notebook);
+  void SetUpPeriods();
+  void ConnectTypeAndTitle();
+  void WatchBeneficiaryPayments();
+  void RefreshTaskList(const TDocument& document);
+  void RefreshPeriodSheets(int taskNumber);
+  // The name or title left its field: the document takes them, so the list and navigator see them.
+  void TakeNameOrTitle();
+  bool ConfirmRemoval(int index, const QString& name, const QString& title);
+
+  QWidget& window_;
+  QtFormHost& host_;
+  UserDialogs& dialogs_;
+  BalloonTip& balloon_;
+  std::vector<TTaskListEntry> taskTypes_;
+  ConditionalFields conditionalFields_;
+  QTableWidget* taskList_ = nullptr;
+  QPushButton* removeButton_ = nullptr;
+  QLabel* count_ = nullptr;
+};
+
+}  // namespace wzt::app

@@ -1,0 +1,48 @@
+#pragma once
+#include "app/UserDialogs.hpp"
+
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+namespace wzt::app {
+
+// Answers the window's questions and dialogs from a script and remembers what it was shown.
+class ScriptedDialogs : public UserDialogs {
+ public:
+  std::deque<Answer> answers;
+  std::deque<QString> fileNames;  // an empty name cancels the dialog
+  QStringList shown;
+  QStringList asked;
+
+  Answer AskYesNoCancel(QWidget*, const QString& question) override {
+    asked << question;
+    Answer answer = answers.empty() ? Answer::Cancel : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    return answer;
+  }
+  bool AskYesNo(QWidget* parent, const QString& question) override {
+    return AskYesNoCancel(parent, question) == Answer::Yes;
+  }
+  std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
+  std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
+  void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }
+  std::optional<QDate> picked;
+  QDate preset;
+  std::optional<QDate> PickDate(QWidget*, QDate presetDate) override {
+    preset = presetDate;
+    return picked;
+  }
+
+ private:
+  std::optional<QString> NextFileName() {
+    if (fileNames.empty()) return std::nullopt;
+    QString name = fileNames.front();
+    fileNames.pop_front();
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+  }
+};
+
+
+}  // namespace wzt::app
