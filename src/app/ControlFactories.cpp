@@ -2,6 +2,7 @@
 
 #include "app/FieldGuard.hpp"
 #include "app/GridWidget.hpp"
+#include "app/MemoField.hpp"
 #include "app/QtExtendedGrid.hpp"
 #include "app/QtFormHost.hpp"
 #include "core/form/FormDescription.hpp"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -77,8 +77,12 @@ BuiltControl BuildEdit(const ControlSpec& entry, QtFormHost& host) {
 }
 
 BuiltControl BuildMemo(const ControlSpec& entry, QtFormHost& host) {
-  auto* memo = new QPlainTextEdit;
+  auto* memo = new MemoField;
   memo->setTabChangesFocus(true);
+  if (entry.ReadOnly)
+    memo->setReadOnly(true);
+  else
+    new FieldGuard(*memo, entry.Filter, host.Reports);
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   if (entry.LargeMemo) memo->setProperty("largeMemo", true);
   return {std::make_unique<QtMemoControl>(host, entry.Name, memo), memo};
@@ -97,8 +101,16 @@ BuiltControl BuildList(const ControlSpec& entry, QtFormHost& host) {
   return {std::make_unique<QtListControl>(host, entry.Name, box), box};
 }
 
+// A choice the user makes settles the fields that hang on it at once, before the next key.
+void TellChoices(QAbstractButton* button, QtFormHost& host) {
+  QObject::connect(button, &QAbstractButton::clicked, button, [&host] {
+    if (host.AnswerChosen) host.AnswerChosen();
+  });
+}
+
 BuiltControl BuildCheckBox(const ControlSpec& entry, QtFormHost& host) {
   auto* box = new QCheckBox(CaptionOf(entry));
+  TellChoices(box, host);
   return {std::make_unique<QtCheckBoxControl>(host, entry.Name, box), box};
 }
 
@@ -128,6 +140,7 @@ BuiltControl BuildRadioPanel(const ControlSpec& entry, QtFormHost& host) {
   for (const RadioButtonSpec& answer : entry.RadioButtons) {
     auto* button = new QRadioButton(ToQt(answer.Caption).trimmed(), panel);
     button->setProperty("answer", ToQt(answer.Caption));
+    TellChoices(button, host);
     row->addWidget(button);
     group->AddChild(std::make_unique<QtRadioButtonControl>(host, answer.Name, button));
   }

@@ -1,5 +1,6 @@
 #include "app/FieldGuard.hpp"
 
+#include "app/MemoField.hpp"
 #include "app/MessageBoxes.hpp"
 #include "app/TypedKeys.hpp"
 #include "core/validation/Dates.hpp"
@@ -10,54 +11,93 @@
 
 namespace wzt::app {
 
-FieldGuard::FieldGuard(QLineEdit& edit, KeyFilter filter, std::optional<ValueKind> exitCheck,
+FieldGuard::FieldGuard(QWidget& field, KeyFilter filter, std::optional<ValueKind> exitCheck,
                        const FieldReports& reports)
-    : QObject(&edit), edit_(edit), filter_(filter), exitCheck_(exitCheck), reports_(reports) {
-  edit_.installEventFilter(this);
-  connect(&edit_, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
-  connect(&edit_, &QLineEdit::textEdited, this, &FieldGuard::TextEdited);
+    : QObject(&field), field_(field), filter_(filter), exitCheck_(exitCheck), reports_(reports) {
+  field_.installEventFilter(this);
 }
 
+FieldGuard::FieldGuard(QLineEdit& edit, KeyFilter filter, std::optional<ValueKind> exitCheck,
+                       const FieldReports& reports)
+    : FieldGuard(static_cast<QWidget&>(edit), filter, exitCheck, reports) {
+  edit_ = &edit;
+  connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+  connect(&edit, &QLineEdit::textEdited, this, &FieldGuard::TextEdited);
+}
+
+FieldGuard::FieldGuard(MemoField& memo, KeyFilter filter, const FieldReports& reports)
+    : FieldGuard(static_cast<QWidget&>(memo), filter, std::nullopt, reports) {
+  memo_ = &memo;
+  memo.FilterInserted = [this](const QString& inserted) { return KeptOf(inserted); };
+}
+
+bool FieldGuard::ReadOnly() const { return edit_ ? edit_->isReadOnly() : memo_->isReadOnly(); }
+
 bool FieldGuard::eventFilter(QObject*, QEvent* event) {
-  if (edit_.isReadOnly()) return false;
+  if (ReadOnly()) return false;
   if (event->type() == QEvent::KeyPress) return KeyPressed(*static_cast<QKeyEvent*>(event));
-  if (event->type() == QEvent::FocusOut) Left();
+  if (event->type() != QEvent::FocusOut) return false;
+  const auto& focus = *static_cast<QFocusEvent*>(event);
+  // Alt takes the keyboard to the menu bar: a line edit would drop its selection, which the Edit
+  // menu's commands are about to act on.
+  if (focus.reason() == Qt::MenuBarFocusReason) return edit_ != nullptr;
+  Left(focus);
   return false;
 }
 
 bool FieldGuard::KeyPressed(const QKeyEvent& key) {
-  std::optional<char32_t> typed = TypedCharacter(key);
+  std::optional<char32_t> typed = FilteredCharacter(key);
   if (!typed) return false;
-  return ApplyKeyPressResult(edit_, FilterKeyPress(filter_, edit_.text().toStdString(), *typed),
-                             [this](const BalloonHint& hint) {
-                               if (reports_.Hint) reports_.Hint(&edit_, hint);
-                             });
+  auto hint = [this](const BalloonHint& shown) { ShowHint(shown); };
+  if (edit_) return ApplyKeyPressResult(*edit_, FilterKeyPress(filter_, edit_->text().toStdString(), *typed), hint);
+  return ApplyKeyPressResult(*memo_, FilterKeyPress(filter_, memo_->toPlainText().toStdString(), *typed), hint);
+}
+
+void FieldGuard::ShowHint(const BalloonHint& hint) {
+  if (reports_.Hint) reports_.Hint(&field_, hint);
+}
+
+QString FieldGuard::KeptOf(const QString& inserted) {
+  QString kept = QString::fromStdString(FilterInsertedText(filter_, inserted.toStdString()));
+  if (kept != inserted) QApplication::beep();
+  return kept;
 }
 
 // The inserted part is what lies between the common beginning and the common end of the text
-// before and after the edit.
+// before and after the edit; a single character has been through the key filter already.
 void FieldGuard::TextEdited(const QString& text) {
-  const QString& before = before_;
+  const QString before = before_;
   qsizetype prefix = 0;
   while (prefix < before.size() && prefix < text.size() && before[prefix] == text[prefix]) ++prefix;
   qsizetype suffix = 0;
   while (suffix < before.size() - prefix && suffix < text.size() - prefix &&
          before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
     ++suffix;
-  QString inserted = text.mid(prefix, text.size() - prefix - suffix);
-  if (inserted.size() <= 1) return;  // a typed character: its key filter has run
-  QString kept = QString::fromStdString(FilterInsertedText(filter_, inserted.toStdString()));
-  if (kept == inserted) return;
-  QApplication::beep();
-  edit_.setText(text.left(prefix) + kept + text.right(suffix));
-  edit_.setCursorPosition(static_cast<int>(prefix + kept.size()));
+  const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
+  if (inserted.size() > 1) {
+    const QString kept = KeptOf(inserted);
+    if (kept != inserted) {
+      edit_->setText(text.left(prefix) + kept + text.right(suffix));
+      edit_->setCursorPosition(static_cast<int>(prefix + kept.size()));
+    }
+  }
+  if (exitCheck_ != ValueKind::Date) return;
+  const bool shown = reports_.HintShownAt && reports_.HintShownAt(&field_);
+  if (auto hint = DateEditChangeHint(edit_->text().toStdString(), shown)) ShowHint(*hint);
 }
 
-void FieldGuard::Left() {
-  if (!exitCheck_ || !reports_.Checking || !reports_.Checking()) return;
-  FieldExitCheck check = CheckFieldOnExit(*exitCheck_, edit_.text().toStdString(), Today());
-  if (check.newText) edit_.setText(QString::fromStdString(*check.newText));
-  if (!check.valid && reports_.CheckFailed) reports_.CheckFailed(&edit_, FromCoreText(std::string(check.message)));
+void FieldGuard::Left(const QFocusEvent& focus) {
+  switch (focus.reason()) {
+    case Qt::ActiveWindowFocusReason:  // a question or dialog of the program, another window
+    case Qt::PopupFocusReason:         // a menu or a list opened over the window
+      return;
+    default:
+      break;
+  }
+  if (!edit_ || !exitCheck_ || !reports_.Checking || !reports_.Checking()) return;
+  FieldExitCheck check = CheckFieldOnExit(*exitCheck_, edit_->text().toStdString(), Today());
+  if (check.newText) edit_->setText(QString::fromStdString(*check.newText));
+  if (!check.valid && reports_.CheckFailed) reports_.CheckFailed(edit_, FromCoreText(std::string(check.message)));
 }
 
 }  // namespace wzt::app

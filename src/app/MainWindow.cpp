@@ -29,6 +29,7 @@
 #include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -123,6 +124,9 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   connect(refreshTimer_, &QTimer::timeout, this, &TMain::RefreshNow);
   refreshTimer_->start();
   qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now)) lastFocused_ = now;
+  });
 
   host_->ClearControls();
   mainNotebook_->setCurrentIndex(0);
@@ -160,7 +164,11 @@ void TMain::ConnectHost() {
   };
   host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
   host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
+  host_->AnswerChosen = [this] {
+    if (taskPages_) taskPages_->Refresh();
+  };
   host_->Reports.Hint = [this](QWidget* field, const BalloonHint& hint) { balloon_->ShowFor(field, hint); };
+  host_->Reports.HintShownAt = [this](QWidget* field) { return balloon_->Owner() == field; };
   host_->Reports.CheckFailed = [this](QWidget* field, const QString& message) {
     notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", message, field, Document()->CurrentJob());
   };
@@ -222,11 +230,15 @@ void AddActions(Bar* bar, const TMain& window, std::initializer_list<const char*
 }
 
 void TMain::CreateMenusAndToolbar() {
-  AddActions(menuBar()->addMenu("P&lik"), *this,
+  QMenu* file = menuBar()->addMenu("P&lik");
+  AddActions(file, *this,
              {"NewWniosek", "OpenWniosek", "SaveWniosek", "SaveWnisekAs", "", "PrintPreview", "TestPrint",
               "PrintWniosek", "", "ExitApplication"});
-  AddActions(menuBar()->addMenu("&Edycja"), *this,
+  QMenu* edit = menuBar()->addMenu("&Edycja");
+  AddActions(edit, *this,
              {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll", "", "EditNieDotyczy", "", "EditVerify"});
+  // A menu opened from the keyboard comes before any idle pass: its commands are judged now.
+  for (QMenu* menu : {file, edit}) connect(menu, &QMenu::aboutToShow, this, &TMain::RefreshNow);
   QToolBar* toolbar = addToolBar("ActionToolBar");
   toolbar->setObjectName("ActionToolBar");
   toolbar->setMovable(false);
@@ -325,7 +337,7 @@ void TMain::EditNieDotyczyExecute() {
   if (!edit && !memo) return;
   std::string text = edit ? edit->text().toStdString() : memo->toPlainText().toStdString();
   if (EditNieDotyczyAsksConfirmation(text) &&
-      !dialogs_->AskYesNo(this, FromCoreText(std::string(kEditNieDotyczyQuestion))))
+      !dialogs_->AskYesCancel(this, FromCoreText(std::string(kEditNieDotyczyQuestion))))
     return;
   const QString notApplicable = QString::fromUtf8(kNieDotyczy.data(), static_cast<qsizetype>(kNieDotyczy.size()));
   if (edit) edit->setText(notApplicable);
@@ -462,7 +474,7 @@ void TMain::RefreshNow() {
 
   bool editPage = EditingShown();
   Action("OpenWniosek")->setEnabled(editPage);
-  QWidget* focused = QApplication::focusWidget();
+  QWidget* focused = FocusedField();
   bool textField = IsTextField(focused) || qobject_cast<QLineEdit*>(focused);
   for (const char* name : {"EditCopy", "EditCut", "EditSelectAll", "EditNieDotyczy"})
     Action(name)->setEnabled(editPage && textField);
@@ -479,6 +491,13 @@ void TMain::RefreshNow() {
     // Fields whose height is still on its way get further passes until they arrive.
     if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
   }
+}
+
+// The control the user works in; while Alt holds the keyboard in the menu bar, the one it came from.
+QWidget* TMain::FocusedField() const {
+  QWidget* focused = QApplication::focusWidget();
+  if (qobject_cast<QMenuBar*>(focused) || qobject_cast<QMenu*>(focused)) return lastFocused_;
+  return focused;
 }
 
 void TMain::ScheduleLayoutStep() {

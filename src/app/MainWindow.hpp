@@ -2,6 +2,7 @@
 #include "app/UserDialogs.hpp"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <memory>
 
@@ -68,6 +69,7 @@ class TMain : public QMainWindow {
   void ShowChosenNavigatorNode();
   void ScheduleRefresh();
   void ScheduleLayoutStep();
+  QWidget* FocusedField() const;
   void OpenAttachmentLink(const AttachmentLinkSpec& link);
   void ScrollShownPage(const std::string& header);
   bool WheelOverPage(QWheelEvent& wheel);
@@ -91,6 +93,7 @@ class TMain : public QMainWindow {
   std::unique_ptr<TaskPages> taskPages_;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
+  QPointer<QWidget> lastFocused_;  // the last control with the focus outside the menus
 };
 
 }  // namespace wzt::app

@@ -13,6 +13,17 @@ void Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const
   box.exec();
 }
 
+// A question with "&Tak" as its default and one other answer, which Escape also gives.
+bool AskYesOr(QWidget* parent, const QString& text, const QString& other, QMessageBox::ButtonRole otherRole) {
+  QMessageBox box(QMessageBox::Question, "Potwierdź", text, QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton("&Tak", QMessageBox::YesRole);
+  QPushButton* no = box.addButton(other, otherRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 }  // namespace
 
 QString FromCoreText(const std::string& text) {
@@ -41,14 +52,10 @@ Answer AskYesNoCancel(QWidget* parent, const QString& text) {
   return Answer::Cancel;
 }
 
-bool AskYesNo(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Question, "Potwierdź", text, QMessageBox::NoButton, parent);
-  QPushButton* yes = box.addButton("&Tak", QMessageBox::YesRole);
-  QPushButton* no = box.addButton("&Nie", QMessageBox::NoRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
+bool AskYesNo(QWidget* parent, const QString& text) { return AskYesOr(parent, text, "&Nie", QMessageBox::NoRole); }
+
+bool AskYesCancel(QWidget* parent, const QString& text) {
+  return AskYesOr(parent, text, "Anuluj", QMessageBox::RejectRole);
 }
 
 }  // namespace wzt::app

@@ -17,6 +17,8 @@ enum class Answer { Yes, No, Cancel };
 Answer AskYesNoCancel(QWidget* parent, const QString& text);
 // "Potwierdź" with "&Tak" and "&Nie".
 bool AskYesNo(QWidget* parent, const QString& text);
+// "Potwierdź" with "&Tak" and "Anuluj"; Escape cancels.
+bool AskYesCancel(QWidget* parent, const QString& text);
 
 // Texts of the core keep CR LF line breaks; a box shows plain ones.
 QString FromCoreText(const std::string& text);

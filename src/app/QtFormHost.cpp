@@ -199,12 +199,8 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
     QWidget* widget = built.Control->Widget();
     QFormLayout* form = formFor(entry.Section);
     if (!groups.Place(entry, built.Row, *form)) PlaceRow(*form, factory.Placement, entry, built.Row);
-    for (const AttachmentLinkSpec& link : AttachmentLinks()) {
-      if (link.After != entry.Name) continue;
-      QLabel* label = MakeCaption(ToQt(link.RowLabel), "");
-      label->setObjectName(ToQt(link.Name + "_Label1"));
-      form->addRow(label, new AttachmentLinkLabel(link, AttachmentLinkClicked));
-    }
+    for (const AttachmentLinkSpec& link : AttachmentLinks())
+      if (link.Row == entry.Name) AddLink(*form, built.Row, link);
     widgetsByBaseName_[entry.Name] = widget;
     widget->setProperty("baseName", ToQt(entry.Name));
     Register(*built.Control);
@@ -212,6 +208,13 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   }
   column->addStretch(1);
   scrollBoxes_.push_back(std::move(box));
+}
+
+// The link stands after the answers of its row, the row's caption named for the link.
+void QtFormHost::AddLink(QFormLayout& form, QWidget* row, const AttachmentLinkSpec& link) {
+  if (QWidget* caption = form.labelForField(row)) caption->setObjectName(ToQt(link.Name + "_Label1"));
+  auto* answers = qobject_cast<QBoxLayout*>(row->layout());
+  answers->insertWidget(answers->count() - 1, new AttachmentLinkLabel(link, AttachmentLinkClicked));
 }
 
 void QtFormHost::Register(QtControl& control) {

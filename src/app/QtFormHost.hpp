@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QFormLayout;
 class QLineEdit;
 class QStackedWidget;
 class QWidget;
@@ -54,6 +55,8 @@ class QtFormHost : public FormHost {
   std::function<void()> PagesBuilt;
   // A link of part A to one of its statements was clicked.
   std::function<void(const AttachmentLinkSpec&)> AttachmentLinkClicked;
+  // The user ticked an answer or a check box.
+  std::function<void()> AnswerChosen;
   // What the guards of the fields report.
   FieldReports Reports;
 
@@ -61,6 +64,7 @@ class QtFormHost : public FormHost {
 
  private:
   void BuildPage(Page page, const std::string& scrollBox);
+  void AddLink(QFormLayout& form, QWidget* row, const AttachmentLinkSpec& link);
   // The control and the answers of a question, found by their names.
   void Register(QtControl& control);
 

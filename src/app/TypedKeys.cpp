@@ -3,25 +3,26 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace wzt::app {
+namespace {
 
-std::optional<char32_t> TypedCharacter(const QKeyEvent& key) {
-  const QString typed = key.text();
-  if (typed.isEmpty() || typed.front().unicode() < 32) return std::nullopt;
-  return typed.toUcs4().front();
-}
+void InsertInto(QLineEdit& edit, const QString& text) { edit.insert(text); }
+void InsertInto(QPlainTextEdit& memo, const QString& text) { memo.insertPlainText(text); }
+void SetTextOf(QLineEdit& edit, const QString& text) { edit.setText(text); }
+void SetTextOf(QPlainTextEdit& memo, const QString& text) { memo.setPlainText(text); }
 
-bool ApplyKeyPressResult(QLineEdit& edit, const KeyPressResult& result,
-                         const std::function<void(const BalloonHint&)>& showHint) {
+template <typename Field>
+bool Apply(Field& field, const KeyPressResult& result, const std::function<void(const BalloonHint&)>& showHint) {
   switch (result.action) {
     case KeyPressResult::Action::Pass:
       return false;
     case KeyPressResult::Action::PassAs:
-      edit.insert(QString::fromUcs4(&result.character, 1));
+      InsertInto(field, QString::fromUcs4(&result.character, 1));
       return true;
     case KeyPressResult::Action::ReplaceText:
-      edit.setText(QString::fromStdString(result.newText));
+      SetTextOf(field, QString::fromStdString(result.newText));
       return true;
     case KeyPressResult::Action::Refuse:
       QApplication::beep();
@@ -29,6 +30,30 @@ bool ApplyKeyPressResult(QLineEdit& edit, const KeyPressResult& result,
       return true;
   }
   return false;
+}
+
+}  // namespace
+
+std::optional<char32_t> TypedCharacter(const QKeyEvent& key) {
+  const QString typed = key.text();
+  if (typed.isEmpty() || typed.front().unicode() < 32) return std::nullopt;
+  return typed.toUcs4().front();
+}
+
+std::optional<char32_t> FilteredCharacter(const QKeyEvent& key) {
+  const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+  if (enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) return U'\r';
+  return TypedCharacter(key);
+}
+
+bool ApplyKeyPressResult(QLineEdit& edit, const KeyPressResult& result,
+                         const std::function<void(const BalloonHint&)>& showHint) {
+  return Apply(edit, result, showHint);
+}
+
+bool ApplyKeyPressResult(QPlainTextEdit& memo, const KeyPressResult& result,
+                         const std::function<void(const BalloonHint&)>& showHint) {
+  return Apply(memo, result, showHint);
 }
 
 }  // namespace wzt::app

@@ -6,6 +6,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace wzt::app {
 
@@ -13,10 +14,16 @@ namespace wzt::app {
 // text, which the field handles itself.
 std::optional<char32_t> TypedCharacter(const QKeyEvent& key);
 
-// Carries out a key filter's verdict on a character typed into a line edit: true when the key is
+// The character a field's key filter judges: a printable one, or Enter as a carriage return (the
+// money fields act on it). Other control keys are left to the field.
+std::optional<char32_t> FilteredCharacter(const QKeyEvent& key);
+
+// Carries out a key filter's verdict on a character typed into a field: true when the key is
 // dealt with (inserted as another character, the text rewritten, or refused with the default
-// beep and the hint, if any, shown), false when the edit is to insert the character itself.
+// beep and the hint, if any, shown), false when the field is to insert the character itself.
 bool ApplyKeyPressResult(QLineEdit& edit, const KeyPressResult& result,
+                         const std::function<void(const BalloonHint&)>& showHint);
+bool ApplyKeyPressResult(QPlainTextEdit& memo, const KeyPressResult& result,
                          const std::function<void(const BalloonHint&)>& showHint);
 
 }  // namespace wzt::app

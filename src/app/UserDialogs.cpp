@@ -26,6 +26,10 @@ Answer UserDialogs::AskYesNoCancel(QWidget* parent, const QString& question) {
 
 bool UserDialogs::AskYesNo(QWidget* parent, const QString& question) { return app::AskYesNo(parent, question); }
 
+bool UserDialogs::AskYesCancel(QWidget* parent, const QString& question) {
+  return app::AskYesCancel(parent, question);
+}
+
 std::optional<QString> UserDialogs::OpenFileName(QWidget* parent) {
   return ChooseFile(parent, "Otwórz wniosek", QFileDialog::AcceptOpen);
 }

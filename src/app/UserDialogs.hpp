@@ -17,6 +17,8 @@ class UserDialogs {
   virtual ~UserDialogs() = default;
   virtual Answer AskYesNoCancel(QWidget* parent, const QString& question);
   virtual bool AskYesNo(QWidget* parent, const QString& question);
+  // "Tak" and "Anuluj": true for Tak.
+  virtual bool AskYesCancel(QWidget* parent, const QString& question);
   virtual std::optional<QString> OpenFileName(QWidget* parent);
   virtual std::optional<QString> SaveFileName(QWidget* parent);
   virtual void Show(QWidget* parent, MessageKind kind, const QString& text);

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -21,13 +22,14 @@ class FieldGuardTest : public QObject {
   QStringList hints_;
   QStringList failures_;
   bool checking_ = true;
+  bool hintShown_ = false;
 
   QLineEdit* Field(const char* name) {
     auto* edit = qobject_cast<QLineEdit*>(host_->WidgetOf(name));
     if (!edit) qFatal("no field %s", name);
     return edit;
   }
-  void Type(QLineEdit* field, const QString& text) {
+  void Type(QWidget* field, const QString& text) {
     field->setFocus();
     for (QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
@@ -42,12 +44,14 @@ class FieldGuardTest : public QObject {
     notebook_->addWidget(new QWidget);  // the welcome page
     host_ = std::make_unique<QtFormHost>(*notebook_);
     host_->Reports.Hint = [this](QWidget* field, const BalloonHint& hint) {
-      hints_ << field->objectName() + ": " + QString::fromStdString(hint.title);
+      hints_ << field->objectName() + ": " + QString::fromStdString(hint.title) + ": " +
+                    QString::fromStdString(hint.text);
     };
     host_->Reports.CheckFailed = [this](QWidget* field, const QString& message) {
       failures_ << field->objectName() + ": " + message;
     };
     host_->Reports.Checking = [this] { return checking_; };
+    host_->Reports.HintShownAt = [this](QWidget*) { return hintShown_; };
     host_->ShowPage(Page::PartA);
     notebook_->resize(900, 700);
     notebook_->show();
@@ -56,6 +60,7 @@ class FieldGuardTest : public QObject {
     hints_.clear();
     failures_.clear();
     checking_ = true;
+    hintShown_ = false;
   }
   void cleanup() {
     host_->Reports = {};
@@ -118,6 +123,56 @@ class FieldGuardTest : public QObject {
     Leave(amount);
     QCOMPARE(amount->text(), QString("1234,5"));
     QVERIFY(failures_.isEmpty());
+  }
+
+  // A memo runs the same filter as a single-line field for what is typed, pasted and dropped:
+  // what the file cannot store never gets in.
+  void memosFilterTypedPastedAndDroppedText() {
+    auto* memo = qobject_cast<QPlainTextEdit*>(host_->WidgetOf("A1_PelnaNazwa"));
+    QVERIFY(memo);
+    Type(memo, QString::fromUtf8("Aβ"));
+    QCOMPARE(memo->toPlainText(), QString("A"));
+    QCOMPARE(hints_.size(), 1);
+    QVERIFY2(hints_.front().startsWith("A1_PelnaNazwa: Wskazówka"), qPrintable(hints_.front()));
+    QTest::keyClick(memo, Qt::Key_Return);  // a new line passes
+    QApplication::clipboard()->setText(QString::fromUtf8("Łódź→Gdańsk"));
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), QString::fromUtf8("A\nŁódźGdańsk"));
+    QMimeData dropped;
+    dropped.setText(QString::fromUtf8(" ∞ok"));
+    memo->moveCursor(QTextCursor::End);
+    const QPoint end = memo->cursorRect().center();
+    QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &enter);
+    QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &drop);
+    QCOMPARE(memo->toPlainText(), QString::fromUtf8("A\nŁódźGdańsk ok"));
+  }
+
+  // Enter in a money field writes the amount in the money format at once and is consumed.
+  void enterWritesTheAmountAtOnce() {
+    QLineEdit* amount = Field("A4_Kwota");
+    Type(amount, "1234,5");
+    QTest::keyClick(amount, Qt::Key_Return);
+    QCOMPARE(amount->text(), QString("1 234,50 zł"));
+    QVERIFY(amount->hasFocus());
+    amount->clear();
+    QTest::keyClick(amount, Qt::Key_Enter);  // an empty field lets Enter pass
+    QCOMPARE(amount->text(), QString());
+    QVERIFY(failures_.isEmpty());
+  }
+
+  // A date typed off its pattern points at the pattern, once while the hint is shown.
+  void aDateOffItsPatternShowsThePattern() {
+    QLineEdit* date = Field("A5_DataRejestru");
+    Type(date, "2009-1");
+    QVERIFY(hints_.isEmpty());
+    date->clear();
+    Type(date, "20091");  // the fifth character must be "-"
+    QCOMPARE(hints_, QStringList{"A5_DataRejestru: Wskazówka: prawidłowy format Daty to \"RRRR-MM-DD\""});
+    hintShown_ = true;
+    Type(date, "2");
+    QCOMPARE(hints_.size(), 1);
   }
 
   void fieldsTheProgramFillsInAreNotGuarded() {

@@ -38,14 +38,6 @@
 using namespace wzt;
 using namespace wzt::app;
 
-namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -113,7 +105,7 @@ class MainWindowTest : public QObject {
 
     QString path = File("wniosek.wzt");
     dialogs_->fileNames.push_back(path);
-    Window().Action("SaveWniosek")->setEnabled(true);
+    QVERIFY(Window().Action("SaveWniosek")->isEnabled());
     Window().Action("SaveWniosek")->trigger();
     QVERIFY(dialogs_->shown.contains("Dokument zapisany!"));
     Window().RefreshNow();
@@ -181,7 +173,7 @@ class MainWindowTest : public QObject {
   void aReadOnlyFileIsRefusedAndSavedUnderAnotherNameWhenWanted() {
     QString path = OpenChangedApplication("tylko-odczyt.wzt");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::string before = ReadBytes(path.toStdString());
+    std::string before = ReadFileBytes(path.toStdString());
     dialogs_->answers = {Answer::No};
     QVERIFY(!Window().Files().Save());
     QVERIFY2(dialogs_->asked.size() == 1, qPrintable(dialogs_->shown.join("|")));
@@ -193,24 +185,24 @@ class MainWindowTest : public QObject {
     dialogs_->fileNames = {other};
     QVERIFY(Window().Files().Save());
     QCOMPARE(QString::fromStdString(Window().Document()->FileName()), other);
-    QCOMPARE(ReadBytes(path.toStdString()), before);
-    QVERIFY(ReadBytes(other.toStdString()).find("RLN1Z2E=") != std::string::npos);  // "Długa"
+    QCOMPARE(ReadFileBytes(path.toStdString()), before);
+    QVERIFY(ReadFileBytes(other.toStdString()).find("RLN1Z2E=") != std::string::npos);  // "Długa"
   }
 
   void aFileChangedByAnotherProgramIsReplacedOnlyAfterAsking() {
     QString path = OpenChangedApplication("zmieniany.wzt");
-    std::string changed = ReadBytes(path.toStdString()) + "<!-- zmiana innego programu -->\n";
+    std::string changed = ReadFileBytes(path.toStdString()) + "<!-- zmiana innego programu -->\n";
     std::ofstream(path.toStdString(), std::ios::binary) << changed;
     dialogs_->answers = {Answer::No};
     QVERIFY(!Window().Files().Save());
     QCOMPARE(dialogs_->asked.size(), 1);
     QVERIFY(dialogs_->asked.front().contains("został zmieniony przez inny program"));
-    QCOMPARE(ReadBytes(path.toStdString()), changed);
+    QCOMPARE(ReadFileBytes(path.toStdString()), changed);
 
     dialogs_->answers = {Answer::Yes};
     QVERIFY(Window().Files().Save());
-    QVERIFY(ReadBytes(path.toStdString()) != changed);
-    QCOMPARE(ReadBytes(File("zmieniany.bak").toStdString()), changed);
+    QVERIFY(ReadFileBytes(path.toStdString()) != changed);
+    QCOMPARE(ReadFileBytes(File("zmieniany.bak").toStdString()), changed);
     dialogs_->asked.clear();
     QVERIFY(Window().Files().Save());  // its own save is no change by another program
     QVERIFY(dialogs_->asked.isEmpty());

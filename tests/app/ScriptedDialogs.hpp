@@ -24,6 +24,9 @@ class ScriptedDialogs : public UserDialogs {
   bool AskYesNo(QWidget* parent, const QString& question) override {
     return AskYesNoCancel(parent, question) == Answer::Yes;
   }
+  bool AskYesCancel(QWidget* parent, const QString& question) override {
+    return AskYesNoCancel(parent, question) == Answer::Yes;
+  }
   std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
   std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
   void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }

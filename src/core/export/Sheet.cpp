@@ -27,37 +27,37 @@ std::uint32_t PaletteRgb(PaletteColor color) {
 }
 
 StyleEdit Bold() {
-  return [](CellStyle& style) { style.Bold = true; };
+  return [](SheetCellStyle& style) { style.Bold = true; };
 }
 StyleEdit FontSize(int points) {
-  return [points](CellStyle& style) { style.FontSize = points; };
+  return [points](SheetCellStyle& style) { style.FontSize = points; };
 }
 StyleEdit Align(HorizontalAlign horizontal) {
-  return [horizontal](CellStyle& style) { style.Horizontal = horizontal; };
+  return [horizontal](SheetCellStyle& style) { style.Horizontal = horizontal; };
 }
 StyleEdit Align(VerticalAlign vertical) {
-  return [vertical](CellStyle& style) { style.Vertical = vertical; };
+  return [vertical](SheetCellStyle& style) { style.Vertical = vertical; };
 }
 StyleEdit Centered() {
-  return [](CellStyle& style) {
+  return [](SheetCellStyle& style) {
     style.Horizontal = HorizontalAlign::Center;
     style.Vertical = VerticalAlign::Center;
   };
 }
 StyleEdit Wrapped(bool wrap) {
-  return [wrap](CellStyle& style) { style.Wrap = wrap; };
+  return [wrap](SheetCellStyle& style) { style.Wrap = wrap; };
 }
 StyleEdit NumberFormat(std::string_view polish) {
-  return [neutral = NeutralNumberFormat(polish)](CellStyle& style) { style.NumberFormat = neutral; };
+  return [neutral = NeutralNumberFormat(polish)](SheetCellStyle& style) { style.NumberFormat = neutral; };
 }
 StyleEdit SolidFill(PaletteColor color) {
-  return [color](CellStyle& style) {
+  return [color](SheetCellStyle& style) {
     style.Pattern = FillPattern::Solid;
     style.Interior = color;
   };
 }
 StyleEdit HalfGreyFill(PaletteColor color) {
-  return [color](CellStyle& style) {
+  return [color](SheetCellStyle& style) {
     style.Pattern = FillPattern::HalfGrey;
     style.Interior = color;
     style.PatternColor = PaletteColor::White;

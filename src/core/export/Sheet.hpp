@@ -32,7 +32,7 @@ enum class PaletteColor : std::uint8_t {
 // 0xRRGGBB of a palette colour.
 std::uint32_t PaletteRgb(PaletteColor color);
 
-struct CellStyle {
+struct SheetCellStyle {
   bool Bold = false;
   int FontSize = 11;
   HorizontalAlign Horizontal = HorizontalAlign::General;
@@ -42,7 +42,7 @@ struct CellStyle {
   FillPattern Pattern = FillPattern::None;
   PaletteColor Interior = PaletteColor::White;
   PaletteColor PatternColor = PaletteColor::White;  // the dots of a half-grey pattern
-  friend auto operator<=>(const CellStyle&, const CellStyle&) = default;
+  friend auto operator<=>(const SheetCellStyle&, const SheetCellStyle&) = default;
 };
 
 struct CellBorders {
@@ -92,7 +92,7 @@ struct PageSetup {
 };
 
 // A change of a cell's look, applied to every cell of a range.
-using StyleEdit = std::function<void(CellStyle&)>;
+using StyleEdit = std::function<void(SheetCellStyle&)>;
 StyleEdit Bold();
 StyleEdit FontSize(int points);
 StyleEdit Align(HorizontalAlign horizontal);
@@ -108,7 +108,7 @@ class Sheet {
  public:
   struct Cell {
     SheetValue Value;
-    CellStyle Style;
+    SheetCellStyle Style;
   };
 
   void SetName(std::string name) { name_ = std::move(name); }

@@ -64,7 +64,7 @@ lxw_format_alignments LxwAlign(VerticalAlign align) {
 
 // Everything a cell's format says; cells that look the same share one format of the workbook.
 struct FormatKey {
-  CellStyle Style;
+  SheetCellStyle Style;
   CellBorders Borders;
   friend auto operator<=>(const FormatKey&, const FormatKey&) = default;
 };
@@ -84,7 +84,7 @@ class FormatCache {
   lxw_format* Make(const FormatKey& key) {
     lxw_format* format = workbook_add_format(workbook_);
     if (!format) return nullptr;
-    const CellStyle& style = key.Style;
+    const SheetCellStyle& style = key.Style;
     if (style.Bold) format_set_bold(format);
     format_set_font_size(format, style.FontSize);
     format_set_align(format, LxwAlign(style.Horizontal));

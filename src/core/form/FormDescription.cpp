@@ -458,6 +458,13 @@ void DescribePartA(FormBuilder& form) {
       .YesOnly("A10_Wypis", "1. Aktualny wypis z rejestru sądowego")
       .YesOnly("A10_Statut", "2. Aktualny statut - opatrzony pieczęcią Sądu")
       .YesNo("A10_Pelno", "3. Pełnomocnictwo")
+      // Statements 4 and 5 are attachments of their own, always enclosed: their rows lead to them.
+      .YesOnly("A10_OswONieposiadaniu", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ")
+      .WindowOnly()
+      .AlwaysTicked("A10_OswONieposiadaniu_Tak")
+      .YesOnly("A10_OswOPosiadaniuRachunku", "5. Oświadczenie o posiadaniu rachunku bankowego ")
+      .WindowOnly()
+      .AlwaysTicked("A10_OswOPosiadaniuRachunku_Tak")
       .YesNo("A10_Umowa", "6. Umowa partnerska (lub porozumienie)")
       .YesOnly("A10_OpisPID", "7. Opis Indywidualnych Planów Działań")
       .YesOnly("A10_SchematPID", "8. Schemat Indywidualnych Planów Działań");
@@ -762,10 +769,9 @@ const std::vector<SectionSpec>& FormSections() {
 }
 
 const std::vector<AttachmentLinkSpec>& AttachmentLinks() {
-  // Statements 4 and 5 are attachments of their own; their rows stand between 3 and 6.
   static const std::vector<AttachmentLinkSpec> links = {
-      {"A10_Oswiadczenie4", "A10_Pelno", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", Page::AZ2},
-      {"A10_Oswiadczenie5", "A10_Pelno", "5. Oświadczenie o posiadaniu rachunku bankowego ", Page::AZ3},
+      {"A10_Oswiadczenie4", "A10_OswONieposiadaniu", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", Page::AZ2},
+      {"A10_Oswiadczenie5", "A10_OswOPosiadaniuRachunku", "5. Oświadczenie o posiadaniu rachunku bankowego ", Page::AZ3},
   };
   return links;
 }

@@ -92,11 +92,11 @@ struct SectionSpec {
   std::string Text;       // explanations shown under the header, if any; paragraphs end in "\n"
 };
 
-// A row that leads to an attachment: its label and a link "patrz "Załączniki"" that opens the
-// attachment's page, after asking.
+// A row that leads to an attachment: the caption of its question and a link "patrz "Załączniki""
+// beside the answer that opens the attachment's page, after asking.
 struct AttachmentLinkSpec {
   std::string Name;      // the link: "A10_Oswiadczenie4"
-  std::string After;     // the control the row follows
+  std::string Row;       // the question whose row carries the link
   std::string RowLabel;  // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
   Page Target;           // the attachment's page (its node under "Załączniki" is the page's
                          // attachment caption)

@@ -91,7 +91,8 @@ TEST(Catalogue, NamesUsedByTheRulesOfTheFormAreInTheDescription) {
     }
   }
   for (const AttachmentLinkSpec& link : AttachmentLinks()) {
-    EXPECT_TRUE(known.count(link.After)) << link.After;
+    const ControlSpec* row = FindControlSpec(link.Row);
+    EXPECT_TRUE(row && row->Kind == ControlKind::RadioPanel && row->Caption == link.RowLabel) << link.Row;
     EXPECT_FALSE(PageOf(link.Target).Attachment.Caption.empty()) << link.Name;
   }
   for (const std::string& name : TaskContainerNames()) EXPECT_TRUE(known.count(name)) << name;
