@@ -13,7 +13,6 @@
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/headless/HeadlessForm.hpp"
-#include "core/document/TaskList.hpp"
 #include "core/refresh/TaskRefresh.hpp"
 
 #include <algorithm>
@@ -298,11 +297,10 @@ int RunSet(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   // The fields show what was stored and settle as the window settles them; what the rules would
   // replace is refused before anything is written.
   document->TreeChanged();
-  // The rules settle the task shown and every task a value was given for, as the window settles
-  // each task when it is shown; what they would replace is refused before anything is written.
-  std::set<int> tasks = {document->CurrentJob()};
-  for (const Assignment& assignment : assignments)
-    if (int task = TaskOf(assignment.id); task >= 1 && task <= document->JobsCount()) tasks.insert(task - 1);
+  // The rules settle every task as the window settles each when it is shown; what they would
+  // replace is refused before anything is written.
+  std::set<int> tasks;
+  for (int task = 0; task < document->JobsCount(); ++task) tasks.insert(task);
   std::map<std::string, std::string> governed = GovernedValues(*document, tasks);
   document->SyncAllControlsFromXml();
   SettleFields(form, *document);

@@ -157,6 +157,8 @@ TEST_F(FileSafety, AFileWithAWrongChecksumIsChangedOnlyWhenAskedExplicitly) {
   EXPECT_NE(err.str().find("--przyjmij-sume"), std::string::npos) << err.str();
   std::string before = TempDir::Read(tampered);
   EXPECT_EQ(Run({"dodaj-zadanie", tampered}), kExitCheckFailed);
+  EXPECT_EQ(Run({"usun-zadanie", tampered, "1"}), kExitCheckFailed);
+  EXPECT_NE(err.str().find("ma błędną sumę kontrolną"), std::string::npos) << err.str();
   EXPECT_EQ(TempDir::Read(tampered), before);
 
   ASSERT_EQ(Run({"ustaw", tampered, "A1_Ulica=Polna", "--przyjmij-sume"}), kExitOk) << err.str();
