@@ -83,7 +83,7 @@ bool IsMarkedBase64(pugi::xml_node node, const char* attribute) {
 
 std::string DecodeStored(std::string_view stored, bool encoded) {
   if (!encoded) return std::string(stored);
-  // The checksum reads the stored text as Windows-1250 (Part 1.4); a character outside Base64's
+  // The checksum reads the stored text as Windows-1250; a character outside Base64's
   // alphabet is one character there, so it is one here too, not one per UTF-8 byte.
   if (!IsAscii(stored)) return Cp1250ToUtf8(Base64Decode(Utf8ToCp1250(stored)));
   return Cp1250ToUtf8(Base64Decode(stored));
