@@ -112,11 +112,9 @@ bool QtCheckBoxControl::Checked() const { return box_->isChecked(); }
 void QtCheckBoxControl::SetChecked(bool checked) { box_->setChecked(checked); }
 
 QtWrappedCheckBoxControl::QtWrappedCheckBoxControl(QtFormHost& host, std::string name, QCheckBox* box, QLabel* caption)
-    : QtControl(host, ControlKind::CheckBox, std::move(name), box), box_(box), caption_(caption) {}
+    : QtCheckBoxControl(host, std::move(name), box), caption_(caption) {}
 std::string QtWrappedCheckBoxControl::Text() const { return FromQt(caption_->text()); }
 void QtWrappedCheckBoxControl::SetText(const std::string& text) { caption_->setText(ToQt(text)); }
-bool QtWrappedCheckBoxControl::Checked() const { return box_->isChecked(); }
-void QtWrappedCheckBoxControl::SetChecked(bool checked) { box_->setChecked(checked); }
 
 QtRadioButtonControl::QtRadioButtonControl(QtFormHost& host, std::string name, QRadioButton* button)
     : QtControl(host, ControlKind::RadioButton, std::move(name), button), button_(button) {}

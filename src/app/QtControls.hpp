@@ -116,16 +116,13 @@ class QtCheckBoxControl : public QtControl {
 
 // A check box whose long caption wraps: the box without text and a word-wrapped label beside it
 // that ticks the box when clicked.
-class QtWrappedCheckBoxControl : public QtControl {
+class QtWrappedCheckBoxControl : public QtCheckBoxControl {
  public:
   QtWrappedCheckBoxControl(QtFormHost& host, std::string name, QCheckBox* box, QLabel* caption);
   std::string Text() const override;
   void SetText(const std::string& text) override;
-  bool Checked() const override;
-  void SetChecked(bool checked) override;
 
  private:
-  QCheckBox* box_;
   QLabel* caption_;
 };
 
