@@ -224,8 +224,8 @@ std::vector<Assignment> ParseAssignments(const Args& args, const TDocument& docu
 // The caption of a radio button, by its name.
 std::string AnswerCaption(const std::string& button) {
   for (const ControlSpec& entry : FormControls())
-    for (const RadioButtonSpec& spec : entry.RadioButtons)
-      if (spec.Name == button) return spec.Caption;
+    for (const RadioButtonSpec& choice : entry.RadioButtons)
+      if (choice.Name == button) return choice.Caption;
   return button;
 }
 

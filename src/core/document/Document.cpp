@@ -452,8 +452,8 @@ std::string TDocument::GetJobTitle(int index) const {
 // ---- Attachments ------------------------------------------------------------------------------
 
 TAttachment& TDocument::AddAttachmentOfPage(Page page, int jobNo) {
-  const PageSpec& spec = PageOf(page);
-  return AddAttachment(spec.Attachment.Caption, page, spec.Attachment.TemplateId, jobNo, spec.ScrollBox);
+  const PageSpec& shown = PageOf(page);
+  return AddAttachment(shown.Attachment.Caption, page, shown.Attachment.TemplateId, jobNo, shown.ScrollBox);
 }
 
 TAttachment& TDocument::AddAttachment(const std::string& caption, Page page, const std::string& templateId,
