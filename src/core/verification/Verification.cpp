@@ -135,10 +135,9 @@ Verification::Verification(TDocument& document, FormHost& host, TConfiguration& 
     : document_(document), host_(host), configuration_(configuration), today_(today), observer_(observer) {}
 
 int Verification::MaximumSteps() const {
-  auto& self = const_cast<Verification&>(*this);
   const int tasks = document_.JobsCount();
   const int skipped = configuration_.GetItem("SkipPeriodesCount").AsInteger();
-  const int chosen = std::max(self.ChosenPeriodIndex(), 0) + 1;
+  const int chosen = std::max(ChosenPeriodIndex(), 0) + 1;
   int maximum = tasks * (9 * skipped + 9 * chosen + 40) + 60;
   if (configuration_.GetItem("UseAZ4").AsBoolean()) maximum += 4;
   if (configuration_.GetItem("UseBZ4").AsBoolean()) maximum = (maximum + 5) * tasks;
@@ -231,7 +230,7 @@ bool Verification::Ticked(const std::string& button) {
 
 int Verification::TaskNumber() const { return document_.CurrentJob() + 1; }
 
-int Verification::ChosenPeriodIndex() {
+int Verification::ChosenPeriodIndex() const {
   FormControl* list = host_.FindControl(FieldControlName("B1_IleLat", TaskNumber()));
   return list ? list->ItemIndex() : -1;
 }

@@ -61,7 +61,7 @@ class Verification {
 
   std::string Text(const std::string& field);
   bool Ticked(const std::string& button);
-  int ChosenPeriodIndex();  // of B1_IleLat in the task shown; -1 when none is chosen
+  int ChosenPeriodIndex() const;  // of B1_IleLat in the task shown; -1 when none is chosen
   int TaskNumber() const;   // 1-based, 0 without a task selected
 
   void AddError(const std::string& field, const std::string& description);
