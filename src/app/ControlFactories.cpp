@@ -158,6 +158,7 @@ bool TakesListTable(const ControlSpec& entry) { return IsListTable(entry.Name); 
 
 BuiltControl BuildListTable(const ControlSpec& entry, QtFormHost& host) {
   auto* grid = new GridWidget;
+  grid->SetFillsWidth(true);
   return {std::make_unique<QtExtendedGridControl>(host, entry.Name, grid), grid};
 }
 

@@ -55,7 +55,7 @@ QPoint GridWidget::ScrollOffset(bool colScrolls, bool rowScrolls) const {
 }
 
 QRect GridWidget::BlockRect(const TCell& cell, QPoint offset) const {
-  return {ColumnLeft(grid_, cell.Col()) - offset.x(), RowTop(grid_, cell.Row()) - offset.y(), grid_.BlockWidth(cell),
+  return {ColumnLeft(grid_, cell.Col()) - offset.x(), RowTop(grid_, cell.Row()) - offset.y(), grid_.ShownBlockWidth(cell),
           grid_.BlockHeight(cell)};
 }
 
@@ -124,7 +124,7 @@ void GridWidget::EnsureVisible(GridPosition position) {
   const TCell& cell = grid_.GetCell(position.Col, position.Row);
   if (position.Col >= grid_.FixedCols()) {
     const int left = ColumnLeft(grid_, cell.Col());
-    ScrollToShow(*horizontalScrollBar(), left, left + grid_.BlockWidth(cell), FixedColumnsWidth(grid_),
+    ScrollToShow(*horizontalScrollBar(), left, left + grid_.ShownBlockWidth(cell), FixedColumnsWidth(grid_),
                  viewport()->width());
   }
   if (position.Row >= grid_.FixedRows()) {
@@ -139,12 +139,22 @@ int GridWidget::ListHeight() const {
 }
 
 QSize GridWidget::sizeHint() const {
-  return {ColumnLeft(grid_, grid_.ColCount()) + 2 * frameWidth(), ListHeight()};
+  return {DefinedColumnsWidth(grid_) + 2 * frameWidth(), ListHeight()};
 }
 
 QSize GridWidget::minimumSizeHint() const { return {100, ListHeight()}; }
 
+void GridWidget::SetFillsWidth(bool fills) {
+  fillsWidth_ = fills;
+  FillWidth();
+}
+
+void GridWidget::FillWidth() {
+  if (fillsWidth_) StretchToWidth(grid_, viewport()->width());
+}
+
 void GridWidget::Invalidated() {
+  FillWidth();
   UpdateScrollBars();
   viewport()->update();
   editor_->Place();
@@ -211,7 +221,7 @@ void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, B
     const int bottom = top + grid_.RowHeight(row);
     int left = covered.left();
     for (int col = cols.first; col < cols.end && left <= region.right(); ++col) {
-      const int right = left + grid_.ColWidth(col);
+      const int right = left + grid_.ShownColWidth(col);
       if (bottom >= region.top() && right >= region.left()) {
         const TCell& cell = grid_.GetCell(col, row);
         if (painted.insert(&cell).second) print::PaintCell(painter, cell, BlockRect(cell, offset), state);
@@ -269,6 +279,7 @@ void GridWidget::focusInEvent(QFocusEvent* event) {
 
 void GridWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  FillWidth();
   UpdateScrollBars();
   editor_->Place();
 }

@@ -46,6 +46,9 @@ class GridWidget : public QAbstractScrollArea {
   // Opens the editor on the cell at the current position (nothing for a read-only cell).
   void OpenEditorAtCurrent();
 
+  // The last text column takes the width the columns leave free, on screen only.
+  void SetFillsWidth(bool fills);
+
   // The height the list-grid rule gives this grid for its rows; the widget asks for it.
   int ListHeight() const;
 
@@ -72,6 +75,7 @@ class GridWidget : public QAbstractScrollArea {
     bool scrolls;
   };
   void Invalidated();
+  void FillWidth();
   void UpdateScrollBars();
   QPoint ScrollOffset(bool colScrolls, bool rowScrolls) const;
   QRect BlockRect(const TCell& cell, QPoint offset) const;
@@ -82,6 +86,7 @@ class GridWidget : public QAbstractScrollArea {
   print::QtTextMeasure measure_;
   TStringGridEx grid_;
   CellEditor* editor_;
+  bool fillsWidth_ = false;
 };
 
 // Commits the value of every open cell editor of the grids below root, as leaving them would;

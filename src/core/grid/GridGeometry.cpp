@@ -32,7 +32,23 @@ std::uint8_t ScaledChannel(std::uint8_t channel, double factor) {
 }  // namespace
 
 int ColumnLeft(const TStringGridEx& grid, int col) {
-  return SizesBefore(std::min(col, grid.ColCount()), [&](int i) { return grid.ColWidth(i); });
+  return SizesBefore(std::min(col, grid.ColCount()), [&](int i) { return grid.ShownColWidth(i); });
+}
+
+int DefinedColumnsWidth(const TStringGridEx& grid) {
+  return SizesBefore(grid.ColCount(), [&](int i) { return grid.ColWidth(i); });
+}
+
+int LastTextColumn(const TStringGridEx& grid) {
+  for (int col = grid.ColCount() - 1; col >= grid.FixedCols(); --col) {
+    const TCell* columnCell = grid.GetColumnCell(col);
+    if (!columnCell || columnCell->Kind() == CellKind::Text) return col;
+  }
+  return -1;
+}
+
+void StretchToWidth(TStringGridEx& grid, int width) {
+  grid.SetShownStretch(LastTextColumn(grid), width - DefinedColumnsWidth(grid));
 }
 
 int RowTop(const TStringGridEx& grid, int row) {
@@ -40,7 +56,7 @@ int RowTop(const TStringGridEx& grid, int row) {
 }
 
 int ColumnAtX(const TStringGridEx& grid, int x, int first) {
-  return IndexAt(x, first, grid.ColCount(), [&](int i) { return grid.ColWidth(i); });
+  return IndexAt(x, first, grid.ColCount(), [&](int i) { return grid.ShownColWidth(i); });
 }
 
 int RowAtY(const TStringGridEx& grid, int y, int first) {

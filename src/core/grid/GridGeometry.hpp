@@ -4,13 +4,20 @@
 
 namespace wzt {
 
-// Where the grid's columns and rows lie, in pixels from the grid's top-left corner when nothing
+// Where the grid's columns and rows lie as shown, in pixels from the grid's top-left corner when nothing
 // is scrolled: each column (row) is followed by one grid line.
 int ColumnLeft(const TStringGridEx& grid, int col);  // col may be ColCount(): the right end
 int RowTop(const TStringGridEx& grid, int row);      // row may be RowCount(): the bottom end
 // The width of the fixed columns and the height of the fixed rows, their grid lines included.
 inline int FixedColumnsWidth(const TStringGridEx& grid) { return ColumnLeft(grid, grid.FixedCols()); }
 inline int FixedRowsHeight(const TStringGridEx& grid) { return RowTop(grid, grid.FixedRows()); }
+
+// The width of every column as defined, grid lines included (no shown stretch).
+int DefinedColumnsWidth(const TStringGridEx& grid);
+// The last scrolling column that holds plain text; -1 when there is none.
+int LastTextColumn(const TStringGridEx& grid);
+// Shows the last text column wider so the columns fill the width (nothing when they fill it).
+void StretchToWidth(TStringGridEx& grid, int width);
 
 // The column (row) whose cell or trailing grid line holds the pixel, searched from `first` on;
 // -1 when the pixel lies before `first` or past the last column (row).

@@ -82,6 +82,18 @@ int TStringGridEx::ColWidth(int col) const {
   return content_.colWidths[static_cast<std::size_t>(col)];
 }
 
+int TStringGridEx::ShownColWidth(int col) const {
+  return ColWidth(col) + (col == stretchedCol_ ? stretchWidth_ : 0);
+}
+
+void TStringGridEx::SetShownStretch(int col, int extraWidth) {
+  const int extra = col < 0 ? 0 : std::clamp(extraWidth, 0, kMaxGridPixelSize);
+  if (col == stretchedCol_ && extra == stretchWidth_) return;
+  stretchedCol_ = col;
+  stretchWidth_ = extra;
+  if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
+}
+
 int TStringGridEx::RowHeight(int row) const {
   CheckContains(0, row, "RowHeight");
   return content_.rowHeights[static_cast<std::size_t>(row)];
@@ -250,6 +262,10 @@ std::pair<int, int> TStringGridEx::SpannedRows(const TCell& cell) const {
 }
 
 int TStringGridEx::BlockWidth(const TCell& cell) const { return WithGridLines(SpannedColumns(cell)); }
+int TStringGridEx::ShownBlockWidth(const TCell& cell) const {
+  const bool stretched = stretchedCol_ >= cell.Col() && stretchedCol_ < cell.Col() + cell.ColSpan();
+  return BlockWidth(cell) + (stretched ? stretchWidth_ : 0);
+}
 int TStringGridEx::BlockHeight(const TCell& cell) const { return WithGridLines(SpannedRows(cell)); }
 
 int TStringGridEx::TextExtentHeight(const TCell& cell) const {

@@ -60,6 +60,12 @@ class TStringGridEx {
   int DefaultColWidth() const { return defaultColWidth_; }
   int DefaultRowHeight() const { return defaultRowHeight_; }
   void SetDefaultColWidth(int width);    // every column takes it
+  // One column may be shown wider than it is defined, to fill the window: the stored widths, the
+  // saved table and the fitting of rows keep the defined widths, so a file never depends on the
+  // width of the window it was saved from. -1 shows every column as defined.
+  void SetShownStretch(int col, int extraWidth);
+  int ShownColWidth(int col) const;
+  int ShownBlockWidth(const TCell& cell) const;
   void SetDefaultRowHeight(int height);  // every row takes it
 
   RgbColor Color() const { return color_; }
@@ -199,6 +205,8 @@ class TStringGridEx {
 
   Content content_;
   int defaultColWidth_ = 64;
+  int stretchedCol_ = -1;
+  int stretchWidth_ = 0;
   int defaultRowHeight_ = 24;
   RgbColor color_ = kWindowColor;
   RgbColor fixedColor_ = kButtonFaceColor;

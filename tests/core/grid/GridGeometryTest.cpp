@@ -2,6 +2,9 @@
 #include "core/grid/GridGeometry.hpp"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <sstream>
 
 namespace wzt {
 namespace {
@@ -15,6 +18,13 @@ class GridGeometryTest : public ::testing::Test {
     for (int col = 0; col < 3; ++col) grid.SetColWidth(col, 30 + 10 * col);
     for (int row = 0; row < 4; ++row) grid.SetRowHeight(row, 20 + 5 * row);
   }
+  std::string SavedTable() {
+    pugi::xml_document document;
+    grid.SaveToXHtml(document.append_child("div"));
+    std::ostringstream text;
+    document.save(text);
+    return text.str();
+  }
   TStringGridEx grid;
 };
 
@@ -26,6 +36,31 @@ TEST_F(GridGeometryTest, ColumnsAndRowsAreFollowedByOneGridLine) {
   EXPECT_EQ(RowTop(grid, 4), 114);
   EXPECT_EQ(FixedColumnsWidth(grid), 31);
   EXPECT_EQ(FixedRowsHeight(grid), 21);
+}
+
+TEST_F(GridGeometryTest, TheLastTextColumnFillsTheWidthOnScreenOnly) {
+  grid.SetColumnCell(2, TCell(grid, CellSettings{.Kind = CellKind::Cash}));
+  FixedPitchTextMeasure measure(10, 12);
+  grid.SetTextMeasure(measure);
+  TCell& text = grid.GetCell(1, 1);
+  text.SetMultiline(true);
+  text.SetCellText("ab cd ef");
+  ASSERT_EQ(LastTextColumn(grid), 1) << "the amounts column is not stretched";
+
+  StretchToWidth(grid, 300);
+  EXPECT_EQ(ColumnLeft(grid, 3), 300) << "the columns reach the given width";
+  EXPECT_EQ(grid.ShownColWidth(1), 40 + 300 - 123);
+  EXPECT_EQ(grid.ShownBlockWidth(text), 40 + 300 - 123);
+  EXPECT_EQ(ColumnAtX(grid, 250, 0), 2);
+  EXPECT_EQ(grid.ColWidth(1), 40) << "the defined width stays";
+  EXPECT_EQ(DefinedColumnsWidth(grid), 123);
+  grid.FitRowHeight(1);
+  EXPECT_EQ(grid.RowHeight(1), 3 * 12 + 6) << "rows fit the defined width: three lines of two letters";
+  const std::string savedStretched = SavedTable();
+
+  StretchToWidth(grid, 100);
+  EXPECT_EQ(ColumnLeft(grid, 3), 123) << "a narrow window shows the defined widths and scrolls";
+  EXPECT_EQ(SavedTable(), savedStretched) << "the saved table does not depend on the window";
 }
 
 TEST_F(GridGeometryTest, APixelBelongsToTheCellOrTheGridLineOnItsRight) {
