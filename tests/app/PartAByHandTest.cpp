@@ -5,6 +5,7 @@
 #include "app/MainWindow.hpp"
 #include "app/QtFormHost.hpp"
 #include "cli/Commands.hpp"
+#include "core/grid/GridGeometry.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/xml/XmlHelpers.hpp"
 
@@ -203,6 +204,25 @@ class PartAByHandTest : public QObject {
     }
     Click(Answer("A10_OswONieposiadaniu", 0));  // the one answer stays ticked
     QVERIFY(Answer("A10_OswONieposiadaniu", 0)->isChecked());
+  }
+
+  // A list table reaches the right edge of the page whatever the window's width; its defined
+  // widths, which the file stores, stay as they are.
+  void aListTableFillsThePageWidth() {
+    ShowPartA();
+    auto* people = Field<GridWidget>("A2_Reprezentanci");
+    TStringGridEx& table = people->Grid();
+    const int defined = DefinedColumnsWidth(table);
+    const int stretched = LastTextColumn(table);
+    QVERIFY(stretched >= 0);
+    const int definedWidth = table.ColWidth(stretched);
+    for (int windowWidth : {1400, 1100}) {
+      Window().resize(windowWidth, Window().height());
+      QApplication::processEvents();
+      QVERIFY2(people->viewport()->width() > defined, "the page is wider than the table's columns");
+      QCOMPARE(ColumnLeft(table, table.ColCount()), people->viewport()->width());
+      QCOMPARE(table.ColWidth(stretched), definedWidth);
+    }
   }
 
   // What a person types, saved with the window's command, is the file the tool writes for the
