@@ -93,6 +93,16 @@ QList<QScrollArea*> PagesWithin(QWidget& container) {
   return pages;
 }
 
+// Whether the memo's text or caret moved since the previous pass looked: only then is someone
+// typing there, and only then does the page follow the caret (a page taken elsewhere by the
+// navigator or the wheel stays where it was taken).
+bool TypedSinceLastPass(QPlainTextEdit& memo) {
+  const QPoint mark(memo.document()->revision(), memo.textCursor().position());
+  const bool typed = memo.property("typingMark").toPoint() != mark;
+  memo.setProperty("typingMark", mark);
+  return typed;
+}
+
 // The line being typed stays on screen: inside the memo, and on the page when the memo has grown
 // past the bottom (or top) of the view.
 void KeepCaretInView(QScrollArea& page, QPlainTextEdit& memo) {
@@ -134,6 +144,9 @@ bool LayoutPass(QWidget& container, bool animate) {
   QWidget* focused = QApplication::focusWidget();
   QScrollArea* focusedPage = container.isAncestorOf(focused) ? EnclosingPage(focused) : nullptr;
   const int focusedTop = focusedPage ? focused->mapTo(focusedPage->viewport(), QPoint(0, 0)).y() : 0;
+  auto* focusedMemo = focusedPage ? qobject_cast<QPlainTextEdit*>(focused) : nullptr;
+  const int memoHeight = focusedMemo ? focusedMemo->height() : 0;
+  const bool typed = focusedMemo && TypedSinceLastPass(*focusedMemo);
 
   bool settled = true;
   for (QWidget* child : container.findChildren<QWidget*>()) {
@@ -155,7 +168,7 @@ bool LayoutPass(QWidget& container, bool animate) {
     // Keep the focused field where it was on screen.
     const int moved = focused->mapTo(focusedPage->viewport(), QPoint(0, 0)).y() - focusedTop;
     if (moved != 0) focusedPage->verticalScrollBar()->setValue(focusedPage->verticalScrollBar()->value() + moved);
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(focused)) KeepCaretInView(*focusedPage, *memo);
+    if (focusedMemo && (typed || focusedMemo->height() != memoHeight)) KeepCaretInView(*focusedPage, *focusedMemo);
   }
   return settled;
 }

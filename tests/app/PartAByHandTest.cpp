@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QScrollArea>
 #include <deque>
 #include <sstream>
 
@@ -223,6 +225,27 @@ class PartAByHandTest : public QObject {
       QCOMPARE(ColumnLeft(table, table.ColCount()), people->viewport()->width());
       QCOMPARE(table.ColWidth(stretched), definedWidth);
     }
+  }
+
+  // Choosing a section in the navigator shows it, even while the caret sits in a memo elsewhere
+  // on the page: the idle pass keeps a caret on screen only while the person is typing there.
+  void theNavigatorLeavesAMemoThatHasTheCaret() {
+    ShowPartA();
+    Click(Field("A1_PelnaNazwa"));
+    Type("Fundacja");
+    Window().RefreshNow();
+    QTreeView& tree = Window().NavigatorTree();
+    const QModelIndexList found =
+        tree.model()->match(tree.model()->index(0, 0), Qt::DisplayRole, "Informacje o Wnioskodawcy", 1,
+                            Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    tree.setCurrentIndex(found.first());
+    QApplication::processEvents();
+    auto* page = qobject_cast<QScrollArea*>(Window().MainNotebook().currentWidget());
+    auto* header = page->widget()->findChild<QWidget*>("A_Chapter5");
+    QTRY_COMPARE(header->mapTo(page->viewport(), QPoint(0, 0)).y(), 0);
+    for (int pass = 0; pass < 3; ++pass) Window().RefreshNow();
+    QCOMPARE(header->mapTo(page->viewport(), QPoint(0, 0)).y(), 0);
   }
 
   // What a person types, saved with the window's command, is the file the tool writes for the
