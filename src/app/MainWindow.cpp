@@ -17,6 +17,7 @@
 #include "core/document/ProgramVersion.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
+#include "core/refresh/AttachmentLinkDestination.hpp"
 #include "core/validation/KeyFilters.hpp"
 #include "core/validation/Messages.hpp"
 
@@ -429,12 +430,17 @@ void TMain::ScrollShownPage(const std::string& header) {
 // The link of a row of part A to its statement: after asking, the statement's page from its top,
 // its node chosen in the navigator.
 void TMain::OpenAttachmentLink(const AttachmentLinkSpec& link) {
-  if (!Document()) return;
-  const std::string question = FormatText("Chy chcesz teraz przejść do edycji załącznika \"%s\"?", {link.RowLabel});
+  const LinkDestination destination = DestinationOf(link);
+  if (!Document() || !destination.Available) return;
+  const std::string question =
+      FormatText("Chy chcesz teraz przejść do edycji załącznika \"%s\"?", {destination.RowLabel});
   if (!dialogs_->AskYesNo(this, QString::fromStdString(question))) return;
-  host_->ShowPage(link.Target);
+  host_->ShowPage(destination.Target);
   ScrollShownPage("");
-  if (NavigatorNode* node = host_->Navigator().NodeLeadingTo(link.Target)) host_->Navigator().Select(node, true);
+  const bool taskAttachment = destination.Target == Page::BZ4 || destination.Target == Page::BZ5;
+  const int task = taskAttachment ? Document()->CurrentJob() : -1;
+  if (NavigatorNode* node = host_->Navigator().NodeLeadingTo(destination.Target, task))
+    host_->Navigator().Select(node, true);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------

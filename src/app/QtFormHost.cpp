@@ -4,6 +4,7 @@
 #include "app/GroupedRows.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/refresh/AttachmentLinkDestination.hpp"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -59,17 +60,22 @@ QLabel* MakeSectionHeader(const QString& title, QWidget* parent) { return new Se
 // grey type below.
 constexpr int kCaptionWidth = 300;
 
+void SetCaption(QLabel& label, const QString& caption, const std::string& note) {
+  if (note.empty()) {
+    label.setTextFormat(Qt::PlainText);
+    label.setText(caption);
+  } else {
+    label.setTextFormat(Qt::RichText);
+    label.setText(caption.toHtmlEscaped() + "<br><span style=\"color:#606060; font-size:small\">" +
+                  ToQt(note).toHtmlEscaped() + "</span>");
+  }
+}
+
 QLabel* MakeCaption(const QString& caption, const std::string& note) {
   auto* label = new QLabel;
   label->setWordWrap(true);
   label->setFixedWidth(kCaptionWidth);
-  if (note.empty()) {
-    label->setText(caption);
-  } else {
-    label->setTextFormat(Qt::RichText);
-    label->setText(caption.toHtmlEscaped() + "<br><span style=\"color:#606060; font-size:small\">" +
-                   ToQt(note).toHtmlEscaped() + "</span>");
-  }
+  SetCaption(*label, caption, note);
   return label;
 }
 
@@ -211,11 +217,18 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   if (PageBuilt) PageBuilt(page, *area);
 }
 
-// The link stands after the answers of its row, the row's caption named for the link.
+// The link stands after the answers of its row; the row's caption says what the competition asks
+// for, and a row whose attachment the competition does not ask for stays disabled.
 void QtFormHost::AddLink(QFormLayout& form, QWidget* row, const AttachmentLinkSpec& link) {
-  if (QWidget* caption = form.labelForField(row)) caption->setObjectName(ToQt(link.Name + "_Label1"));
+  const LinkDestination destination = DestinationOf(link);
+  if (auto* caption = qobject_cast<QLabel*>(form.labelForField(row))) {
+    caption->setObjectName(ToQt(link.CaptionName));
+    SetCaption(*caption, ToQt(destination.RowLabel), destination.Note);
+    caption->setEnabled(destination.Available);
+  }
   auto* answers = qobject_cast<QBoxLayout*>(row->layout());
   answers->insertWidget(answers->count() - 1, new AttachmentLinkLabel(link, AttachmentLinkClicked));
+  row->setEnabled(destination.Available);
 }
 
 void QtFormHost::Register(QtControl& control) {

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +119,47 @@ class TaskPagesTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }
+
+  // Rows 1 and 2 of section 11 are the schedule and the budget, always enclosed: ticked, with a
+  // link that asks first and then opens the attachment, the budget of the task shown.
+  void theAttachmentRowsOfSectionElevenLeadToTheTasksAttachments() {
+    NewWithTasks(2);
+    QCOMPARE(Window().Document()->CurrentJob(), 1);
+    for (const char* row : {"B11_Harmonogram", "B11_Budzet"}) {
+      const QList<QRadioButton*> answers = Field<QWidget>(row)->findChildren<QRadioButton*>();
+      QCOMPARE(answers.size(), 1);
+      QVERIFY(answers.front()->isChecked());
+    }
+    const QString scheduleRow = Find<QLabel>("B11_Harmonogram_Label1")->text();
+    QVERIFY2(scheduleRow.contains("1. Harmonogram realizacji projektu") &&
+                 scheduleRow.contains("ZAŁĄCZNIK SKŁADANY OBLIGATORYJNIE"),
+             qPrintable(scheduleRow));
+    QCOMPARE(Find<QLabel>("B11_Budzet_Label1")->text(), QString("2. Budżet zadania"));
+
+    const struct {
+      const char* link;
+      QString question;
+      Page page;
+      QString node;
+    } links[] = {
+        {"B11_HarmonogramLink1", "Chy chcesz teraz przejść do edycji załącznika \"1. Harmonogram realizacji projektu\"?",
+         Page::AZ4, "Harmonogram realizacji projektu"},
+        {"B11_HarmonogramLink2", "Chy chcesz teraz przejść do edycji załącznika \"2. Budżet zadania\"?", Page::BZ5,
+         "Zadanie 2: Budżet zadania"},
+    };
+    for (const auto& link : links) {
+      dialogs_->asked.clear();
+      dialogs_->answers = {Answer::No, Answer::Yes};
+      QTest::mouseClick(Find<QLabel>(link.link), Qt::LeftButton);
+      QCOMPARE(dialogs_->asked, QStringList{link.question});
+      QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(Page::Task));  // "Nie" stays
+      QTest::mouseClick(Find<QLabel>(link.link), Qt::LeftButton);
+      QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(link.page));
+      QCOMPARE(Window().NavigatorTree().currentIndex().data().toString(), link.node);
+      QCOMPARE(Window().Document()->CurrentJob(), 1);
+      Window().Host().ShowPage(Page::Task);
+    }
+  }
 
   void theTaskListFollowsAddingAndRemoving() {
     NewWithTasks(1);

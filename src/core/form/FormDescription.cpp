@@ -556,6 +556,14 @@ void DescribeTask(FormBuilder& form) {
       .Large()
       .AppliesWhen("B10_Powiazane_Tak")
       .Under("B_Chapter11")
+      // The schedule and the budget are attachments of their own, always enclosed: their rows lead
+      // to them.
+      .YesOnly("B11_Harmonogram", "1. Harmonogram realizacji projektu")
+      .WindowOnly()
+      .AlwaysTicked("B11_Harmonogram_Tak")
+      .YesOnly("B11_Budzet", "2. Budżet zadania")
+      .WindowOnly()
+      .AlwaysTicked("B11_Budzet_Tak")
       .YesOnly("B11_Uzasadnienie", "3. Uzasadnienie konieczności poniesienia określonych nakładów")
       .YesNo("B11_DokumentacjaTech", "4. Dokumentacja techniczna")
       .YesNo("B11_KwotaWnioskowana", "5. Kwota wnioskowana ze środków DORVA")
@@ -770,8 +778,13 @@ const std::vector<SectionSpec>& FormSections() {
 
 const std::vector<AttachmentLinkSpec>& AttachmentLinks() {
   static const std::vector<AttachmentLinkSpec> links = {
-      {"A10_Oswiadczenie4", "A10_OswONieposiadaniu", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ", Page::AZ2},
-      {"A10_Oswiadczenie5", "A10_OswOPosiadaniuRachunku", "5. Oświadczenie o posiadaniu rachunku bankowego ", Page::AZ3},
+      {"A10_Oswiadczenie4", "A10_OswONieposiadaniu", "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań ",
+       "A10_Oswiadczenie4_Label1", Page::AZ2},
+      {"A10_Oswiadczenie5", "A10_OswOPosiadaniuRachunku", "5. Oświadczenie o posiadaniu rachunku bankowego ",
+       "A10_Oswiadczenie5_Label1", Page::AZ3},
+      {"B11_HarmonogramLink1", "B11_Harmonogram", "1. Harmonogram realizacji projektu", "B11_Harmonogram_Label1",
+       Page::AZ4, true},
+      {"B11_HarmonogramLink2", "B11_Budzet", "2. Budżet zadania", "B11_Budzet_Label1", Page::BZ5},
   };
   return links;
 }

@@ -95,11 +95,13 @@ struct SectionSpec {
 // A row that leads to an attachment: the caption of its question and a link "patrz "Załączniki""
 // beside the answer that opens the attachment's page, after asking.
 struct AttachmentLinkSpec {
-  std::string Name;      // the link: "A10_Oswiadczenie4"
-  std::string Row;       // the question whose row carries the link
-  std::string RowLabel;  // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
-  Page Target;           // the attachment's page (its node under "Załączniki" is the page's
-                         // attachment caption)
+  std::string Name;         // the link: "A10_Oswiadczenie4"
+  std::string Row;          // the question whose row carries the link
+  std::string RowLabel;     // "4. Oświadczenie o nieposiadaniu wymagalnych zobowiązań "
+  std::string CaptionName;  // the row's caption: "A10_Oswiadczenie4_Label1"
+  Page Target;              // the attachment's page (its node under "Załączniki" is the page's
+                            // attachment caption); for the task's own attachments, the current task's
+  bool Schedule = false;    // leads to whichever schedule the competition asks for, if any
 };
 
 // The pages of the main notebook, in the notebook's order.
@@ -115,7 +117,7 @@ const ControlSpec* FindControlSpec(std::string_view name);
 // then its numbered sections; on the introduction the competition block "W_Chapter0" as well.
 const std::vector<SectionSpec>& FormSections();
 
-// The links of part A to its statements, in reading order.
+// The links of part A to its statements and of part B to the task's attachments, in reading order.
 const std::vector<AttachmentLinkSpec>& AttachmentLinks();
 
 // Panels of the window that group controls and that a message may lead to.
