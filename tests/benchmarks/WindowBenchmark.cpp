@@ -7,6 +7,7 @@
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
 #include "app/VerificationPage.hpp"
+#include "core/form/Page.hpp"
 #include "core/xml/XmlHelpers.hpp"
 
 #include <QApplication>
@@ -57,8 +58,12 @@ struct OpenedApplication {
   }
 };
 
+// The page shown is the argument: part A, or part B of the task shown.
 void IdlePassOnAFilledApplication(benchmark::State& state) {
   static OpenedApplication application;
+  application.window.MainNotebook().setCurrentIndex(static_cast<int>(state.range(0)));
+  QApplication::processEvents();
+  application.window.RefreshNow();
   QWidget* page = application.window.MainNotebook().currentWidget();
   wzt::bench::MeasureAgainstFloor(state, [&] { page->repaint(); }, [&] { application.window.RefreshNow(); });
 }
@@ -80,7 +85,12 @@ void VerificationAgainstOpening(benchmark::State& state) {
 }
 
 BENCHMARK(StartUpToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(IdlePassOnAFilledApplication)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IdlePassOnAFilledApplication)
+    ->ArgName("page")
+    ->Arg(wzt::PageIndex(wzt::Page::PartA))
+    ->Arg(wzt::PageIndex(wzt::Page::Task))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(VerificationAgainstOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
