@@ -88,6 +88,7 @@ void TaskPages::BuildTaskListPage(QStackedWidget& notebook) {
   taskList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   taskList_->setSelectionMode(QAbstractItemView::SingleSelection);
   taskList_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  taskList_->horizontalHeader()->setStretchLastSection(true);  // the titles take the rest of the page
   const int widths[] = {85, 250, 250};
   for (int col = 0; col < 3; ++col) taskList_->setColumnWidth(col, widths[col]);
   taskList_->setToolTip("Kliknij podwójnie aby przejść do wybranego Zadania.");
