@@ -58,13 +58,19 @@ void QtControl::AddChild(std::unique_ptr<QtControl> child) { children_.push_back
 QtLineEditControl::QtLineEditControl(QtFormHost& host, std::string name, QLineEdit* edit)
     : QtControl(host, ControlKind::Edit, std::move(name), edit), edit_(edit) {}
 std::string QtLineEditControl::Text() const { return FromQt(edit_->text()); }
-void QtLineEditControl::SetText(const std::string& text) { edit_->setText(ToQt(text)); }
+// A value that is already shown is not set again: binding another task rewrites hundreds of
+// fields, most of which hold what they held, and laying out a text anew is what costs.
+void QtLineEditControl::SetText(const std::string& text) {
+  const QString value = ToQt(text);
+  if (edit_->text() != value) edit_->setText(value);
+}
 
 QtMemoControl::QtMemoControl(QtFormHost& host, std::string name, QPlainTextEdit* memo)
     : QtControl(host, ControlKind::Memo, std::move(name), memo), memo_(memo) {}
 std::string QtMemoControl::Text() const { return FromQt(memo_->toPlainText().replace('\n', "\r\n")); }
 void QtMemoControl::SetText(const std::string& text) {
-  memo_->setPlainText(ToQt(text).replace("\r\n", "\n").replace('\r', '\n'));
+  const QString value = ToQt(text).replace("\r\n", "\n").replace('\r', '\n');
+  if (memo_->toPlainText() != value) memo_->setPlainText(value);
 }
 
 QtLabelControl::QtLabelControl(QtFormHost& host, std::string name, QLabel* label)

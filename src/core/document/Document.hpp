@@ -99,6 +99,7 @@ class TDocument {
   // Controls and tree.
   void SyncAllControlsToXml();
   void SyncAllControlsFromXml();
+  void SyncControlsFromXml(const std::vector<FormControl*>& controls);
   void BindJobControls(int newIndex, bool syncFirst);
 
   // The navigator nodes the document keeps.
@@ -152,7 +153,7 @@ class TDocument {
   void SaveStringGrid(PlainGridAccess& grid, pugi::xml_node element, const std::string& id);
   void RenameTaskControls(int newIndex);
   template <typename Sync>
-  void ForEachBoundElement(Sync sync);
+  void ForEachBoundElement(const std::vector<FormControl*>& controls, Sync sync);
 
   // What was on disk after the last load or save.
   struct DiskState {

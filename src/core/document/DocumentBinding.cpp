@@ -123,16 +123,16 @@ std::string ControlState(FormControl& control) {
 }  // namespace
 
 template <typename Sync>
-void TDocument::ForEachBoundElement(Sync sync) {
+void TDocument::ForEachBoundElement(const std::vector<FormControl*>& controls, Sync sync) {
   // Holders only give structure: a control named like one is never bound to it.
-  for (FormControl* control : host_.Controls()) {
+  for (FormControl* control : controls) {
     pugi::xml_node element = index_.FindIgnoringCase(xmlDoc_, control->Name());
     if (element && !IsHolderElement(element)) sync(*control, element);
   }
 }
 
 void TDocument::SyncAllControlsToXml() {
-  ForEachBoundElement([this](FormControl& control, pugi::xml_node element) {
+  ForEachBoundElement(host_.Controls(), [this](FormControl& control, pugi::xml_node element) {
     std::string state = ControlState(control);
     auto [synced, first] = syncedStates_.try_emplace(&control);
     if (!first && synced->second == state) return;
@@ -142,8 +142,10 @@ void TDocument::SyncAllControlsToXml() {
   });
 }
 
-void TDocument::SyncAllControlsFromXml() {
-  ForEachBoundElement([this](FormControl& control, pugi::xml_node element) {
+void TDocument::SyncAllControlsFromXml() { SyncControlsFromXml(host_.Controls()); }
+
+void TDocument::SyncControlsFromXml(const std::vector<FormControl*>& controls) {
+  ForEachBoundElement(controls, [this](FormControl& control, pugi::xml_node element) {
     SyncControlFromXml(control, element);
     // Written once more on the next sync, which stores every value in its canonical form.
     syncedStates_.erase(&control);
@@ -252,7 +254,12 @@ void TDocument::BindJobControls(int newIndex, bool syncFirst) {
   if (syncFirst) SyncAllControlsToXml();
   RenameTaskControls(newIndex);
   currentJob_ = newIndex;
-  SyncAllControlsFromXml();
+  if (!syncFirst) return SyncAllControlsFromXml();
+  // Just synced, the controls outside the task pages show what the file holds already: only the
+  // task's controls, now bound to another task, read their values.
+  std::vector<FormControl*> containers = host_.TaskContainers();
+  std::erase(containers, nullptr);
+  SyncControlsFromXml(ControlsWithin(containers));
 }
 
 }  // namespace wzt

@@ -11,6 +11,7 @@ class xml_node;
 namespace wzt {
 
 class NavigatorModel;
+class TStringGridEx;
 enum class Page;
 
 // What the document needs to know of a control's kind to copy its state.
@@ -55,6 +56,8 @@ class ExtendedGridAccess {
   // Whether a cell outside the fixed rows and columns is filled in. A grid that only keeps the
   // table it read, without a cell model, has no rule that asks and answers false.
   virtual bool HoldsEntries() const { return false; }
+  // The grid's cells, for a grid that keeps a cell model; null for one that only keeps its table.
+  virtual TStringGridEx* Model() const { return nullptr; }
 };
 
 // One control of the form, as the document sees it. Kind-specific operations have harmless

@@ -23,6 +23,7 @@ class ListTableAccess : public ExtendedGridAccess {
   // A cell of a data row is filled in (TCell::IsEmpty is false): "(Nie dotyczy)" and zero
   // amounts are no entry.
   bool HoldsEntries() const override;
+  TStringGridEx* Model() const override { return &grid_; }
 
   TStringGridEx& Grid() const { return grid_; }
 

@@ -90,18 +90,22 @@ std::vector<std::string> ButtonsOf(const std::string& group) {
   return names;
 }
 
-// Cells of a table as the verification reads them: a plain grid's texts, or an extended grid read
-// back from the table it stores, so that a window's grid and a headless one are read alike.
+// Cells of a table as the verification reads them: a plain grid's texts, an extended grid's cell
+// model, or, for a grid that keeps only its table, the grid read back from that table.
 class TableCells {
  public:
   explicit TableCells(FormControl& control) {
     if (PlainGridAccess* plain = control.PlainGrid()) {
       plain_ = plain;
     } else if (ExtendedGridAccess* extended = control.ExtendedGrid()) {
-      pugi::xml_node holder = scratch_.append_child("div");
+      grid_ = extended->Model();
+      if (grid_) return;
+      pugi::xml_document scratch;
+      pugi::xml_node holder = scratch.append_child("div");
       extended->SaveToXHtml(holder);
-      grid_ = std::make_unique<TStringGridEx>();
-      grid_->LoadFromXHtml(holder);
+      readBack_ = std::make_unique<TStringGridEx>();
+      readBack_->LoadFromXHtml(holder);
+      grid_ = readBack_.get();
     }
   }
   int RowCount() const { return plain_ ? plain_->RowCount() : grid_ ? grid_->RowCount() : 0; }
@@ -111,12 +115,12 @@ class TableCells {
     if (col >= ColCount() || row >= RowCount()) return {};
     return plain_ ? plain_->Cell(col, row) : grid_->Cells(col, row);
   }
-  TStringGridEx* Grid() { return grid_.get(); }
+  TStringGridEx* Grid() const { return grid_; }
 
  private:
   PlainGridAccess* plain_ = nullptr;
-  pugi::xml_document scratch_;
-  std::unique_ptr<TStringGridEx> grid_;
+  TStringGridEx* grid_ = nullptr;
+  std::unique_ptr<TStringGridEx> readBack_;
 };
 
 long long Grosze(double amount) { return std::llround(amount * 100); }
