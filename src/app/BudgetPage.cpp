@@ -35,6 +35,14 @@ class QtBudgetTableControl : public QtControl {
   std::unique_ptr<BudgetPage> page_;
 };
 
+// The budget's rows have fixed heights for their names (two to four lines of 18 pixels): a font
+// of 8 points lets the names fit them.
+void UseBudgetFont(GridWidget& grid) {
+  QFont font = grid.font();
+  font.setPointSize(8);
+  grid.setFont(font);
+}
+
 void GiveDateButtons(GridWidget& grid, QtFormHost& host) {
   grid.Editor().DateButtonClicked = [&host](QLineEdit* field, QWidget* button) {
     if (host.DateButtonClicked) host.DateButtonClicked(field, button);
@@ -69,8 +77,10 @@ BudgetPage::BudgetPage(QtFormHost& host) : costs_(new BudgetGridWidget), summary
   tables_ = std::make_unique<BudgetTables>(costs_->Grid(), summary_->Grid(), host, [this] {
     return costsControl_ ? costsControl_->Name() : std::string(kBudgetCostsName);
   });
-  GiveDateButtons(*costs_, host);
-  GiveDateButtons(*summary_, host);
+  for (GridWidget* grid : {static_cast<GridWidget*>(costs_.data()), summary_.data()}) {
+    UseBudgetFont(*grid);
+    GiveDateButtons(*grid, host);
+  }
 }
 
 BudgetPage::~BudgetPage() {
