@@ -256,6 +256,13 @@ class BudgetPageTest : public QObject {
     QVERIFY(out.str().find("3.\tCałkowite koszty zadania (1+2)\t4 550,00 zł\t") != std::string::npos);
     QCOMPARE(std::string(SplitString('\t', lines[lines.size() - 2])[2]), Text(Summary(), 2, kSummaryTotalRow).toStdString());
 
+    // Opened again, the window shows the same budget and finds nothing changed.
+    Window().Files().OpenFile(path);
+    ShowBudgetOfTask(1);
+    QCOMPARE(CostText("5.2.1", kFundColumn), QString("4 000,00 zł"));
+    QCOMPARE(B9("CalkowityKoszt"), QString("4 550,00 zł"));
+    QVERIFY(!Window().Document()->IsModified());
+
     // A number that is no task of the file is refused.
     std::ostringstream none, why;
     QCOMPARE(cli::RunWzt({"budzet", path.toStdString(), "2"}, none, why), 2);
