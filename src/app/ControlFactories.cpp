@@ -1,5 +1,6 @@
 #include "app/ControlFactories.hpp"
 
+#include "app/BudgetPage.hpp"
 #include "app/FieldGuard.hpp"
 #include "app/GridWidget.hpp"
 #include "app/MemoField.hpp"
@@ -182,6 +183,7 @@ const std::vector<ControlFactory>& ControlFactories() {
       {ControlKind::RadioPanel, nullptr, RowPlacement::BesideCaption, BuildRadioPanel},
       {ControlKind::StringGrid, nullptr, RowPlacement::UnderCaption, BuildPlainGrid},
       {ControlKind::ExtendedGrid, TakesListTable, RowPlacement::UnderCaption, BuildListTable},
+      {ControlKind::ExtendedGrid, TakesBudgetTable, RowPlacement::UnderCaption, BuildBudgetTable},
       {ControlKind::ExtendedGrid, nullptr, RowPlacement::UnderCaption, BuildKeptGrid},
   };
   return factories;

@@ -1,5 +1,6 @@
 #include "app/QtFormHost.hpp"
 
+#include "app/BudgetPage.hpp"
 #include "app/ControlFactories.hpp"
 #include "app/GroupedRows.hpp"
 #include "core/text/TextCase.hpp"
@@ -257,6 +258,10 @@ void QtFormHost::ClearControls() {
 void QtFormHost::ShowPage(Page page) {
   if (page != Page::Welcome) EnsureBuilt();
   notebook_.setCurrentIndex(PageIndex(page));
+}
+
+void QtFormHost::RebuildBudgetGrid() {
+  if (Budget) Budget->Tables().Rebuild();
 }
 
 void QtFormHost::ShowMessage(MessageKind kind, const std::string& text) {

@@ -24,6 +24,8 @@ struct ControlSpec;
 
 namespace wzt::app {
 
+class BudgetPage;
+
 // The window's pages built from the form description, and the document's view of them: every
 // data control is an adapter over its widget, found by its current name ignoring case.
 class QtFormHost : public FormHost {
@@ -43,7 +45,7 @@ class QtFormHost : public FormHost {
   NavigatorModel& Navigator() override { return navigator_; }
   void ShowPage(Page page) override;
   void PlayNavigationSound() override {}  // the navigation sound is silent here
-  void RebuildBudgetGrid() override {}
+  void RebuildBudgetGrid() override;
   void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
   void ShowMessage(MessageKind kind, const std::string& text) override;
   void TasksChanged() override {
@@ -66,6 +68,8 @@ class QtFormHost : public FormHost {
   std::function<void()> TaskCountChanged;
   // What the guards of the fields report.
   FieldReports Reports;
+  // The task budget page, made with its cost table (app/BudgetPage).
+  BudgetPage* Budget = nullptr;
 
   void ControlRenamed(QtControl& control, const std::string& before, const std::string& after);
 

@@ -46,6 +46,10 @@ void LoadApplicationFile(const std::string& path, pugi::xml_document& doc);
 // go to err, and a file it cannot open is UnusableInput.
 std::unique_ptr<TDocument> OpenForReading(HeadlessForm& form, const std::string& path, std::ostream& err);
 
+// The 0-based index of the task the user names by its number (from 1); any other text is
+// UnusableInput.
+int TaskIndexOf(const std::string& text, const TDocument& document);
+
 // Line breaks (CR LF, CR or LF) shown as \n, tabs as \t, the backslash doubled and every other
 // control character (and any byte that is not UTF-8) as \xNN, so that a value always takes one
 // line and never acts on the terminal.
@@ -59,5 +63,6 @@ std::vector<Command> FileCommands();
 std::vector<Command> DocumentCommands();
 std::vector<Command> ValueCommands();
 std::vector<Command> VerificationCommands();
+std::vector<Command> BudgetCommands();
 
 }  // namespace wzt::cli

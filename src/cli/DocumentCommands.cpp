@@ -323,20 +323,6 @@ int RunAddTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-// The task's number as the user counts them, from 1 to the number of tasks.
-int TaskIndexOf(const std::string& text, const TDocument& document) {
-  int number = 0;
-  std::size_t used = 0;
-  try {
-    number = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || number < 1 || number > document.JobsCount())
-    throw UnusableInput{FormatText("„%s” nie jest numerem zadania tego wniosku (od 1 do %d).", {text, document.JobsCount()})};
-  return number - 1;
-}
-
 int RunRemoveTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   ChangeArgs split = SplitOptions(rawArgs);
   const Args& args = split.args;
@@ -354,6 +340,19 @@ int RunRemoveTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+int TaskIndexOf(const std::string& text, const TDocument& document) {
+  int number = 0;
+  std::size_t used = 0;
+  try {
+    number = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || number < 1 || number > document.JobsCount())
+    throw UnusableInput{FormatText("„%s” nie jest numerem zadania tego wniosku (od 1 do %d).", {text, document.JobsCount()})};
+  return number - 1;
+}
 
 std::unique_ptr<TDocument> OpenForReading(HeadlessForm& form, const std::string& path, std::ostream& err) {
   return Open(form, path, err, FileLocking::None);

@@ -10,6 +10,9 @@ namespace {
 
 QString FromCore(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// Enough for every text of a large budget; beyond it the memory starts over.
+constexpr std::size_t kRememberedMeasures = 16384;
+
 }  // namespace
 
 QString SingleLineText(std::string_view text) {
@@ -35,19 +38,33 @@ int LayOutWrapped(QTextLayout& layout, std::string_view text, int width, int lin
 void QtTextMeasure::SetFont(const QFont& font) {
   font_ = font;
   metrics_ = QFontMetrics(font);
+  measured_.clear();
+}
+
+int QtTextMeasure::Remembered(std::string key, auto measure) const {
+  if (auto found = measured_.find(key); found != measured_.end()) return found->second;
+  if (measured_.size() >= kRememberedMeasures) measured_.clear();
+  const int value = measure();
+  measured_.emplace(std::move(key), value);
+  return value;
 }
 
 int QtTextMeasure::LineHeight() const { return metrics_.height(); }
 
+// Keys: "w" and the text for a width, "h", the width and the text for a wrapped height.
 int QtTextMeasure::TextWidth(std::string_view text) const {
-  return std::min(metrics_.horizontalAdvance(FromCore(text)), kMaxGridPixelSize);
+  return Remembered("w" + std::string(text), [&] {
+    return std::min(metrics_.horizontalAdvance(FromCore(text)), kMaxGridPixelSize);
+  });
 }
 
 int QtTextMeasure::WrappedTextHeight(std::string_view text, int width) const {
-  QTextLayout layout;
-  layout.setFont(font_);
-  const int lines = std::max(LayOutWrapped(layout, text, width, LineHeight(), Qt::AlignLeft), 1);
-  return std::min(lines, kMaxGridPixelSize / LineHeight()) * LineHeight();
+  return Remembered("h" + std::to_string(width) + ":" + std::string(text), [&] {
+    QTextLayout layout;
+    layout.setFont(font_);
+    const int lines = std::max(LayOutWrapped(layout, text, width, LineHeight(), Qt::AlignLeft), 1);
+    return std::min(lines, kMaxGridPixelSize / LineHeight()) * LineHeight();
+  });
 }
 
 }  // namespace wzt::print

@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QString>
 #include <QTextLayout>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace wzt::print {
 
@@ -28,8 +30,13 @@ class QtTextMeasure : public TextMeasure {
   int WrappedTextHeight(std::string_view text, int width) const override;
 
  private:
+  // Measurements kept until the font changes: a budget recompute measures the same item texts
+  // after every edit, and laying text out costs far more than looking it up.
+  int Remembered(std::string key, auto measure) const;
+
   QFont font_;
   QFontMetrics metrics_;
+  mutable std::unordered_map<std::string, int> measured_;
 };
 
 }  // namespace wzt::print

@@ -1,6 +1,7 @@
 // The budget recompute and the table format's round trip on a large budget, against the floor:
 // pugixml parsing the budget's saved table.
 #include "AgainstFloor.hpp"
+#include "LargeApplication.hpp"
 
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/BudgetRecompute.hpp"
@@ -20,32 +21,12 @@ struct LargeBudget {
 
   LargeBudget() {
     wzt::BuildBudgetGrid(costs, summary);
-    int filled = 0;
-    while (filled < kItems) filled += FillLastItems(filled);
-    wzt::RecomputeBudget(costs, summary);
+    wzt::samples::FillBudgetItems(costs, summary, kItems);
     pugi::xml_document doc;
     costs.SaveToXHtml(doc.append_child("div"));
     std::ostringstream out;
     doc.first_child().first_child().print(out, "", pugi::format_raw);
     savedTable = out.str();
-  }
-
-  // Types a name and amounts into the empty last item of every group; the recompute then adds
-  // the next empty item to each. Returns how many items were filled.
-  int FillLastItems(int filled) {
-    int count = 0;
-    for (int row = costs.FixedRows(); row < costs.RowCount() && filled + count < kItems; ++row) {
-      if (wzt::ClassifyBudgetRow(costs, row) != wzt::BudgetRowKind::Item || !costs.Cells(wzt::kCostNameColumn, row).empty())
-        continue;
-      const int n = filled + ++count;
-      costs.SetCells(wzt::kCostNameColumn, row, "Pozycja kosztowa numer " + std::to_string(n));
-      costs.SetCells(2, row, std::to_string(n) + " godz. x 40 zł");
-      const bool revenue = costs.Cells(wzt::kFundColumn, row) == "X";
-      costs.SetCells(revenue ? wzt::kCostTotalColumn : wzt::kFundColumn, row, wzt::FormatCash(100.0 * n));
-      if (!revenue) costs.SetCells(wzt::kOwnFinancialColumn, row, wzt::FormatCash(n));
-    }
-    wzt::RecomputeBudget(costs, summary);
-    return count;
   }
 };
 

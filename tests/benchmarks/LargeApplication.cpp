@@ -1,5 +1,9 @@
 #include "LargeApplication.hpp"
 
+#include "core/budget/BudgetGrid.hpp"
+#include "core/budget/BudgetRecompute.hpp"
+#include "core/validation/Amounts.hpp"
+
 #include "core/text/Format.hpp"
 #include "core/Resources.hpp"
 #include "core/text/Base64.hpp"
@@ -122,6 +126,32 @@ std::string SavedLargeApplication(const LargeApplicationShape& shape) {
   SetNodeValue(FindNodeById(doc, "VersionBuild"), std::to_string(version.Build));
   SetNodeValue(FindNodeById(doc, "crc"), GetCRC(doc));
   return SaveXmlToString(doc);
+}
+
+namespace {
+
+// Types a name and amounts into the empty last item of every group; the recompute then adds the
+// next empty item to each. Returns how many items were filled.
+int FillLastItems(TStringGridEx& costs, TStringGridEx& summary, int filled, int items) {
+  int count = 0;
+  for (int row = costs.FixedRows(); row < costs.RowCount() && filled + count < items; ++row) {
+    if (ClassifyBudgetRow(costs, row) != BudgetRowKind::Item || !costs.Cells(kCostNameColumn, row).empty()) continue;
+    const int n = filled + ++count;
+    costs.SetCells(kCostNameColumn, row, "Pozycja kosztowa numer " + std::to_string(n));
+    costs.SetCells(2, row, std::to_string(n) + " godz. x 40 zł");
+    const bool revenue = costs.Cells(kFundColumn, row) == "X";
+    costs.SetCells(revenue ? kCostTotalColumn : kFundColumn, row, FormatCash(100.0 * n));
+    if (!revenue) costs.SetCells(kOwnFinancialColumn, row, FormatCash(n));
+  }
+  RecomputeBudget(costs, summary);
+  return count;
+}
+
+}  // namespace
+
+void FillBudgetItems(TStringGridEx& costs, TStringGridEx& summary, int items) {
+  int filled = 0;
+  while (filled < items) filled += FillLastItems(costs, summary, filled, items);
 }
 
 }  // namespace wzt::samples

@@ -1,8 +1,14 @@
 #pragma once
+#include "core/grid/StringGridEx.hpp"
+
 #include <pugixml.hpp>
 #include <string>
 
 namespace wzt::samples {
+
+// Fills a task budget laid out by BuildBudgetGrid with the given number of items, spread over every
+// group of every category, revenue included, and recomputes it.
+void FillBudgetItems(TStringGridEx& costs, TStringGridEx& summary, int items);
 
 struct LargeApplicationShape {
   int tasks = 20;

@@ -53,6 +53,7 @@ std::vector<FormControl*> HeadlessControl::RadioButtons() {
 ExtendedGridAccess* HeadlessControl::ExtendedGrid() {
   if (kind_ != ControlKind::ExtendedGrid) return nullptr;
   if (listTable_) return listTable_.get();
+  if (sharedTable_) return sharedTable_;
   return this;
 }
 
@@ -106,6 +107,10 @@ HeadlessForm::HeadlessForm() {
     // A check box stores its caption; the window's box carries the same one.
     if (entry.Kind == ControlKind::CheckBox) control.SetText(entry.Caption.empty() ? entry.Name : entry.Caption);
   }
+  HeadlessControl& costs = Control(kBudgetCostsName);
+  budget_ = std::make_unique<BudgetTables>(budgetCosts_, budgetSummary_, *this, [&costs] { return costs.Name(); });
+  costs.UseTable(budget_->CostsAccess());
+  Control(kBudgetSummaryName).UseTable(budget_->SummaryAccess());
   // The lists the window fills at start-up.
   FillTaskChoiceLists(*this, 0, ReadTaskList(), Configuration());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/budget/BudgetTables.hpp"
 #include "core/form/FormControl.hpp"
 #include "core/form/KeptTable.hpp"
 #include "core/form/Navigator.hpp"
@@ -46,6 +47,8 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   void SetColumnCount(int columns);
   // An extended grid that is a list table keeps a real grid with the table's layout and rule.
   void MakeListTable();
+  // An extended grid whose table the form keeps elsewhere (the task budget's two tables).
+  void UseTable(ExtendedGridAccess& table) { sharedTable_ = &table; }
   TStringGridEx* ListGrid() const { return listGrid_.get(); }
   int ScrolledToTopCount() const { return scrolledToTop_; }
 
@@ -80,6 +83,7 @@ class HeadlessControl : public FormControl, private PlainGridAccess, private Ext
   KeptTable table_;
   std::unique_ptr<TStringGridEx> listGrid_;
   std::unique_ptr<ListTableAccess> listTable_;
+  ExtendedGridAccess* sharedTable_ = nullptr;
   std::vector<std::unique_ptr<HeadlessControl>> children_;
 };
 
@@ -98,12 +102,14 @@ class HeadlessForm : public FormHost {
   // Without a window there is no page to show, no sound to play and nothing drawn to rebuild.
   void ShowPage(Page) override {}
   void PlayNavigationSound() override {}
-  void RebuildBudgetGrid() override {}
+  void RebuildBudgetGrid() override { budget_->Rebuild(); }
   void MarkProjectScheduleForRebuild() override {}
   void ShowMessage(MessageKind kind, const std::string& text) override { messages_.emplace_back(kind, text); }
 
   HeadlessControl& Control(std::string_view name);  // throws std::out_of_range for an unknown name
   const std::vector<std::pair<MessageKind, std::string>>& Messages() const { return messages_; }
+  // The task budget shown, as the window's budget page holds it.
+  BudgetTables& Budget() { return *budget_; }
   void ClearMessages() { messages_.clear(); }
 
  private:
@@ -115,6 +121,9 @@ class HeadlessForm : public FormHost {
   std::map<std::string, HeadlessControl*, std::less<>> byFoldedName_;
   NavigatorModel navigator_;
   std::vector<std::pair<MessageKind, std::string>> messages_;
+  TStringGridEx budgetCosts_;
+  TStringGridEx budgetSummary_;
+  std::unique_ptr<BudgetTables> budget_;
 };
 
 }  // namespace wzt

@@ -394,9 +394,10 @@ class DocumentTree : public ::testing::Test {
 
 // The competition's number "4" and date "2009-08-31" as stored ("NA==", "MjAwOS0wOC0zMQ==") and
 // then four or eight unchecked boxes ("not checked" each): the complement of the usual CRC-32 of
-// those texts, worked out apart from this program.
+// those texts, worked out apart from this program. With two tasks the first task's budget, written
+// whole when the second is added, adds the texts of its laid-out cells.
 constexpr const char* kOneTaskCrc = "491ae82a";
-constexpr const char* kTwoTasksCrc = "9ea67876";
+constexpr const char* kTwoTasksCrc = "8c2f96d8";
 
 TEST_F(DocumentTree, NewApplicationHasTheIdsOfTheWorkedExample) {
   EXPECT_EQ(ChildIds(Root()), Concat({kTopBeforeAttachments, {"A_OswONieposWymZobow", "A_OswOPosRachBank",

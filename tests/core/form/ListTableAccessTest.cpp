@@ -33,7 +33,7 @@ TEST_F(ListTableAccessTest, EveryListTableStartsAsItsHeaderAndOneEmptyRow) {
     EXPECT_EQ(table.attribute("ColCount").as_int(), static_cast<int>(ListTableColumns(name).size())) << name;
     EXPECT_EQ(GetNodeValue(table.child("tr").child("th")), ListTableColumns(name)[0].Title) << name;
   }
-  EXPECT_FALSE(Saved("BZ5_Grid").first_child()) << "the budget grid keeps its table: none read, none written";
+  EXPECT_EQ(Saved("BZ5_Grid").child("table").attribute("RowCount").as_int(), 44) << "a new task's budget as laid out";
   EXPECT_EQ(Grid("AZ3_Rachunki").GetCell(1, 1).Kind(), CellKind::IBAN);
 }
 

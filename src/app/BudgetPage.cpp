@@ -1,0 +1,110 @@
+#include "app/BudgetPage.hpp"
+
+#include "app/CellEditor.hpp"
+#include "app/QtFormHost.hpp"
+#include "core/form/FormDescription.hpp"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <stdexcept>
+
+namespace wzt::app {
+namespace {
+
+constexpr int kMinimumCostsHeight = 300;
+
+QScrollArea* EnclosingScrollArea(const QWidget& widget) {
+  for (QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(parent)) return area;
+  return nullptr;
+}
+
+// The document's view of one of the two tables; the cost table's control owns the page.
+class QtBudgetTableControl : public QtControl {
+ public:
+  QtBudgetTableControl(QtFormHost& host, std::string name, QWidget* widget, ExtendedGridAccess& table)
+      : QtControl(host, ControlKind::ExtendedGrid, std::move(name), widget), table_(table) {}
+  ExtendedGridAccess* ExtendedGrid() override { return &table_; }
+  void Own(std::unique_ptr<BudgetPage> page) { page_ = std::move(page); }
+  ~QtBudgetTableControl() override {
+    if (page_ && host_.Budget == page_.get()) host_.Budget = nullptr;
+  }
+
+ private:
+  ExtendedGridAccess& table_;
+  std::unique_ptr<BudgetPage> page_;
+};
+
+// The budget's rows have fixed heights for their names (two to four lines of 18 pixels): a font
+// of 8 points lets the names fit them.
+void UseBudgetFont(GridWidget& grid) {
+  QFont font = grid.font();
+  font.setPointSize(8);
+  grid.setFont(font);
+}
+
+void GiveDateButtons(GridWidget& grid, QtFormHost& host) {
+  grid.Editor().DateButtonClicked = [&host](QLineEdit* field, QWidget* button) {
+    if (host.DateButtonClicked) host.DateButtonClicked(field, button);
+  };
+}
+
+}  // namespace
+
+QSize BudgetGridWidget::sizeHint() const {
+  const QScrollArea* area = EnclosingScrollArea(*this);
+  const int pageHeight = area ? area->viewport()->height() : 0;
+  return {GridWidget::sizeHint().width(), std::max(kMinimumCostsHeight, pageHeight * 3 / 4)};
+}
+
+void BudgetGridWidget::showEvent(QShowEvent* event) {
+  GridWidget::showEvent(event);
+  QScrollArea* area = EnclosingScrollArea(*this);
+  QWidget* page = area ? area->viewport() : nullptr;
+  if (page == watchedPage_) return;
+  if (watchedPage_) watchedPage_->removeEventFilter(this);
+  watchedPage_ = page;
+  if (page) page->installEventFilter(this);
+  updateGeometry();
+}
+
+bool BudgetGridWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedPage_ && event->type() == QEvent::Resize) updateGeometry();
+  return GridWidget::eventFilter(watched, event);
+}
+
+BudgetPage::BudgetPage(QtFormHost& host) : costs_(new BudgetGridWidget), summary_(new GridWidget) {
+  tables_ = std::make_unique<BudgetTables>(costs_->Grid(), summary_->Grid(), host, [this] {
+    return costsControl_ ? costsControl_->Name() : std::string(kBudgetCostsName);
+  });
+  for (GridWidget* grid : {static_cast<GridWidget*>(costs_.data()), summary_.data()}) {
+    UseBudgetFont(*grid);
+    GiveDateButtons(*grid, host);
+  }
+}
+
+BudgetPage::~BudgetPage() {
+  // A summary widget no page took is still ours.
+  if (summary_ && !summary_->parent()) delete summary_.data();
+  if (costs_ && !costs_->parent()) delete costs_.data();
+}
+
+bool TakesBudgetTable(const ControlSpec& entry) { return IsBudgetTableName(entry.Name); }
+
+BuiltControl BuildBudgetTable(const ControlSpec& entry, QtFormHost& host) {
+  if (entry.Name == kBudgetCostsName) {
+    auto page = std::make_unique<BudgetPage>(host);
+    BudgetGridWidget* widget = page->CostsWidget();
+    auto control = std::make_unique<QtBudgetTableControl>(host, entry.Name, widget, page->Tables().CostsAccess());
+    page->SetCostsControl(*control);
+    host.Budget = page.get();
+    control->Own(std::move(page));
+    return {std::move(control), widget};
+  }
+  if (!host.Budget) throw std::logic_error("The budget summary comes before its cost table");
+  GridWidget* widget = host.Budget->SummaryWidget();
+  return {std::make_unique<QtBudgetTableControl>(host, entry.Name, widget, host.Budget->Tables().SummaryAccess()),
+          widget};
+}
+
+}  // namespace wzt::app

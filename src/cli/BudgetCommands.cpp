@@ -1,0 +1,69 @@
+// A task's budget as the window's budget page shows it, printed as text.
+#include "cli/Command.hpp"
+#include "cli/Commands.hpp"
+
+#include "core/budget/BudgetGrid.hpp"
+#include "core/budget/BudgetTables.hpp"
+#include "core/document/Document.hpp"
+#include "core/headless/HeadlessForm.hpp"
+
+#include <string>
+
+namespace wzt::cli {
+namespace {
+
+// The text of a cell whose block starts at the position; empty for a position another block
+// covers (the total row's caption spans the name).
+std::string OwnText(TStringGridEx& grid, int col, int row) {
+  const TCell& cell = grid.GetCell(col, row);
+  return cell.Col() == col && cell.Row() == row ? OneLine(cell.GetCellText()) : std::string();
+}
+
+void PrintRow(TStringGridEx& grid, int row, std::initializer_list<int> columns, std::ostream& out) {
+  const char* separator = "";
+  for (int col : columns) {
+    out << separator << OwnText(grid, col, row);
+    separator = "\t";
+  }
+  out << '\n';
+}
+
+void PrintCosts(TStringGridEx& costs, std::ostream& out) {
+  out << "L.p.\tRodzaj kosztu\tOgółem\tze środków DORVA\tWkład własny - finansowy\tWkład własny - niefinansowy\n";
+  for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
+    PrintRow(costs, row,
+             {kNumberColumn, kCostNameColumn, kCostTotalColumn, kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn},
+             out);
+}
+
+void PrintSummary(TStringGridEx& summary, std::ostream& out) {
+  out << "L.p.\tKategorie kosztów zadania\tKwota (w zł)\tUwagi\n";
+  for (int row = summary.FixedRows(); row < summary.RowCount(); ++row) PrintRow(summary, row, {0, 1, 2, 3}, out);
+}
+
+int RunBudget(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) throw UnusableInput{"Podaj plik wniosku i numer zadania, którego budżet pokazać."};
+  HeadlessForm form;
+  std::unique_ptr<TDocument> document = OpenForReading(form, args.front(), err);
+  const int index = TaskIndexOf(args[1], *document);
+  document->SelectJob(index, false);
+  BudgetTables& budget = form.Budget();
+  budget.Recompute();
+  PrintCosts(budget.Costs(), out);
+  out << '\n';
+  PrintSummary(budget.Summary(), out);
+  return kExitOk;
+}
+
+}  // namespace
+
+std::vector<Command> BudgetCommands() {
+  return {
+      {"budzet", "budget", "PLIK N",
+       "wypisuje budżet zadania N po przeliczeniu, jak strona „Budżet zadania”: wiersz tabeli kosztów na wiersz\n"
+       "      (L.p., rodzaj kosztu i kwoty, rozdzielone tabulatorem), potem tabelę podsumowania",
+       RunBudget},
+  };
+}
+
+}  // namespace wzt::cli

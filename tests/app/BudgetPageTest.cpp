@@ -1,0 +1,291 @@
+// The task budget page through its widgets: items typed with the keyboard, the totals, shares and
+// limits that follow, the summary table, B9 of period 1, and the same numbers from the tool.
+#include "app/BalloonHint.hpp"
+#include "app/CellEditor.hpp"
+#include "app/FileCommands.hpp"
+#include "app/GridWidget.hpp"
+#include "app/MainWindow.hpp"
+#include "app/NavigatorItemModel.hpp"
+#include "app/QtFormHost.hpp"
+#include "app/ScriptedDialogs.hpp"
+#include "cli/Commands.hpp"
+#include "core/budget/BudgetGrid.hpp"
+#include "core/document/Document.hpp"
+#include "core/text/StringList.hpp"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <sstream>
+
+using namespace wzt;
+using namespace wzt::app;
+
+class BudgetPageTest : public QObject {
+  Q_OBJECT
+
+  ScriptedDialogs* dialogs_ = nullptr;
+  std::unique_ptr<TMain> window_;
+  QTemporaryDir folder_;
+
+  TMain& Window() { return *window_; }
+  GridWidget& Grid(const char* baseName) {
+    auto* grid = qobject_cast<GridWidget*>(Window().Host().WidgetOf(baseName));
+    if (!grid) qFatal("no grid %s", baseName);
+    return *grid;
+  }
+  GridWidget& Costs() { return Grid("BZ5_Grid"); }
+  GridWidget& Summary() { return Grid("BZ5_GridSmall"); }
+  QString B9(const char* suffix) {
+    auto* field = qobject_cast<QLineEdit*>(Window().Host().WidgetOf(std::string("B9_") + suffix));
+    if (!field) qFatal("no field B9_%s", suffix);
+    return field->text();
+  }
+  int RowOf(const std::string& number) {
+    TStringGridEx& costs = Costs().Grid();
+    for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
+      if (costs.Cells(kNumberColumn, row) == number) return row;
+    return -1;
+  }
+  QString Text(GridWidget& grid, int col, int row) { return QString::fromStdString(grid.Grid().GetCell(col, row).GetCellText()); }
+  QString CostText(const std::string& number, int col) { return Text(Costs(), col, RowOf(number)); }
+
+  void ShowBudgetOfTask(int task) {
+    NavigatorItemModel& items = Window().NavigatorItems();
+    const QString caption = QString("Zadanie %1: Budżet zadania").arg(task);
+    const QModelIndexList found = items.match(items.index(0, 0), Qt::DisplayRole, caption, -1,
+                                              Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+    QCOMPARE(found.size(), 1);
+    Window().NavigatorTree().setCurrentIndex(found.front());
+    QTRY_COMPARE(Window().Document()->CurrentJob(), task - 1);
+    QTRY_VERIFY(Costs().isVisible());
+    Window().RefreshNow();
+  }
+  // A click on the cell, as a person picks it; the editor opens there when it is editable.
+  void Click(GridWidget& grid, int col, int row) {
+    grid.Grid().GetCell(col, row);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(grid.Grid().GetCell(col, row)).center());
+  }
+  void Type(const QString& text) {
+    for (QChar c : text)
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+  // An item typed into the row numbered so: its name, then Tab across the calculation and the
+  // document to the fund's and the own financial amounts, committed with Enter.
+  void TypeItem(const std::string& number, const QString& name, const QString& fund, const QString& ownFinancial = "") {
+    Click(Costs(), kCostNameColumn, RowOf(number));
+    Type(name);
+    // Tab goes through every cell: the calculation, the document, the category's share and the
+    // computed total (both read-only) to the fund's amount.
+    for (int step = 0; step < 5; ++step) Press(Qt::Key_Tab);
+    QCOMPARE(Costs().Grid().Col(), kFundColumn);
+    Type(fund);
+    Press(Qt::Key_Tab);
+    if (!ownFinancial.isEmpty()) Type(ownFinancial);
+    Press(Qt::Key_Return);
+    Window().RefreshNow();
+  }
+  // The cell emptied as a person does it: opened, its text deleted, committed.
+  void Empty(GridWidget& grid, int col, int row) {
+    Click(grid, col, row);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Return);
+  }
+  // A colour sampled inside the cell, away from its text and frame.
+  QColor Painted(GridWidget& grid, int col, int row) {
+    const QRect rect = grid.CellRect(grid.Grid().GetCell(col, row));
+    return grid.viewport()->grab().toImage().pixelColor(rect.left() + 4, rect.center().y());
+  }
+
+ private slots:
+  void init() {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    window_ = std::make_unique<TMain>(std::move(dialogs));
+    window_->resize(1280, 900);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    Window().Action("NewWniosek")->trigger();
+  }
+  void cleanup() { window_.reset(); }
+
+  void aNewTaskShowsTheLaidOutBudget() {
+    ShowBudgetOfTask(1);
+    TStringGridEx& costs = Costs().Grid();
+    QCOMPARE(costs.RowCount(), 44);
+    QCOMPARE(CostText("1.", kCostNameColumn), QString("Koszty osobowe administracji i obsługi zadania"));
+    QCOMPARE(CostText("11.1", kCostTotalColumn), QString("0,00 zł"));
+    QCOMPARE(Text(Summary(), 2, kSummaryTotalRow), QString("0,00 zł"));
+    QVERIFY(Costs().height() >= 300);
+  }
+
+  void itemsTypedMakeTheTotalsSharesAndB9() {
+    ShowBudgetOfTask(1);
+    TypeItem("1.1.1", "Kierownik", "300", "200");
+    QVERIFY2(RowOf("1.1.2") > 0, "an empty item follows a filled one");
+    TypeItem("1.1.2", "Księgowa", "200");
+    TypeItem("3.1.1", "Warsztaty dla uczestników z dojazdem, wyżywieniem i noclegiem przez trzy dni", "4500");
+
+    QCOMPARE(CostText("1.1.1", kCostTotalColumn), QString("500,00 zł"));
+    QCOMPARE(CostText("1.", kCostTotalColumn), QString("700,00 zł"));
+    QCOMPARE(CostText("1.1", kFundColumn), QString("500,00 zł"));
+    QCOMPARE(CostText("3.", kCostTotalColumn), QString("4 500,00 zł"));
+    const int totalRow = RowOf("Razem (całkowite koszty kwalifikowalne zadania)");
+    QVERIFY(totalRow > 0);
+    QCOMPARE(Text(Costs(), kCostTotalColumn, totalRow), QString("5 200,00 zł"));
+    QCOMPARE(Text(Costs(), kFundColumn, totalRow), QString("5 000,00 zł"));
+    // A long name wraps and its row grows.
+    QVERIFY(Costs().Grid().RowHeight(RowOf("3.1.1")) > Costs().Grid().DefaultRowHeight());
+
+    // 500 of 5 000 is exactly the limit of 10 %: not marked.
+    QCOMPARE(CostText("1.", kShareColumn), QString("10 %"));
+    QCOMPARE(Costs().Grid().GetCell(kShareColumn, RowOf("1.")).Color(), Costs().Grid().FixedColor());
+    QCOMPARE(Text(Summary(), 2, kSummaryEligibleRow), QString("5 200,00 zł"));
+    QCOMPARE(B9("LaczneKoszty"), QString("5 200,00 zł"));
+    QCOMPARE(B9("WnioskowanaKwota"), QString("5 000,00 zł"));
+    QCOMPARE(B9("WkladWlasny2"), QString("200,00 zł"));
+    QCOMPARE(B9("WysSrotFinans"), QString("200,00 zł"));
+    QCOMPARE(B9("KosztyBiezace"), QString("5 000,00 zł"));
+    QCOMPARE(B9("KosztyInwest"), QString("0,00 zł"));
+
+    // One grosz more is above it: the share turns light red on screen.
+    Click(Costs(), kFundColumn, RowOf("1.1.2"));
+    Type("200,01");
+    Press(Qt::Key_Return);
+    QCOMPARE(CostText("1.", kShareColumn), QString("10 %"));  // 10,0002 % shows as 10 %, yet it is above
+    QCOMPARE(Costs().Grid().GetCell(kShareColumn, RowOf("1.")).Color(), kShareAboveLimitColor);
+    const QColor share = Painted(Costs(), kShareColumn, RowOf("1."));
+    QVERIFY2(share.red() > 200 && share.green() < 160, qPrintable(share.name()));
+
+    // The non-eligible costs of the summary reach its total and B9's total cost.
+    Click(Summary(), 2, kSummaryNonEligibleRow);
+    Type("300");
+    Press(Qt::Key_Return);
+    QCOMPARE(Text(Summary(), 2, kSummaryTotalRow), QString("5 500,01 zł"));
+    QCOMPARE(B9("CalkowityKoszt"), QString("5 500,01 zł"));
+    QCOMPARE(B9("WkladWlasny"), QString("500,00 zł"));
+
+    // Emptying an item's cells removes its row; the next one takes its number and the totals follow.
+    const int rows = Costs().Grid().RowCount();
+    const int kierownik = RowOf("1.1.1");
+    for (int col : {kCostNameColumn, kFundColumn, kOwnFinancialColumn}) Empty(Costs(), col, kierownik);
+    Window().RefreshNow();
+    QCOMPARE(Costs().Grid().RowCount(), rows - 1);
+    QCOMPARE(CostText("1.1.1", kCostNameColumn), QString("Księgowa"));
+    QCOMPARE(CostText("1.", kCostTotalColumn), QString("200,01 zł"));
+    QCOMPARE(B9("LaczneKoszty"), QString("4 700,01 zł"));
+    QCOMPARE(B9("WysSrotFinans"), QString("0,00 zł"));
+    QCOMPARE(Costs().Grid().GetCell(kShareColumn, RowOf("1.")).RowSpan(), 4);  // 1., 1.1, 1.1.1, 1.1.2
+  }
+
+  void rowsComeAndGoOnlyThroughTheirCells() {
+    ShowBudgetOfTask(1);
+    TypeItem("1.1.1", "Kierownik", "300");
+    const int rows = Costs().Grid().RowCount();
+    Click(Costs(), kCostNameColumn, RowOf("1.1.1"));
+    auto& editor = Costs().Editor();
+    QVERIFY(editor.IsVisible());
+    Press(Qt::Key_End);  // nothing selected, which the window's "Usuń" (Ctrl+Del) would clear
+    Press(Qt::Key_Insert);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(editor.Field().text(), QString("Kierownik"));
+    Press(Qt::Key_Escape);
+    Costs().setFocus();
+    Press(Qt::Key_Insert);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(Costs().Grid().RowCount(), rows);
+    QCOMPARE(CostText("1.1.1", kCostNameColumn), QString("Kierownik"));
+  }
+
+  void moneyCellsRefuseWhatIsNoAmount() {
+    ShowBudgetOfTask(1);
+    Click(Costs(), kFundColumn, RowOf("2.1.1"));
+    auto& editor = Costs().Editor();
+    Type("12a,5");  // the letter is dropped
+    QCOMPARE(editor.Field().text(), QString("12,5"));
+    Type(",7");  // "12,5,7" reaches the cell only through Enter, which refuses it
+    Press(Qt::Key_Return);
+    QVERIFY(editor.IsVisible());
+    auto* balloon = Window().findChild<BalloonTip*>();
+    QVERIFY(balloon && balloon->isVisible());
+    QCOMPARE(CostText("2.1.1", kFundColumn), QString("0,00 zł"));
+    // The refused value keeps the selection where it is.
+    Press(Qt::Key_Down);
+    QCOMPARE(Costs().Grid().Row(), RowOf("2.1.1"));
+    Press(Qt::Key_Escape);
+    QCOMPARE(editor.Field().text(), QString("0,00 zł"));
+    Type("1234,5");
+    Press(Qt::Key_Return);
+    QCOMPARE(editor.Field().text(), QString("1 234,50 zł"));
+    QCOMPARE(B9("LaczneKoszty"), QString("1 234,50 zł"));
+  }
+
+  void theToolPrintsTheNumbersTheWindowShows() {
+    ShowBudgetOfTask(1);
+    TypeItem("1.1.1", "Kierownik", "300", "200");
+    TypeItem("5.2.1", "Komputer", "4000");
+    Click(Summary(), 2, kSummaryNonEligibleRow);
+    Type("50");
+    Press(Qt::Key_Return);
+    const QString path = folder_.filePath("budzet.wzt");
+    dialogs_->fileNames.push_back(path);
+    QVERIFY(Window().Action("SaveWnisekAs")->isEnabled());
+    Window().Action("SaveWnisekAs")->trigger();
+
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"budzet", path.toStdString(), "1"}, out, err), 0);
+    const StringList lines = SplitString('\n', out.str());
+    TStringGridEx& costs = Costs().Grid();
+    const int dataRows = costs.RowCount() - costs.FixedRows();
+    QVERIFY(static_cast<int>(lines.size()) >= dataRows + 1 + 1 + 6);
+    for (int row = costs.FixedRows(); row < costs.RowCount(); ++row) {
+      const StringList cells = SplitString('\t', lines[static_cast<std::size_t>(row - costs.FixedRows() + 1)]);
+      QCOMPARE(static_cast<int>(cells.size()), 6);
+      QCOMPARE(cells[0], costs.Cells(kNumberColumn, row));
+      int at = 2;
+      for (int col : {kCostTotalColumn, kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn})
+        QCOMPARE(cells[static_cast<std::size_t>(at++)], costs.GetCell(col, row).GetCellText());
+    }
+    QVERIFY(out.str().find("5.2.1\tKomputer\t4 000,00 zł\t4 000,00 zł\t0,00 zł\t0,00 zł\n") != std::string::npos);
+    QVERIFY(out.str().find("3.\tCałkowite koszty zadania (1+2)\t4 550,00 zł\t") != std::string::npos);
+    QCOMPARE(std::string(SplitString('\t', lines[lines.size() - 2])[2]), Text(Summary(), 2, kSummaryTotalRow).toStdString());
+
+    // Opened again, the window shows the same budget and finds nothing changed.
+    Window().Files().OpenFile(path);
+    ShowBudgetOfTask(1);
+    QCOMPARE(CostText("5.2.1", kFundColumn), QString("4 000,00 zł"));
+    QCOMPARE(B9("CalkowityKoszt"), QString("4 550,00 zł"));
+    QVERIFY(!Window().Document()->IsModified());
+
+    // A number that is no task of the file is refused.
+    std::ostringstream none, why;
+    QCOMPARE(cli::RunWzt({"budzet", path.toStdString(), "2"}, none, why), 2);
+    QVERIFY(why.str().find("nie jest numerem zadania") != std::string::npos);
+  }
+
+  void eachTaskKeepsItsOwnBudget() {
+    ShowBudgetOfTask(1);
+    TypeItem("1.1.1", "Kierownik", "300");
+    Window().Host().ShowPage(Page::Tasks);
+    auto* add = Window().findChild<QWidget*>("Zadania_Dodaj");
+    QVERIFY(add && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    Window().RefreshNow();
+    ShowBudgetOfTask(2);
+    QCOMPARE(CostText("1.1.1", kCostNameColumn), QString(""));
+    TypeItem("1.1.1", "Trener", "1000");
+    QCOMPARE(B9("LaczneKoszty"), QString("1 000,00 zł"));
+    ShowBudgetOfTask(1);
+    QCOMPARE(CostText("1.1.1", kCostNameColumn), QString("Kierownik"));
+    QCOMPARE(B9("LaczneKoszty"), QString("300,00 zł"));
+  }
+};
+
+QTEST_MAIN(BudgetPageTest)
+#include "BudgetPageTest.moc"
