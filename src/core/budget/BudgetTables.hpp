@@ -43,6 +43,7 @@ class BudgetTables {
     void LoadFromXHtml(pugi::xml_node holder) override;
     void ClearDataRows() override { owner_.Rebuild(); }
     std::uint64_t ChangeCount() const override { return grid_.ChangeCount(); }
+    TStringGridEx* Model() const override { return &grid_; }
 
    private:
     BudgetTables& owner_;
