@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -58,9 +59,18 @@ struct OpenedApplication {
   }
 };
 
+// One opened application for every benchmark of the run, closed in main while the QApplication
+// still exists (a function-local static would outlive it and crash at exit).
+std::unique_ptr<OpenedApplication> opened;
+
+OpenedApplication& Opened() {
+  if (!opened) opened = std::make_unique<OpenedApplication>();
+  return *opened;
+}
+
 // The page shown is the argument: part A, or part B of the task shown.
 void IdlePassOnAFilledApplication(benchmark::State& state) {
-  static OpenedApplication application;
+  OpenedApplication& application = Opened();
   application.window.MainNotebook().setCurrentIndex(static_cast<int>(state.range(0)));
   QApplication::processEvents();
   application.window.RefreshNow();
@@ -71,7 +81,7 @@ void IdlePassOnAFilledApplication(benchmark::State& state) {
 // The full verification of the 20-task application in the window, its page shown, against
 // opening the same file in the window.
 void VerificationAgainstOpening(benchmark::State& state) {
-  static OpenedApplication application;
+  OpenedApplication& application = Opened();
   wzt::app::TMain& window = application.window;
   int entries = 0;
   wzt::bench::MeasureAgainstFloor(
@@ -102,5 +112,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  opened.reset();
   return 0;
 }
