@@ -113,9 +113,22 @@ VerificationEntryPainter::Lines VerificationEntryPainter::LayOut(const Verificat
     return line;
   };
   if (!shown.Title.isEmpty()) lines.title = stack(QFontMetrics(bold_).height());
-  lines.text = stack(plain.boundingRect(QRect(0, 0, labelWidth, 1 << 20), kWrapFlags, shown.Text).height());
+  lines.text = stack(TextHeight(shown.Text, labelWidth));
   if (Linked(shown.Entry)) lines.link = stack(plain.height());
   return lines;
+}
+
+// The entries of twenty tasks repeat the same few texts: each is wrapped once per width.
+int VerificationEntryPainter::TextHeight(const QString& text, int labelWidth) const {
+  if (labelWidth != measuredLabelWidth_) {
+    textHeights_.clear();
+    measuredLabelWidth_ = labelWidth;
+  }
+  auto found = textHeights_.constFind(text);
+  if (found != textHeights_.constEnd()) return *found;
+  const int height = QFontMetrics(view_.font()).boundingRect(QRect(0, 0, labelWidth, 1 << 20), kWrapFlags, text).height();
+  textHeights_.insert(text, height);
+  return height;
 }
 
 int VerificationEntryPainter::HeightAt(const VerificationEntries::Shown& shown, int width) const {

@@ -2,6 +2,7 @@
 #include "core/verification/VerificationEntry.hpp"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <vector>
@@ -58,12 +59,16 @@ class VerificationEntryPainter : public QStyledItemDelegate {
   // Where the labels go inside an entry panel of the given width, starting at its top.
   Lines LayOut(const VerificationEntries::Shown& shown, int width) const;
   int HeightAt(const VerificationEntries::Shown& shown, int width) const;
+  int TextHeight(const QString& text, int labelWidth) const;
   const QPixmap& IconOf(EntryKind kind) const;
 
   const VerificationEntries& entries_;
   QWidget& view_;
   QFont bold_;
   QPixmap icons_[3];
+  // Wrapped heights of the texts met so far, at the label width they were measured at.
+  mutable QHash<QString, int> textHeights_;
+  mutable int measuredLabelWidth_ = -1;
 };
 
 // Page 10 of the main notebook: the button that starts the full verification, its status and

@@ -1,5 +1,8 @@
 #include "core/grid/TableStyle.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "core/text/Format.hpp"
 #include "core/text/StringList.hpp"
 #include "core/text/NumberText.hpp"
@@ -42,12 +45,16 @@ std::optional<RgbColor> HexColor(std::string_view hex, std::size_t digits) {
 }  // namespace
 
 CellStyle ReadCellStyle(std::string_view style) {
+  // Read in place: every cell of a table being opened passes through here.
   CellStyle read;
-  for (const std::string& declaration : SplitString(';', style)) {
-    const StringList parts = SplitString(':', declaration);
-    if (parts.size() != 2) continue;
-    const std::string_view name = TrimmedEditText(parts[0]);
-    const std::string_view value = TrimmedEditText(parts[1]);
+  while (!style.empty()) {
+    const std::size_t end = std::min(style.find(';'), style.size());
+    const std::string_view declaration = style.substr(0, end);
+    style.remove_prefix(std::min(end + 1, style.size()));
+    const std::size_t colon = declaration.find(':');
+    if (colon == std::string_view::npos || declaration.find(':', colon + 1) != std::string_view::npos) continue;
+    const std::string_view name = TrimmedEditText(declaration.substr(0, colon));
+    const std::string_view value = TrimmedEditText(declaration.substr(colon + 1));
     if (SameAsciiWord(name, "background-color")) read.Background = std::string(value);
     if (SameAsciiWord(name, "width")) read.Width = PixelValue(value);
     if (SameAsciiWord(name, "height")) read.Height = PixelValue(value);
@@ -72,8 +79,15 @@ std::string StyleColorValue(RgbColor color, RgbColor window, RgbColor buttonFace
 std::string WriteCellStyle(std::string_view background, int width, int height, CellAlignment alignment) {
   const std::string_view vertical = (alignment & kAlignTop) ? "top" : (alignment & kAlignBottom) ? "bottom" : "middle";
   const std::string_view horizontal = (alignment & kAlignLeft) ? "left" : (alignment & kAlignRight) ? "right" : "center";
-  return FormatText("background-color: %s; width: %dpx; height: %dpx; vertical-align: %s; text-align: %s",
-                    {background, width, height, vertical, horizontal});
+  // Joined by hand: every cell of a table being stored passes through here.
+  std::string style;
+  style.reserve(112);
+  style.append("background-color: ").append(background);
+  style.append("; width: ").append(std::to_string(width));
+  style.append("px; height: ").append(std::to_string(height));
+  style.append("px; vertical-align: ").append(vertical);
+  style.append("; text-align: ").append(horizontal);
+  return style;
 }
 
 }  // namespace wzt
