@@ -332,7 +332,9 @@ TEST(ExportSheet, AssignmentsOutsideTheSheetAreClampedOrSkipped) {
 // LibreOffice recalculates a copy of the workbook whose stored formula values were removed; every
 // total, subtotal and share it computes must be the number of the budget page.
 TEST_F(BudgetExportTest, ASpreadsheetRecalculatesTheNumbersOfTheBudgetPage) {
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  // Without the engine this test proves nothing, so its absence is a failure, not a skip.
+  ASSERT_EQ(std::system("command -v soffice > /dev/null 2>&1"), 0)
+      << "LibreOffice (soffice) is not installed: run scripts/install-deps.sh, which installs libreoffice-calc-nogui";
   const std::string path = dir.File("budzet.xlsx");
   ExportBudgetToExcel(Source(), path, progress);
   std::map<std::string, std::string> parts = testing::ReadZipParts(path);
