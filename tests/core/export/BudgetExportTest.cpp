@@ -343,7 +343,7 @@ TEST_F(BudgetExportTest, ASpreadsheetRecalculatesTheNumbersOfTheBudgetPage) {
   xml = std::regex_replace(xml, std::regex("(</f>)<v>[^<]*</v>"), "$1");
   ASSERT_EQ(xml.find("</f><v>"), std::string::npos);
   const std::string stripped = dir.File("bez_wartosci.xlsx");
-  testing::WriteZipParts(stripped, parts);
+  ASSERT_TRUE(testing::WriteZipParts(stripped, parts));
 
   const std::string command =
       "cd '" + dir.Path().string() + "' && soffice -env:UserInstallation=file://" + dir.File("profil") +
