@@ -1,6 +1,7 @@
 #include "app/MainWindow.hpp"
 
 #include "app/BalloonHint.hpp"
+#include "app/BudgetExportCommand.hpp"
 #include "app/FileCommands.hpp"
 #include "app/GridWidget.hpp"
 #include "app/NavigatorItemModel.hpp"
@@ -119,6 +120,8 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
 
   ConnectHost();
   CreateVerification();
+  budgetExport_ = std::make_unique<BudgetExportCommand>(BudgetExportCommand::Parts{
+      *this, *dialogs_, *host_, [this] { return Document(); }, *Action("ExportBudzetToExcel")});
 
   layoutStep_ = new QTimer(this);
   layoutStep_->setSingleShot(true);
@@ -549,6 +552,7 @@ void TMain::RefreshNow() {
   Action("SaveWniosek")->setEnabled(document && modified);
   Action("SaveWnisekAs")->setEnabled(document != nullptr);
   Action("EditVerify")->setEnabled(document != nullptr);
+  Action("ExportBudzetToExcel")->setEnabled(document != nullptr);
   if (editPage && host_->Built()) {
     taskPages_->Refresh();
     // Fields whose height is still on its way get further passes until they arrive.

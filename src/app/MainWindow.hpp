@@ -22,6 +22,7 @@ namespace wzt::app {
 
 class QtFormHost;
 class BalloonTip;
+class BudgetExportCommand;
 class FileCommands;
 class NavigatorItemModel;
 class NotificationBar;
@@ -54,6 +55,7 @@ class TMain : public QMainWindow {
   void GoToControl(QWidget* control, int task);
   VerificationPage& VerificationView() const { return *verificationPage_; }
   StatusPanels& Panels() const { return *statusPanels_; }
+  BudgetExportCommand& BudgetExport() const { return *budgetExport_; }
 
  public slots:
   void EditNieDotyczyExecute();
@@ -99,6 +101,7 @@ class TMain : public QMainWindow {
   NotificationBar* notifications_ = nullptr;
   VerificationPage* verificationPage_ = nullptr;
   std::unique_ptr<VerificationCommand> verification_;
+  std::unique_ptr<BudgetExportCommand> budgetExport_;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
   std::unique_ptr<TaskPages> taskPages_;

@@ -38,6 +38,15 @@ std::optional<QString> UserDialogs::SaveFileName(QWidget* parent) {
   return ChooseFile(parent, "Zapisz wniosek", QFileDialog::AcceptSave);
 }
 
+std::optional<QString> UserDialogs::SaveWorkbookName(QWidget* parent, const QString& proposed) {
+  QFileDialog dialog(parent, "Eksportuj budżet zadania", QString(), "Arkusz Excel (*.xlsx)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("xlsx");
+  dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
 std::optional<QDate> UserDialogs::PickDate(QWidget* button, QDate preset) { return app::PickDate(button, preset); }
 
 void UserDialogs::Show(QWidget* parent, MessageKind kind, const QString& text) {

@@ -21,6 +21,8 @@ class UserDialogs {
   virtual bool AskYesCancel(QWidget* parent, const QString& question);
   virtual std::optional<QString> OpenFileName(QWidget* parent);
   virtual std::optional<QString> SaveFileName(QWidget* parent);
+  // Where to write an exported workbook, proposed is the name offered; nothing when cancelled.
+  virtual std::optional<QString> SaveWorkbookName(QWidget* parent, const QString& proposed);
   virtual void Show(QWidget* parent, MessageKind kind, const QString& text);
   virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
 

@@ -5,7 +5,10 @@
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/BudgetTables.hpp"
 #include "core/document/Document.hpp"
+#include "core/export/ExportError.hpp"
+#include "core/export/ShownTaskBudget.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/text/Format.hpp"
 
 #include <string>
 
@@ -41,17 +44,42 @@ void PrintSummary(TStringGridEx& summary, std::ostream& out) {
   for (int row = summary.FixedRows(); row < summary.RowCount(); ++row) PrintRow(summary, row, {0, 1, 2, 3}, out);
 }
 
+// The application opened for reading with the task the user names shown and its budget
+// recomputed, as the budget page shows it.
+std::unique_ptr<TDocument> OpenTaskBudget(HeadlessForm& form, const Args& args, std::ostream& err) {
+  std::unique_ptr<TDocument> document = OpenForReading(form, args[0], err);
+  document->SelectJob(TaskIndexOf(args[1], *document), false);
+  form.Budget().Recompute();
+  return document;
+}
+
 int RunBudget(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 2) throw UnusableInput{"Podaj plik wniosku i numer zadania, którego budżet pokazać."};
   HeadlessForm form;
-  std::unique_ptr<TDocument> document = OpenForReading(form, args.front(), err);
-  const int index = TaskIndexOf(args[1], *document);
-  document->SelectJob(index, false);
+  const std::unique_ptr<TDocument> document = OpenTaskBudget(form, args, err);
   BudgetTables& budget = form.Budget();
-  budget.Recompute();
   PrintCosts(budget.Costs(), out);
   out << '\n';
   PrintSummary(budget.Summary(), out);
+  return kExitOk;
+}
+
+// The application file is only read: a wrong checksum is reported and the budget exported as it
+// stands, as the window would show it.
+int RunExport(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 3)
+    throw UnusableInput{"Podaj plik wniosku, numer zadania i nazwę pliku arkusza (.xlsx), do którego zapisać budżet."};
+  HeadlessForm form;
+  const std::unique_ptr<TDocument> document = OpenTaskBudget(form, args, err);
+  BudgetTables& budget = form.Budget();
+  const std::string& workbook = args[2];
+  try {
+    NoExportProgress quiet;
+    ExportBudgetToExcel(ShownTaskBudget(*document, form, budget.Costs(), budget.Summary()), workbook, quiet);
+  } catch (const EExportError& failure) {
+    throw UnusableInput{failure.what()};
+  }
+  out << FormatText("Budżet zadania %d zapisano w pliku „%s”.", {ShownTaskNumber(*document), workbook}) << "\n";
   return kExitOk;
 }
 
@@ -63,6 +91,10 @@ std::vector<Command> BudgetCommands() {
        "wypisuje budżet zadania N po przeliczeniu, jak strona „Budżet zadania”: wiersz tabeli kosztów na wiersz\n"
        "      (L.p., rodzaj kosztu i kwoty, rozdzielone tabulatorem), potem tabelę podsumowania",
        RunBudget},
+      {"eksport", "export", "PLIK N WYJŚCIE.xlsx",
+       "zapisuje budżet zadania N jako arkusz kalkulacyjny (.xlsx) z formułami sum i udziałów, jak polecenie\n"
+       "      „Eksportuj Budżet do Excela”; istniejący plik WYJŚCIE.xlsx zostaje zastąpiony",
+       RunExport},
   };
 }
 

@@ -1,28 +1,76 @@
 // The task budget page through its widgets: items typed with the keyboard, the totals, shares and
 // limits that follow, the summary table, B9 of period 1, and the same numbers from the tool.
 #include "app/BalloonHint.hpp"
+#include "app/BudgetExportCommand.hpp"
 #include "app/CellEditor.hpp"
 #include "app/FileCommands.hpp"
 #include "app/GridWidget.hpp"
 #include "app/MainWindow.hpp"
 #include "app/NavigatorItemModel.hpp"
+#include "app/ProgressDialog.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
 #include "cli/Commands.hpp"
 #include "core/budget/BudgetGrid.hpp"
 #include "core/document/Document.hpp"
 #include "core/text/StringList.hpp"
+#include "core/validation/Amounts.hpp"
+#include "support/ZipParts.hpp"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <map>
+#include <pugixml.hpp>
 #include <sstream>
 
 using namespace wzt;
 using namespace wzt::app;
+
+namespace {
+
+// Remembers the workbooks it was asked to open; answers as told.
+class RecordingOpener : public SpreadsheetOpener {
+ public:
+  explicit RecordingOpener(bool opens, QStringList& opened) : opens_(opens), opened_(opened) {}
+  bool Open(const QString& path) override {
+    opened_ << path;
+    return opens_;
+  }
+
+ private:
+  bool opens_;
+  QStringList& opened_;
+};
+
+// A cell of the written workbook: its text or number as stored, and its formula.
+struct WorkbookCell {
+  std::string value;
+  std::string formula;
+};
+
+std::map<std::string, WorkbookCell> ReadWorkbook(const QString& path) {
+  std::map<std::string, std::string> parts = testing::ReadZipParts(path.toStdString());
+  pugi::xml_document sheet, strings;
+  sheet.load_string(parts["xl/worksheets/sheet1.xml"].c_str());
+  strings.load_string(parts["xl/sharedStrings.xml"].c_str());
+  std::vector<std::string> shared;
+  for (pugi::xml_node si : strings.child("sst").children("si")) shared.push_back(si.child("t").text().get());
+  std::map<std::string, WorkbookCell> cells;
+  for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row"))
+    for (pugi::xml_node c : row.children("c")) {
+      std::string value = c.child("v").text().get();
+      if (std::string(c.attribute("t").value()) == "s") value = shared.at(std::stoul(value));
+      cells[c.attribute("r").value()] = {value, c.child("f").text().get()};
+    }
+  return cells;
+}
+
+}  // namespace
 
 class BudgetPageTest : public QObject {
   Q_OBJECT
@@ -284,6 +332,93 @@ class BudgetPageTest : public QObject {
     ShowBudgetOfTask(1);
     QCOMPARE(CostText("1.1.1", kCostNameColumn), QString("Kierownik"));
     QCOMPARE(B9("LaczneKoszty"), QString("300,00 zł"));
+  }
+  void theExportWritesTheShownBudgetAndOpensIt() {
+    ShowBudgetOfTask(1);
+    qobject_cast<QLineEdit*>(Window().Host().WidgetOf("B1_TytulZadania"))->setText("Lato nad Wartą");
+    TypeItem("1.1.1", "Kierownik", "300", "200");
+    TypeItem("5.2.1", "Komputer", "4000");
+    dialogs_->fileNames.push_back(folder_.filePath("budzet.wzt"));
+    Window().Action("SaveWnisekAs")->trigger();
+    dialogs_->shown.clear();  // "Dokument zapisany!"
+    QStringList opened;
+    Window().BudgetExport().UseOpener(std::make_unique<RecordingOpener>(true, opened));
+    const QString workbook = folder_.filePath("budżet zadania.xlsx");
+    dialogs_->fileNames.push_back(workbook);
+
+    auto* button = Window().findChild<QToolButton*>("ExportBudzetToExcelButton");
+    QVERIFY(button && button->isVisible() && button->isEnabled());
+    QCOMPARE(button->text(), QString("Eksportuj Budżet do Excela"));
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(dialogs_->proposedWorkbooks, QStringList{folder_.filePath("budzet - budżet zadania 1.xlsx")});
+    QCOMPARE(opened, QStringList{workbook});
+    QVERIFY2(dialogs_->shown.isEmpty(), qPrintable(dialogs_->shown.join("|")));
+    const int steps = Costs().Grid().RowCount() + Summary().Grid().RowCount() + 3;
+    QCOMPARE(Window().BudgetExport().LastProgressCounter(), QString("%1 / %1 (100%)").arg(steps));
+    QVERIFY(Window().findChildren<TProgressForm*>().isEmpty());
+
+    std::map<std::string, WorkbookCell> cells = ReadWorkbook(workbook);
+    QCOMPARE(cells["A1"].value, "Załącznik nr 5 do wniosku: " + folder_.filePath("budzet.wzt").toStdString());
+    QCOMPARE(cells["A4"].value, std::string("Zadanie 1: \nzatytułowane: Lato nad Wartą"));
+    const std::string totals = "Razem (całkowite koszty kwalifikowalne zadania)";
+    int totalsRow = 9;
+    while (totalsRow < 80 && cells["A" + std::to_string(totalsRow)].value != totals) ++totalsRow;
+    QVERIFY(totalsRow < 80);
+    // The numbers the window shows, stored with their formulas.
+    const char* columns = "FGHI";
+    for (int col = kCostTotalColumn; col <= kOwnNonFinancialColumn; ++col) {
+      const WorkbookCell& total = cells[columns[col - kCostTotalColumn] + std::to_string(totalsRow)];
+      QVERIFY(total.formula.starts_with("SUM("));
+      QCOMPARE(std::stod(total.value), CashTextToFloat(CostText(totals, col).toStdString()));
+    }
+    QCOMPARE(cells["E9"].formula, "IF(G" + std::to_string(totalsRow) + "=0,0,G9/G" + std::to_string(totalsRow) + ")");
+    // The exact share; the page shows it rounded to two decimals.
+    QVERIFY(qAbs(std::stod(cells["E9"].value) * 100 - PercentTextToFloat(CostText("1.", kShareColumn).toStdString())) <=
+            0.005);
+  }
+
+  void theExportSaysWhatWentWrongAndLosesNothing() {
+    {
+      TMain withoutDocument(std::make_unique<ScriptedDialogs>());
+      QVERIFY(!withoutDocument.Action("ExportBudzetToExcel")->isEnabled());
+    }
+    ShowBudgetOfTask(1);
+    TypeItem("1.1.1", "Kierownik", "300");
+    QVERIFY(Window().Action("ExportBudzetToExcel")->isEnabled());
+    QStringList opened;
+    Window().BudgetExport().UseOpener(std::make_unique<RecordingOpener>(false, opened));
+
+    // Cancelled: nothing written, nothing opened. A new application proposes the home folder.
+    const QStringList before = QDir(folder_.path()).entryList(QDir::Files);
+    dialogs_->fileNames.push_back("");
+    Window().Action("ExportBudzetToExcel")->trigger();
+    QCOMPARE(dialogs_->proposedWorkbooks, QStringList{QDir::home().filePath("Wniosek - budżet zadania 1.xlsx")});
+    QCOMPARE(opened, QStringList{});
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), before);
+
+    // No program opens the workbook: it stays written and the message names it.
+    const QString workbook = folder_.filePath("budżet bez programu.xlsx");
+    dialogs_->fileNames.push_back(workbook);
+    Window().Action("ExportBudzetToExcel")->trigger();
+    QCOMPARE(opened, QStringList{workbook});
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QVERIFY2(dialogs_->shown.front().contains("„" + workbook + "”") &&
+                 dialogs_->shown.front().contains("nie ma programu, który otwiera arkusze"),
+             qPrintable(dialogs_->shown.front()));
+    QCOMPARE(ReadWorkbook(workbook)["B11"].value, std::string("Kierownik"));
+
+    // A folder that does not exist: the error names the file, nothing is opened.
+    const QString unwritable = folder_.filePath("brak/budżet.xlsx");
+    dialogs_->fileNames.push_back(unwritable);
+    Window().Action("ExportBudzetToExcel")->trigger();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(dialogs_->shown.size(), 2);
+    QVERIFY2(dialogs_->shown.back().startsWith("Nie można zapisać arkusza w pliku „" + unwritable + "”."),
+             qPrintable(dialogs_->shown.back()));
+    QStringList expected = before + QStringList{"budżet bez programu.xlsx"};
+    expected.sort();
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), expected);
   }
 };
 

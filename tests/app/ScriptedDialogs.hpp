@@ -29,6 +29,11 @@ class ScriptedDialogs : public UserDialogs {
   }
   std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
   std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
+  QStringList proposedWorkbooks;  // the names the workbook dialog offered
+  std::optional<QString> SaveWorkbookName(QWidget*, const QString& proposed) override {
+    proposedWorkbooks << proposed;
+    return NextFileName();
+  }
   void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }
   std::optional<QDate> picked;
   QDate preset;

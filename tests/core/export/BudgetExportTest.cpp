@@ -332,7 +332,9 @@ TEST(ExportSheet, AssignmentsOutsideTheSheetAreClampedOrSkipped) {
 // LibreOffice recalculates a copy of the workbook whose stored formula values were removed; every
 // total, subtotal and share it computes must be the number of the budget page.
 TEST_F(BudgetExportTest, ASpreadsheetRecalculatesTheNumbersOfTheBudgetPage) {
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  // Without the engine this test proves nothing, so its absence is a failure, not a skip.
+  ASSERT_EQ(std::system("command -v soffice > /dev/null 2>&1"), 0)
+      << "LibreOffice (soffice) is not installed: run scripts/install-deps.sh, which installs libreoffice-calc-nogui";
   const std::string path = dir.File("budzet.xlsx");
   ExportBudgetToExcel(Source(), path, progress);
   std::map<std::string, std::string> parts = testing::ReadZipParts(path);
@@ -341,7 +343,7 @@ TEST_F(BudgetExportTest, ASpreadsheetRecalculatesTheNumbersOfTheBudgetPage) {
   xml = std::regex_replace(xml, std::regex("(</f>)<v>[^<]*</v>"), "$1");
   ASSERT_EQ(xml.find("</f><v>"), std::string::npos);
   const std::string stripped = dir.File("bez_wartosci.xlsx");
-  testing::WriteZipParts(stripped, parts);
+  ASSERT_TRUE(testing::WriteZipParts(stripped, parts));
 
   const std::string command =
       "cd '" + dir.Path().string() + "' && soffice -env:UserInstallation=file://" + dir.File("profil") +

@@ -3,50 +3,13 @@
 // settings of its first worksheet as the XML states them.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-#include <unzip.h>
-#include <zip.h>
+#include "support/ZipParts.hpp"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace wzt::testing {
-
-// Every part of a zip package by name.
-inline std::map<std::string, std::string> ReadZipParts(const std::string& path) {
-  std::map<std::string, std::string> parts;
-  unzFile zip = unzOpen64(path.c_str());
-  if (!zip) {
-    ADD_FAILURE() << "not a zip package: " << path;
-    return parts;
-  }
-  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-    unz_file_info64 info{};
-    char name[512];
-    unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-    std::string content(static_cast<std::size_t>(info.uncompressed_size), '\0');
-    unzOpenCurrentFile(zip);
-    const int read = unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(content.size()));
-    unzCloseCurrentFile(zip);
-    EXPECT_EQ(read, static_cast<int>(content.size())) << name;
-    parts[name] = std::move(content);
-  }
-  unzClose(zip);
-  return parts;
-}
-
-inline void WriteZipParts(const std::string& path, const std::map<std::string, std::string>& parts) {
-  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  ASSERT_NE(zip, nullptr) << path;
-  for (const auto& [name, content] : parts) {
-    zip_fileinfo info{};
-    zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
-                          0);
-    zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size()));
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, nullptr);
-}
 
 struct XlsxFill {
   std::string Pattern;     // "solid", "mediumGray" or "" for none
@@ -68,6 +31,7 @@ struct XlsxCell {
 class XlsxSheet {
  public:
   explicit XlsxSheet(const std::string& path) : parts_(ReadZipParts(path)) {
+    if (parts_.empty()) ADD_FAILURE() << "not a workbook: " << path;
     Parse(sheet_, "xl/worksheets/sheet1.xml");
     Parse(styles_, "xl/styles.xml");
     Parse(workbook_, "xl/workbook.xml");
