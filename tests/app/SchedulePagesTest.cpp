@@ -136,7 +136,11 @@ class SchedulePagesTest : public QObject {
     Press(Qt::Key_A, Qt::ControlModifier);
     Press(Qt::Key_Delete);
     Press(Qt::Key_Return);
-    Window().RefreshNow();
+    // Not while the name is still being edited...
+    QCOMPARE(Window().Document()->GetAZ4SubJobsCount(0), 3);
+    // ...but once the grid is left.
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!Project().Editor().IsVisible());
     QCOMPARE(Numbers(), (std::vector<std::string>{"1.", "1.1", "1.2", "1.3"}));
     QCOMPARE(Project().Grid().Cells(ProjectSchedule::kNameColumn, RowNumbered("1.2")), std::string("Trzecie"));
     QCOMPARE(Window().Document()->GetAZ4SubJobsCount(0), 2);
