@@ -6,6 +6,7 @@
 #include "app/MemoField.hpp"
 #include "app/QtExtendedGrid.hpp"
 #include "app/QtFormHost.hpp"
+#include "app/ScheduleGrid.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/ListTableAccess.hpp"
 
@@ -181,9 +182,11 @@ const std::vector<ControlFactory>& ControlFactories() {
       {ControlKind::CheckBox, TakesWrappedCaption, RowPlacement::Alone, BuildWrappedCheckBox},
       {ControlKind::CheckBox, nullptr, RowPlacement::Alone, BuildCheckBox},
       {ControlKind::RadioPanel, nullptr, RowPlacement::BesideCaption, BuildRadioPanel},
+      {ControlKind::StringGrid, TakesTaskSchedule, RowPlacement::UnderCaption, BuildTaskSchedule},
       {ControlKind::StringGrid, nullptr, RowPlacement::UnderCaption, BuildPlainGrid},
       {ControlKind::ExtendedGrid, TakesListTable, RowPlacement::UnderCaption, BuildListTable},
       {ControlKind::ExtendedGrid, TakesBudgetTable, RowPlacement::UnderCaption, BuildBudgetTable},
+      {ControlKind::ExtendedGrid, TakesProjectSchedule, RowPlacement::UnderCaption, BuildProjectSchedule},
       {ControlKind::ExtendedGrid, nullptr, RowPlacement::UnderCaption, BuildKeptGrid},
   };
   return factories;

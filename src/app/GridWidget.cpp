@@ -74,6 +74,7 @@ std::optional<GridPosition> GridWidget::PositionAt(QPoint point) const {
 }
 
 bool GridWidget::MoveTo(GridPosition position) {
+  if (Selectable && !Selectable(position)) return false;
   if (!grid_.SelectCell(position.Col, position.Row)) return false;
   EnsureVisible(position);
   OpenEditorAtCurrent();
@@ -224,13 +225,18 @@ void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, B
       const int right = left + grid_.ShownColWidth(col);
       if (bottom >= region.top() && right >= region.left()) {
         const TCell& cell = grid_.GetCell(col, row);
-        if (painted.insert(&cell).second) print::PaintCell(painter, cell, BlockRect(cell, offset), state);
+        if (painted.insert(&cell).second) PaintGridCell(painter, cell, BlockRect(cell, offset), state);
       }
       left = right + TStringGridEx::kGridLineWidth;
     }
     top = bottom + TStringGridEx::kGridLineWidth;
   }
   painter.restore();
+}
+
+void GridWidget::PaintGridCell(QPainter& painter, const TCell& cell, const QRect& block,
+                               const print::CellPaintState& state) {
+  print::PaintCell(painter, cell, block, state);
 }
 
 void GridWidget::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include "core/grid/StringGridEx.hpp"
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <optional>
 
 namespace wzt::print {
@@ -50,7 +51,10 @@ class GridWidget : public QAbstractScrollArea {
   void SetFillsWidth(bool fills);
 
   // The height the list-grid rule gives this grid for its rows; the widget asks for it.
-  int ListHeight() const;
+  virtual int ListHeight() const;
+
+  // Positions the selection may not move to (the grid's own rule); every one when unset.
+  std::function<bool(GridPosition)> Selectable;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -66,6 +70,8 @@ class GridWidget : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // Paints one cell's block; a grid that draws some cells otherwise overrides it.
+  virtual void PaintGridCell(QPainter& painter, const TCell& cell, const QRect& block, const print::CellPaintState& state);
 
  private:
   // A range of columns or rows that scroll together (or stay, for the fixed ones).

@@ -171,6 +171,7 @@ void TMain::ConnectHost() {
     taskPages_->Document = [this] { return Document(); };
     taskPages_->Changed = [this] { RefreshNow(); };
   };
+  host_->CurrentDocument = [this] { return Document(); };
   host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
   host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
   host_->AnswerChosen = [this] {

@@ -1,5 +1,6 @@
 #include "app/PageLayout.hpp"
 
+#include "app/ScheduleGrid.hpp"
 #include "core/view/ScrollMotion.hpp"
 
 #include <QAbstractScrollArea>
@@ -151,6 +152,7 @@ bool LayoutPass(QWidget& container, bool animate) {
   bool settled = true;
   for (QWidget* child : container.findChildren<QWidget*>()) {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(child)) settled = FitMemo(*memo, animate) && settled;
+    if (auto* schedule = qobject_cast<ScheduleGridWidget*>(child)) schedule->LayOut();
     if (IsTextField(child)) {
       if (!qobject_cast<QComboBox*>(child->parentWidget())) ColourField(*child, focused);
     } else if (qobject_cast<QTableWidget*>(child)) {

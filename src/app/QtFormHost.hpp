@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QFormLayout;
@@ -18,6 +19,7 @@ class QStackedWidget;
 class QWidget;
 
 namespace wzt {
+class TDocument;
 struct AttachmentLinkSpec;
 struct ControlSpec;
 }
@@ -47,6 +49,8 @@ class QtFormHost : public FormHost {
   void PlayNavigationSound() override {}  // the navigation sound is silent here
   void RebuildBudgetGrid() override;
   void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
+  // Whether the project schedule was marked for a rebuild since the last call.
+  bool TakeProjectScheduleMark() { return std::exchange(projectScheduleMarked_, false); }
   void ShowMessage(MessageKind kind, const std::string& text) override;
   void TasksChanged() override {
     if (TaskCountChanged) TaskCountChanged();
@@ -68,6 +72,8 @@ class QtFormHost : public FormHost {
   std::function<void()> TaskCountChanged;
   // What the guards of the fields report.
   FieldReports Reports;
+  // The open application, for the pages that show it whole (the project schedule); null without one.
+  std::function<TDocument*()> CurrentDocument;
   // The task budget page, made with its cost table (app/BudgetPage).
   BudgetPage* Budget = nullptr;
 

@@ -64,5 +64,6 @@ std::vector<Command> DocumentCommands();
 std::vector<Command> ValueCommands();
 std::vector<Command> VerificationCommands();
 std::vector<Command> BudgetCommands();
+std::vector<Command> ScheduleCommands();
 
 }  // namespace wzt::cli

@@ -11,7 +11,7 @@ namespace {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all;
-    for (auto group : {FileCommands, DocumentCommands, ValueCommands, VerificationCommands, BudgetCommands})
+    for (auto group : {FileCommands, DocumentCommands, ValueCommands, VerificationCommands, BudgetCommands, ScheduleCommands})
       for (Command& command : group()) all.push_back(std::move(command));
     return all;
   }();

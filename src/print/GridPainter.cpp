@@ -81,12 +81,16 @@ Qt::Alignment CellTextAlignment(CellAlignment alignment) {
   return HorizontalAlignment(alignment) | vertical;
 }
 
-void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
+void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
   const TStringGridEx& grid = cell.Grid();
   if (cell.Fixed()) FrameHeader(painter, block);
   QColor brush = ToQColor(cell.Kind() == CellKind::Empty ? grid.FixedColor() : cell.Color());
   if (!state.gridEnabled) brush = state.disabledColor;
   FillBlock(painter, cell, block, brush);
+}
+
+void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
+  PaintCellBackground(painter, cell, block, state);
   const QRect text = CellTextRect(block);
   if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text);
   if (cell.ReadOnly() && cell.GetSelected()) MarkCurrent(painter, text);

@@ -23,6 +23,8 @@ struct CellPaintState {
 // multi-line, else one line ending in an ellipsis), and a dotted mark around the text of a
 // read-only cell that holds the grid's current position.
 void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state);
+// The frame and fill of PaintCell alone, for a cell that draws something else than its text.
+void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state);
 
 // The rectangle of the cell's text: the block less the text margin on every side.
 QRect CellTextRect(const QRect& block);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -193,9 +194,21 @@ void SetConfigurationErrorSink(ConfigurationErrorSink sink) {
   TheErrorSink() = sink ? std::move(sink) : WriteToStandardError;
 }
 
-TConfiguration& Configuration() {
-  static TConfiguration configuration(GetResource("CONFIG"), TheErrorSink());
+namespace {
+std::unique_ptr<TConfiguration>& CurrentConfiguration() {
+  static std::unique_ptr<TConfiguration> configuration;
   return configuration;
+}
+}  // namespace
+
+TConfiguration& Configuration() {
+  std::unique_ptr<TConfiguration>& configuration = CurrentConfiguration();
+  if (!configuration) configuration = std::make_unique<TConfiguration>(GetResource("CONFIG"), TheErrorSink());
+  return *configuration;
+}
+
+void UseConfiguration(std::string_view xmlBytes) {
+  CurrentConfiguration() = std::make_unique<TConfiguration>(xmlBytes, TheErrorSink());
 }
 
 const TConfigurationItem& ConfigItem(std::string_view id) { return Configuration().GetItem(id); }

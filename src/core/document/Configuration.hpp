@@ -75,6 +75,9 @@ void SetConfigurationErrorSink(ConfigurationErrorSink sink);
 // The built-in configuration, loaded on first use and kept until the program ends. A parse error
 // of the resource reaches the caller, and the next call tries again.
 TConfiguration& Configuration();
+// Replaces the configuration of the process by another document, for a program (or a test) that
+// runs another competition's rules. Items read before stay valid only until this call.
+void UseConfiguration(std::string_view xmlBytes);
 const TConfigurationItem& ConfigItem(std::string_view id);
 const std::string& ConfigValue(std::string_view id);
 

@@ -8,6 +8,7 @@
 #include "core/form/PeriodFields.hpp"
 #include "core/grid/StringGridEx.hpp"
 #include "core/refresh/TaskChoices.hpp"
+#include "core/schedule/ScheduleMonths.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/StringList.hpp"
 #include "core/text/TextCase.hpp"
@@ -128,10 +129,7 @@ long long Grosze(double amount) { return std::llround(amount * 100); }
 }  // namespace
 
 int ProjectScheduleMonthCount(TConfiguration& configuration) {
-  int months = static_cast<int>(SplitString(',', configuration.GetItem("AZ4_Rok1_Miesiace").Value).size());
-  if (configuration.HasItem("AZ4_Rok2_Miesiace"))
-    months += static_cast<int>(SplitString(',', configuration.GetItem("AZ4_Rok2_Miesiace").Value).size());
-  return months;
+  return ReadProjectScheduleMonths(configuration).Count();
 }
 
 Verification::Verification(TDocument& document, FormHost& host, TConfiguration& configuration, CalendarDate today,
