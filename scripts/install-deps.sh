@@ -12,6 +12,8 @@ packages=(
   qt6-translations-l10n tango-icon-theme
   # The window's title as the X window system shows it is tested under a virtual X server.
   xvfb xdotool
+  # The Debian package: built with dpkg-dev, its entries checked, its icons rendered from drawings.
+  dpkg-dev desktop-file-utils libxml2-utils librsvg2-bin shared-mime-info
 )
 
 missing=()
