@@ -15,6 +15,8 @@ packages=(
   # A real spreadsheet engine recalculates the exported budget in the tests; poppler draws its
   # printed page as a picture.
   libreoffice-calc-nogui poppler-utils
+  # The Debian package: built with dpkg-dev, its entries checked, its icons rendered from drawings.
+  dpkg-dev desktop-file-utils libxml2-utils librsvg2-bin shared-mime-info
 )
 
 missing=()

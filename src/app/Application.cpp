@@ -14,6 +14,8 @@ namespace wzt::app {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The name only: a display name would be appended to every window title by the window system.
   setApplicationName("Generator Wniosków WZT");
+  // The installed desktop entry: the desktop takes the program's icon and name from it.
+  setDesktopFileName("wzt-generator");
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
   qtTranslations_ = new QTranslator(this);
   if (qtTranslations_->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -12,6 +12,12 @@
 #include <optional>
 
 namespace wzt::app {
+namespace {
+
+constexpr const char* kSaveBeforeOpening =
+    "Aktualny Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?";
+
+}  // namespace
 
 FileCommands::FileCommands(QWidget& window, UserDialogs& dialogs, QtFormHost& host)
     : window_(window), dialogs_(dialogs), host_(host) {}
@@ -20,6 +26,10 @@ FileCommands::~FileCommands() = default;
 
 void FileCommands::Notify() const {
   if (Done) Done();
+}
+
+void FileCommands::NotifySaved() const {
+  if (Saved && document_) Saved(QString::fromStdString(document_->FileName()));
 }
 
 bool FileCommands::FinishEditing() {
@@ -48,16 +58,29 @@ void FileCommands::CloseDocument() {
 }
 
 void FileCommands::CreateDocument(const std::string& fileName) {
+  if (CreateDocumentWith([&] { return std::make_unique<TDocument>(host_, fileName); }) && Opened && !fileName.empty())
+    Opened(QString::fromStdString(fileName));
+}
+
+bool FileCommands::CreateDocumentWith(const std::function<std::unique_ptr<TDocument>()>& make) {
+  bool created = false;
   try {
-    document_ = std::make_unique<TDocument>(host_, fileName);
+    document_ = make();
     host_.ShowPage(Page::Introduction);
     if (DocumentShown) DocumentShown();
+    created = true;
   } catch (const std::exception& failure) {
     document_.reset();
     host_.ShowPage(Page::Welcome);
     dialogs_.ReportFailure(&window_, failure);
   }
   Notify();
+  return created;
+}
+
+bool FileCommands::Restore(const RecoveryCopy& copy) {
+  CloseDocument();
+  return CreateDocumentWith([&] { return std::make_unique<TDocument>(host_, copy); });
 }
 
 void FileCommands::New() {
@@ -70,13 +93,19 @@ void FileCommands::New() {
 
 void FileCommands::Open() {
   if (!OnEditingPage()) return;
-  if (!SaveChangesFirst(
-          "Aktualny Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
+  if (!SaveChangesFirst(kSaveBeforeOpening))
     return;
   CloseDocument();
   Notify();
   std::optional<QString> path = dialogs_.OpenFileName(&window_);
   if (path) OpenFile(*path);
+}
+
+void FileCommands::OpenChosen(const QString& path) {
+  if (!OnEditingPage()) return;
+  if (!SaveChangesFirst(kSaveBeforeOpening))
+    return;
+  OpenFile(path);
 }
 
 void FileCommands::OpenFile(const QString& path) {
@@ -111,6 +140,7 @@ bool FileCommands::Save() {
     dialogs_.ReportFailure(&window_, failure);
     return false;
   }
+  NotifySaved();
   Notify();
   return true;
 }
@@ -122,6 +152,7 @@ bool FileCommands::SaveUnderChosenName() {
   try {
     document_->SaveAs(path->toStdString());
     saved = true;
+    NotifySaved();
   } catch (const std::exception& failure) {
     dialogs_.ReportFailure(&window_, failure);
   }

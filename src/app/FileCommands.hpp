@@ -8,6 +8,7 @@ class QWidget;
 
 namespace wzt {
 class TDocument;
+struct RecoveryCopy;
 }
 
 namespace wzt::app {
@@ -29,6 +30,12 @@ class FileCommands {
   void Open();
   // Opens a file as Open does once the file is chosen.
   void OpenFile(const QString& path);
+  // Opens a file chosen without the dialog (the recent files): the unsaved changes are asked
+  // about first, as Open does.
+  void OpenChosen(const QString& path);
+  // The application of a recovery copy in place of the open one; false (after telling why) when
+  // it cannot be restored.
+  bool Restore(const RecoveryCopy& copy);
   bool Save();
   void SaveAs();
   // Before the window closes: false when the user keeps it open (or a save failed).
@@ -42,16 +49,21 @@ class FileCommands {
   std::function<void()> DocumentShown;
   // A command ended: the window refreshes its title and commands.
   std::function<void()> Done;
+  // A file was opened, or the application written to a file (its name given).
+  std::function<void(const QString& path)> Opened;
+  std::function<void(const QString& path)> Saved;
 
  private:
   bool FinishEditing();
   bool SaveChangesFirst(const QString& question);
   void CloseDocument();
   void CreateDocument(const std::string& fileName);
+  bool CreateDocumentWith(const std::function<std::unique_ptr<TDocument>()>& make);
   // "Zapisz wniosek jako...": asks for a name and saves there; false when cancelled or failed.
   bool SaveUnderChosenName();
   bool OnEditingPage() const { return !EditingShown || EditingShown(); }
   void Notify() const;
+  void NotifySaved() const;
 
   QWidget& window_;
   UserDialogs& dialogs_;

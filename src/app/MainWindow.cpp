@@ -7,6 +7,7 @@
 #include "app/NavigatorItemModel.hpp"
 #include "app/Notifications.hpp"
 #include "app/PageLayout.hpp"
+#include "app/RecoveryCopy.hpp"
 #include "app/StatusPanels.hpp"
 #include "app/TaskPages.hpp"
 #include "app/VerificationCommand.hpp"
@@ -122,6 +123,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   CreateVerification();
   budgetExport_ = std::make_unique<BudgetExportCommand>(BudgetExportCommand::Parts{
       *this, *dialogs_, *host_, [this] { return Document(); }, *Action("ExportBudzetToExcel")});
+  KeepSession();
 
   layoutStep_ = new QTimer(this);
   layoutStep_->setSingleShot(true);
@@ -145,6 +147,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
 TMain::~TMain() {
   qApp->removeEventFilter(this);
   verification_.reset();
+  recovery_.reset();  // a window that ends cleanly leaves no recovery copy
   // The fields lose the focus on their way out: nothing is checked or reported any more.
   host_->Reports = {};
   files_.reset();  // the document empties the controls as it goes

@@ -26,6 +26,8 @@ class BudgetExportCommand;
 class FileCommands;
 class NavigatorItemModel;
 class NotificationBar;
+class RecentFiles;
+class RecoverySession;
 class StatusPanels;
 class TaskPages;
 class VerificationCommand;
@@ -56,6 +58,8 @@ class TMain : public QMainWindow {
   VerificationPage& VerificationView() const { return *verificationPage_; }
   StatusPanels& Panels() const { return *statusPanels_; }
   BudgetExportCommand& BudgetExport() const { return *budgetExport_; }
+  RecentFiles& Recent() const { return *recent_; }
+  RecoverySession& Recovery() const { return *recovery_; }
 
  public slots:
   void EditNieDotyczyExecute();
@@ -75,6 +79,8 @@ class TMain : public QMainWindow {
   QWidget* CreateNavigator(QWidget* parent);
   void ConnectHost();
   void CreateVerification();
+  // The recent files in the menu and on the welcome page, and the recovery copy (WindowSession.cpp).
+  void KeepSession();
   bool EditingShown() const;
   void ExpandNavigator();
   void ShowChosenNavigatorNode();
@@ -105,6 +111,8 @@ class TMain : public QMainWindow {
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
   std::unique_ptr<TaskPages> taskPages_;
+  RecentFiles* recent_ = nullptr;
+  std::unique_ptr<RecoverySession> recovery_;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
   QPointer<QWidget> lastFocused_;  // the last control with the focus outside the menus

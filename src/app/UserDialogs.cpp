@@ -3,6 +3,8 @@
 #include "app/DatePicker.hpp"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace wzt::app {
 namespace {
@@ -56,6 +58,19 @@ void UserDialogs::Show(QWidget* parent, MessageKind kind, const QString& text) {
     case MessageKind::Error: return ShowError(parent, text);
     case MessageKind::Plain: return ShowPlain(parent, text);
   }
+}
+
+RecoveryChoice UserDialogs::AskAboutRecoveryCopy(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Question, "Odzyskiwanie wniosku", question, QMessageBox::NoButton, parent);
+  QPushButton* restore = box.addButton("&Przywróć", QMessageBox::AcceptRole);
+  QPushButton* keep = box.addButton("&Zachowaj na później", QMessageBox::RejectRole);
+  QPushButton* discard = box.addButton("&Usuń kopię", QMessageBox::DestructiveRole);
+  box.setDefaultButton(restore);
+  box.setEscapeButton(keep);
+  box.exec();
+  if (box.clickedButton() == restore) return RecoveryChoice::Restore;
+  if (box.clickedButton() == discard) return RecoveryChoice::Discard;
+  return RecoveryChoice::KeepForLater;
 }
 
 void UserDialogs::ReportFailure(QWidget* parent, const std::exception& failure) {

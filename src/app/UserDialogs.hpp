@@ -12,6 +12,9 @@ class QWidget;
 namespace wzt::app {
 
 // Questions and file dialogs of the window, replaceable so that tests can answer them.
+// What to do with a recovery copy that a session left behind.
+enum class RecoveryChoice { Restore, KeepForLater, Discard };
+
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
@@ -25,6 +28,8 @@ class UserDialogs {
   virtual std::optional<QString> SaveWorkbookName(QWidget* parent, const QString& proposed);
   virtual void Show(QWidget* parent, MessageKind kind, const QString& text);
   virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
+  // "Przywróć", "Zachowaj na później" or "Usuń kopię"; Escape keeps the copy for later.
+  virtual RecoveryChoice AskAboutRecoveryCopy(QWidget* parent, const QString& question);
 
   // A failed operation of the document, told in an error box with the document's own message.
   void ReportFailure(QWidget* parent, const std::exception& failure);

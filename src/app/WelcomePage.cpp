@@ -61,7 +61,7 @@ WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWid
   column->addWidget(logo);
   column->addStretch(1);
 
-  auto* buttons = new QVBoxLayout;
+  auto* buttons = buttons_ = new QVBoxLayout;
   buttons->setSpacing(16);
   buttons->addWidget(BigButton(newApplication, this), 0, Qt::AlignHCenter);
   buttons->addWidget(BigButton(openApplication, this), 0, Qt::AlignHCenter);
@@ -83,5 +83,7 @@ WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWid
   row->addWidget(producer);
   column->addWidget(rights);
 }
+
+void WelcomePage::ShowBelowButtons(QWidget* panel) { buttons_->addWidget(panel, 0, Qt::AlignHCenter); }
 
 }  // namespace wzt::app

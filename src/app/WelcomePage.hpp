@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class QAction;
+class QVBoxLayout;
 
 namespace wzt::app {
 
@@ -11,9 +12,14 @@ class WelcomePage : public QWidget {
   Q_OBJECT
  public:
   WelcomePage(QAction* newApplication, QAction* openApplication, QWidget* parent = nullptr);
+  // A panel in the middle column, under the two buttons.
+  void ShowBelowButtons(QWidget* panel);
 
  signals:
   void LinkActivated(const QString& address, QWidget* source);
+
+ private:
+  QVBoxLayout* buttons_ = nullptr;
 };
 
 }  // namespace wzt::app

@@ -1,6 +1,7 @@
 #include "app/Application.hpp"
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
+#include "app/RecoveryCopy.hpp"
 
 #include "core/document/FileLock.hpp"
 
@@ -31,8 +32,14 @@ int main(int argc, char** argv) {
   QuitAtFirstPaint quitter;
   if (std::getenv("WZT_QUIT_AFTER_FIRST_PAINT")) window.installEventFilter(&quitter);
   window.show();
+  // For trying the recovery copy out without waiting two minutes.
+  if (const char* interval = std::getenv("WZT_RECOVERY_INTERVAL_MS"))
+    window.Recovery().SetInterval(std::chrono::milliseconds(std::atoi(interval)));
+  // What a session that ended without closing left behind comes first; a restored application
+  // stays in the window instead of a file named on the command line.
+  const bool restored = window.Recovery().OfferCopiesLeftBehind();
   // A file named on the command line is opened as "Otwórz wniosek" would open it.
   const QStringList arguments = application.arguments();
-  if (arguments.size() > 1) window.Files().OpenFile(arguments.at(1));
+  if (!restored && arguments.size() > 1) window.Files().OpenFile(arguments.at(1));
   return application.exec();
 }

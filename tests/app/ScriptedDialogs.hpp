@@ -35,6 +35,14 @@ class ScriptedDialogs : public UserDialogs {
     return NextFileName();
   }
   void Show(QWidget*, MessageKind, const QString& text) override { shown << text; }
+  std::deque<RecoveryChoice> recoveryChoices;  // none left: kept for later
+  QStringList recoveryQuestions;
+  RecoveryChoice AskAboutRecoveryCopy(QWidget*, const QString& question) override {
+    recoveryQuestions << question;
+    RecoveryChoice choice = recoveryChoices.empty() ? RecoveryChoice::KeepForLater : recoveryChoices.front();
+    if (!recoveryChoices.empty()) recoveryChoices.pop_front();
+    return choice;
+  }
   std::optional<QDate> picked;
   QDate preset;
   std::optional<QDate> PickDate(QWidget*, QDate presetDate) override {

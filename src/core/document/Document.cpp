@@ -4,6 +4,7 @@
 #include "core/Resources.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/document/Crc.hpp"
+#include "core/document/RecoveryCopy.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/document/SafeFile.hpp"
 #include "core/text/StringList.hpp"
@@ -78,10 +79,7 @@ void AddSectionNodes(NavigatorNode& parent, const std::vector<std::string>& sect
 
 TDocument::TDocument(FormHost& host, const std::string& fileName, const Clock& clock, FileLocking locking)
     : host_(host), clock_(clock), locking_(locking) {
-  LoadXmlFromBytes(templateDoc_, GetResource("XMLTEMPLATE"));
-  InitFromTemplate();
-  ResetDocumentState();
-  BuildNavigatorTreeGUI();
+  StartFromTemplate();
   try {
     if (!TrimmedEditText(fileName).empty())
       Load(fileName);
@@ -91,6 +89,24 @@ TDocument::TDocument(FormHost& host, const std::string& fileName, const Clock& c
     RenameTaskControls(-1);
     throw;
   }
+}
+
+TDocument::TDocument(FormHost& host, const RecoveryCopy& recovered, const Clock& clock, FileLocking locking)
+    : host_(host), clock_(clock), locking_(locking) {
+  StartFromTemplate();
+  try {
+    Recover(recovered);
+  } catch (...) {
+    RenameTaskControls(-1);
+    throw;
+  }
+}
+
+void TDocument::StartFromTemplate() {
+  LoadXmlFromBytes(templateDoc_, GetResource("XMLTEMPLATE"));
+  InitFromTemplate();
+  ResetDocumentState();
+  BuildNavigatorTreeGUI();
 }
 
 TDocument::~TDocument() {
@@ -154,8 +170,19 @@ pugi::xml_node TDocument::RequiredNode(const char* id, const std::string& messag
   return node;
 }
 
-bool TDocument::Load(const std::string& fileName) {
+template <typename Loading>
+bool TDocument::WhileLoading(Loading loading) {
   try {
+    return loading();
+  } catch (...) {
+    navigatorBatch_ = jobsTreePending_ = attachmentsTreePending_ = false;
+    ResetDocumentState();
+    throw;
+  }
+}
+
+bool TDocument::Load(const std::string& fileName) {
+  return WhileLoading([&] {
     ResetDocumentState();
     if (TrimmedEditText(fileName).empty()) return false;
     BuildNavigatorTreeGUI();
@@ -163,35 +190,49 @@ bool TDocument::Load(const std::string& fileName) {
     // Held from reading to closing, so that no other program changes the file meanwhile.
     if (locking_ == FileLocking::Hold) lock_ = FileLock::Acquire(fileName);
     std::string bytes = ReadFileBytes(fileName);
-    try {
-      TreeChanged();
-      LoadXmlFromBytes(xmlDoc_, bytes);
-    } catch (const EXmlParseError& e) {
-      throw EDocumentError(FormatText("Plik „%s” nie jest plikiem wniosku.\r\n%s", {fileName, e.what()}));
-    }
-    std::string fileCrc = GetNodeValue(RequiredNode(
-        "crc",
-        "Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
-        "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
-    std::string computedCrc = GetCRC();
-    CheckVersionCompatibility(fileCrc, computedCrc);
-
-    navigatorBatch_ = true;
-    RegisterApplicationAttachments();
-    RegisterTasksOfFile();
-    FinishNavigatorBatch();
-    BindJobControls(0, false);
+    auto [fileCrc, computedCrc] = ReadApplication(bytes, fileName);
     SetModified(false);
     RememberDiskState(bytes);
     storedCrcAtLoad_ = fileCrc;
     computedCrcAtLoad_ = computedCrc;
     if (!fileCrc.empty()) ReportChecksum(fileCrc, computedCrc);
     return true;
-  } catch (...) {
-    navigatorBatch_ = jobsTreePending_ = attachmentsTreePending_ = false;
+  });
+}
+
+void TDocument::Recover(const RecoveryCopy& recovered) {
+  WhileLoading([&] {
     ResetDocumentState();
-    throw;
+    BuildNavigatorTreeGUI();
+    fileName_ = recovered.Origin.FileName;
+    if (locking_ == FileLocking::Hold && !TrimmedEditText(fileName_).empty()) lock_ = FileLock::Acquire(fileName_);
+    ReadApplication(recovered.Application, fileName_);
+    SetModified(true);
+    disk_ = recovered.Origin.Disk;
+    return true;
+  });
+}
+
+std::pair<std::string, std::string> TDocument::ReadApplication(std::string_view bytes, const std::string& source) {
+  try {
+    TreeChanged();
+    LoadXmlFromBytes(xmlDoc_, bytes);
+  } catch (const EXmlParseError& e) {
+    throw EDocumentError(FormatText("Plik „%s” nie jest plikiem wniosku.\r\n%s", {source, e.what()}));
   }
+  std::string fileCrc = GetNodeValue(RequiredNode(
+      "crc",
+      "Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
+      "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
+  std::string computedCrc = GetCRC();
+  CheckVersionCompatibility(fileCrc, computedCrc);
+
+  navigatorBatch_ = true;
+  RegisterApplicationAttachments();
+  RegisterTasksOfFile();
+  FinishNavigatorBatch();
+  BindJobControls(0, false);
+  return {fileCrc, computedCrc};
 }
 
 // The tasks are the chapters of the task container, B_1_Chapter to B_N_Chapter in this order;
@@ -292,14 +333,28 @@ void TDocument::WriteVersion() {
   }
 }
 
-bool TDocument::Save() {
+void TDocument::PrepareForWriting() {
   SyncAllControlsToXml();
   SetValue(RequiredNode("Zadania_Count", "TDocument.Save() >> \"Zadania_Count\" node not found!"),
            std::to_string(jobsCount_));
-  if (TrimmedEditText(fileName_).empty()) return false;
+}
+
+// The checksum and the program's version written in, the tree as text.
+std::string TDocument::WrittenContent() {
   SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
   WriteVersion();
-  std::string content = SaveXmlToString(xmlDoc_);
+  return SaveXmlToString(xmlDoc_);
+}
+
+std::string TDocument::SerializedApplication() {
+  PrepareForWriting();
+  return WrittenContent();
+}
+
+bool TDocument::Save() {
+  PrepareForWriting();
+  if (TrimmedEditText(fileName_).empty()) return false;
+  std::string content = WrittenContent();
   WriteFileSafely(fileName_, content, {.LockHeld = lock_.Held()});
   RememberDiskState(content);
   host_.ShowMessage(MessageKind::Plain, "Dokument zapisany!");

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Clock.hpp"
+#include "core/document/DiskState.hpp"
 #include "core/document/DocumentCaches.hpp"
 #include "core/document/DocumentError.hpp"
 #include "core/document/FileLock.hpp"
@@ -20,6 +21,7 @@ namespace wzt {
 class TDocument;
 struct NavigatorNode;
 struct NavigatorRoute;
+struct RecoveryCopy;
 
 // An attachment of the application: a statement, a schedule or a task budget.
 struct TAttachment {
@@ -40,6 +42,12 @@ class TDocument {
   // a file another program holds fails with EFileLocked.
   TDocument(FormHost& host, const std::string& fileName, const Clock& clock = SystemClock(),
             FileLocking locking = FileLocking::Hold);
+  // The application of a recovery copy (ReadRecoveryCopy): its file name and the state its file
+  // had on disk come from the copy, so saving writes to that file (taking its lock) and asks when
+  // the file changed since the session that wrote the copy loaded or saved it. It counts as
+  // modified.
+  TDocument(FormHost& host, const RecoveryCopy& recovered, const Clock& clock = SystemClock(),
+            FileLocking locking = FileLocking::Hold);
   ~TDocument();
   TDocument(const TDocument&) = delete;
   TDocument& operator=(const TDocument&) = delete;
@@ -49,6 +57,11 @@ class TDocument {
   bool Save();
   // Takes the lock of the new name first (EFileLocked when another program holds it).
   void SaveAs(const std::string& fileName);
+  // The whole application as a save would write it, for a recovery copy; no file is written and
+  // the modified state stays as it is.
+  std::string SerializedApplication();
+  // The file as this document loaded or last saved it.
+  const DiskState& FileStateOnDisk() const { return disk_; }
 
   // Whether the file on disk is no longer the one this document loaded or last saved (its size,
   // time and content checksum differ): another program changed it. False without a file name or
@@ -129,9 +142,20 @@ class TDocument {
     TAttachment Attachment;
   };
 
+  void StartFromTemplate();
   void InitFromTemplate();
   void ResetDocumentState();
   bool Load(const std::string& fileName);
+  void Recover(const RecoveryCopy& recovered);
+  // Runs a load; a failure leaves the document reset and passes on.
+  template <typename Loading>
+  bool WhileLoading(Loading loading);
+  // Reads an application's text into the working tree and registers its parts; gives the stored
+  // and the computed checksum.
+  std::pair<std::string, std::string> ReadApplication(std::string_view bytes, const std::string& source);
+  // Fields to tree and the task count, as every write needs.
+  void PrepareForWriting();
+  std::string WrittenContent();
   void SetUpNewApplication();
   void RegisterApplicationAttachments();
   // The attachment that a page of the notebook edits, for the application (jobNo -1) or a task.
@@ -155,19 +179,11 @@ class TDocument {
   template <typename Sync>
   void ForEachBoundElement(const std::vector<FormControl*>& controls, Sync sync);
 
-  // What was on disk after the last load or save.
-  struct DiskState {
-    bool Known = false;
-    std::int64_t Size = 0;
-    std::int64_t ModifiedNs = 0;
-    std::uint32_t Checksum = 0;
-  };
-
   FormHost& host_;
   const Clock& clock_;
   FileLocking locking_;
   FileLock lock_;
-  DiskState disk_;
+  DiskState disk_;  // what was on disk after the last load or save
   std::string storedCrcAtLoad_;
   std::string computedCrcAtLoad_;
   // While tasks are registered in a row (loading), the navigator is rebuilt once at the end.

@@ -1,0 +1,201 @@
+#include "app/RecoveryCopy.hpp"
+
+#include "app/FileCommands.hpp"
+#include "app/MessageBoxes.hpp"
+#include "app/UserDialogs.hpp"
+#include "core/document/Document.hpp"
+#include "core/document/RecoveryCopy.hpp"
+#include "core/document/SafeFile.hpp"
+#include "core/text/FileIO.hpp"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QWidget>
+#include <unistd.h>
+
+namespace wzt::app {
+namespace {
+
+constexpr std::chrono::milliseconds kDefaultInterval = std::chrono::minutes(2);
+constexpr std::chrono::milliseconds kLongestPause = std::chrono::milliseconds(1500);
+constexpr std::chrono::milliseconds kBusyRetry = std::chrono::seconds(1);
+
+QString AsideFolder() { return RecoverySession::Folder() + "/odlozone"; }
+
+// "„wniosek.wzt” (folder „/home/ola”)" or, for an application never saved, its title.
+QString ApplicationName(const std::string& fileName) {
+  if (fileName.empty()) return "„Nowy Wniosek” (nigdy nie zapisany)";
+  const QFileInfo file(QString::fromStdString(fileName));
+  return "„" + file.fileName() + "” (folder „" + QDir::toNativeSeparators(file.absolutePath()) + "”)";
+}
+
+bool IsInput(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Drop ||
+         type == QEvent::InputMethod;
+}
+
+}  // namespace
+
+RecoverySession::RecoverySession(QWidget& window, FileCommands& files, UserDialogs& dialogs)
+    : window_(window), files_(files), dialogs_(dialogs) {
+  path_ = Folder() + QString("/sesja-%1-%2.odzysk")
+                         .arg(::getpid())
+                         .arg(QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz"));
+  countdown_.setSingleShot(true);
+  pause_.setSingleShot(true);
+  SetInterval(kDefaultInterval);
+  connect(&countdown_, &QTimer::timeout, this, [this] {
+    due_ = true;
+    if (!pause_.isActive()) WriteWhenIdle();
+  });
+  connect(&pause_, &QTimer::timeout, this, [this] {
+    if (due_) WriteWhenIdle();
+  });
+  // Another window in front, the laptop's lid closed: what was typed goes into the copy now.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive && ChangesPending()) WriteWhenIdle();
+  });
+  qApp->installEventFilter(this);
+}
+
+RecoverySession::~RecoverySession() {
+  qApp->removeEventFilter(this);
+  Discard();
+  lock_.Release();
+}
+
+QString RecoverySession::Folder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/odzysk";
+}
+
+void RecoverySession::SetInterval(std::chrono::milliseconds interval) {
+  countdown_.setInterval(interval);
+  pause_.setInterval(std::min(kLongestPause, interval / 2));
+}
+
+// Input in the window may have changed the application.
+bool RecoverySession::eventFilter(QObject* watched, QEvent* event) {
+  if (IsInput(event->type())) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == &window_) ChangeSeen();
+  }
+  return false;
+}
+
+void RecoverySession::ChangeSeen() {
+  if (!files_.Document()) return;
+  pause_.start();
+  if (!ChangesPending()) countdown_.start();
+}
+
+void RecoverySession::WriteWhenIdle() {
+  if (Busy && Busy()) {
+    QTimer::singleShot(kBusyRetry, this, [this] {
+      if (due_) WriteWhenIdle();
+    });
+    due_ = true;
+    return;
+  }
+  WriteIfChanged();
+}
+
+bool RecoverySession::WriteIfChanged() {
+  TDocument* document = files_.Document();
+  if (!document || (Busy && Busy())) return false;
+  due_ = false;
+  countdown_.stop();
+  try {
+    std::string content = document->SerializedApplication();
+    // The same as the file it was loaded from or saved to: nothing to recover.
+    if (!document->SavedCRC().empty() && document->GetCRCIncremental() == document->SavedCRC()) {
+      Discard();
+      return false;
+    }
+    if (content == writtenContent_ && QFile::exists(path_)) return false;
+    QDir().mkpath(Folder());
+    const std::string path = path_.toStdString();
+    if (!lock_.Held()) lock_ = FileLock::Acquire(path);
+    const RecoveryOrigin origin{document->FileName(), QDateTime::currentSecsSinceEpoch(), document->FileStateOnDisk()};
+    WriteFileSafely(path, ComposeRecoveryCopy(origin, content), {.LockHeld = lock_.Held()});
+    writtenContent_ = std::move(content);
+    return true;
+  } catch (const std::exception& failure) {
+    if (WriteFailed)
+      WriteFailed("Nie udało się zapisać kopii odzyskiwania wniosku: " + FromCoreText(failure.what()));
+    return false;
+  }
+}
+
+void RecoverySession::Discard() {
+  due_ = false;
+  countdown_.stop();
+  writtenContent_.clear();
+  RemoveCopy(path_);
+}
+
+void RecoverySession::RemoveCopy(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(QString::fromStdString(BackupFileName(path.toStdString())));
+}
+
+bool RecoverySession::OfferCopiesLeftBehind() {
+  const QDir folder(Folder());
+  for (const QFileInfo& copy : folder.entryInfoList({"*.odzysk"}, QDir::Files, QDir::Time)) {
+    if (copy.absoluteFilePath() == QFileInfo(path_).absoluteFilePath()) continue;
+    FileLock lock;
+    try {
+      lock = FileLock::Acquire(copy.absoluteFilePath().toStdString());
+    } catch (const EFileLocked&) {
+      continue;  // the copy of a program still running
+    }
+    if (OfferCopy(copy.absoluteFilePath(), lock)) return true;
+  }
+  return false;
+}
+
+bool RecoverySession::OfferCopy(const QString& path, FileLock& lock) {
+  RecoveryCopy copy;
+  try {
+    copy = ReadRecoveryCopy(ReadFileBytes(path.toStdString()));
+  } catch (const std::exception& refusal) {
+    PutAside(path, FromCoreText(refusal.what()));
+    return false;
+  }
+  const QDateTime written = QDateTime::fromSecsSinceEpoch(copy.Origin.WrittenAt);
+  const QString question =
+      QString("Generator Wniosków nie został poprawnie zamknięty. Pozostała kopia odzyskiwania wniosku %1, "
+              "zapisana %2 o godzinie %3.\n\n"
+              "„Przywróć” otwiera wniosek z kopii; zapisz go, aby zachować zmiany.\n"
+              "„Zachowaj na później” zostawia kopię do następnego uruchomienia programu.\n"
+              "„Usuń kopię” usuwa ją bezpowrotnie.")
+          .arg(ApplicationName(copy.Origin.FileName), written.toString("yyyy-MM-dd"), written.toString("hh:mm:ss"));
+  switch (dialogs_.AskAboutRecoveryCopy(&window_, question)) {
+    case RecoveryChoice::KeepForLater: return false;
+    case RecoveryChoice::Discard: RemoveCopy(path); return false;
+    case RecoveryChoice::Restore: break;
+  }
+  if (!files_.Restore(copy)) return false;  // told why; the copy stays for later
+  // The restored application's copy becomes this session's: it is kept until saved or closed.
+  Discard();
+  lock_ = std::move(lock);
+  path_ = path;
+  return true;
+}
+
+void RecoverySession::PutAside(const QString& path, const QString& reason) {
+  QDir().mkpath(AsideFolder());
+  const QString name = QFileInfo(path).fileName();
+  const QString backup = QString::fromStdString(BackupFileName(path.toStdString()));
+  QFile::rename(path, AsideFolder() + "/" + name);
+  if (QFile::exists(backup)) QFile::rename(backup, AsideFolder() + "/" + QFileInfo(backup).fileName());
+  dialogs_.Show(&window_, MessageKind::Error,
+                reason + "\n\nKopia „" + name + "” została odłożona do folderu „" +
+                    QDir::toNativeSeparators(AsideFolder()) + "”.");
+}
+
+}  // namespace wzt::app
