@@ -79,6 +79,8 @@ void ScheduleGridWidget::PaintGridCell(QPainter& painter, const TCell& cell, con
   const bool hot = hovered_ && hovered_->Col == cell.Col() && hovered_->Row == cell.Row();
   if (hot && mark.Enabled) box.state |= QStyle::State_MouseOver;
   style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
+  // The month the space bar would tick, marked as the grid marks its other current cells.
+  if (cell.GetSelected() && mark.Enabled) print::MarkCurrentCell(painter, block);
 }
 
 void ScheduleGridWidget::mouseReleaseEvent(QMouseEvent* event) {

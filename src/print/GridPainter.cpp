@@ -52,15 +52,6 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area) {
   painter.drawText(area, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
 
-void MarkCurrent(QPainter& painter, const QRect& text) {
-  painter.save();
-  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(text.adjusted(-kCurrentMarkDistance, -kCurrentMarkDistance, kCurrentMarkDistance - 1,
-                                 kCurrentMarkDistance - 1));
-  painter.restore();
-}
 
 }  // namespace
 
@@ -93,7 +84,18 @@ void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const C
   PaintCellBackground(painter, cell, block, state);
   const QRect text = CellTextRect(block);
   if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text);
-  if (cell.ReadOnly() && cell.GetSelected()) MarkCurrent(painter, text);
+  if (cell.ReadOnly() && cell.GetSelected()) MarkCurrentCell(painter, block);
+}
+
+void MarkCurrentCell(QPainter& painter, const QRect& block) {
+  const QRect text = CellTextRect(block);
+  painter.save();
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(text.adjusted(-kCurrentMarkDistance, -kCurrentMarkDistance, kCurrentMarkDistance - 1,
+                                 kCurrentMarkDistance - 1));
+  painter.restore();
 }
 
 }  // namespace wzt::print

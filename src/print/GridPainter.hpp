@@ -26,6 +26,9 @@ void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const C
 // The frame and fill of PaintCell alone, for a cell that draws something else than its text.
 void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state);
 
+// The dotted mark of the grid's current position around the text of a cell that shows no editor.
+void MarkCurrentCell(QPainter& painter, const QRect& block);
+
 // The rectangle of the cell's text: the block less the text margin on every side.
 QRect CellTextRect(const QRect& block);
 

@@ -114,16 +114,26 @@ void ProjectSchedule::AddTaskRows(int task) {
 }
 
 void ProjectSchedule::Rebuild() {
-  GridUpdate update(grid_);
-  grid_.ClearCells();
-  rows_.clear();
-  BuildHeader();
-  if (document_)
-    for (int task = 0; task < document_->JobsCount(); ++task) AddTaskRows(task);
-  // The grid keeps one row below its header even without a document.
-  grid_.SetRowCount(kFixedRows + std::max(static_cast<int>(rows_.size()), 1));
-  grid_.SetDefaultRowHeight(kDefaultRowHeight);
-  for (int row = 0; row < grid_.RowCount(); ++row) grid_.FitRowHeight(row);
+  {
+    GridUpdate update(grid_);
+    grid_.ClearCells();
+    rows_.clear();
+    BuildHeader();
+    if (document_)
+      for (int task = 0; task < document_->JobsCount(); ++task) AddTaskRows(task);
+    // The grid keeps one row below its header even without a document.
+    grid_.SetRowCount(kFixedRows + std::max(static_cast<int>(rows_.size()), 1));
+    grid_.SetDefaultRowHeight(kDefaultRowHeight);
+    for (int row = 0; row < grid_.RowCount(); ++row) grid_.FitRowHeight(row);
+  }
+  // The current cell never rests on a heading or a task row, where it would show in a cell that
+  // cannot be chosen: it goes to the first name that can be typed.
+  if (Selectable(grid_.Col(), grid_.Row())) return;
+  for (int row = kFixedRows; row < grid_.RowCount(); ++row)
+    if (Selectable(kNameColumn, row)) {
+      grid_.SelectCell(kNameColumn, row);
+      return;
+    }
 }
 
 void ProjectSchedule::NameTyped(int row, std::string_view text) {

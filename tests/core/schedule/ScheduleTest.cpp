@@ -81,6 +81,9 @@ TEST_F(ProjectScheduleOfDocument, ANewApplicationShowsTheHeaderTheTaskAndItsEntr
   EXPECT_TRUE(schedule.Selectable(1, 5));
   EXPECT_FALSE(schedule.Selectable(3, 5));
   EXPECT_TRUE(schedule.Editable(1, 5));
+  // The current cell starts on the first name that can be typed, not on a heading.
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_EQ(grid.Row(), 5);
 }
 
 TEST_F(ProjectScheduleOfDocument, TypingIntoTheEntryRowMakesASubTaskAndANewEntryRow) {
