@@ -35,10 +35,11 @@ class QtBudgetTableControl : public QtControl {
   std::unique_ptr<BudgetPage> page_;
 };
 
-// The budget's rows have fixed heights for their names (two to four lines of 18 pixels): a font
-// of 8 points lets the names fit them.
+// The budget's rows have fixed heights for their names (two to four lines of 18 pixels): a narrow
+// font of 8 points lets the names fit them on any desktop.
 void UseBudgetFont(GridWidget& grid) {
   QFont font = grid.font();
+  font.setFamily("Liberation Sans");
   font.setPointSize(8);
   grid.setFont(font);
 }

@@ -18,7 +18,8 @@ class BudgetGridWidget : public GridWidget {
  public:
   explicit BudgetGridWidget(QWidget* parent = nullptr) : GridWidget(parent) {}
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  // As tall as it wishes, as narrow as any grid: a wide table scrolls inside, not the page.
+  QSize minimumSizeHint() const override { return {GridWidget::minimumSizeHint().width(), sizeHint().height()}; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

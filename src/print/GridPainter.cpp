@@ -49,7 +49,9 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area) {
   }
   const QString line =
       painter.fontMetrics().elidedText(SingleLineText(cell.GetCellText()), Qt::ElideRight, area.width());
-  painter.drawText(area, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
+  // In a row lower than a line and its margins, the margins give way before the text is cut.
+  const QRect room = painter.fontMetrics().height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
+  painter.drawText(room, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
 
 

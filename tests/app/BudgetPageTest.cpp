@@ -18,8 +18,12 @@
 #include "support/ZipParts.hpp"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -163,6 +167,18 @@ class BudgetPageTest : public QObject {
   }
   void cleanup() { window_.reset(); }
 
+  // In a window of its first size the page never scrolls sideways: the wide cost table takes the
+  // page's width and scrolls inside itself.
+  void theBudgetPageFitsTheWindowsWidth() {
+    window_->resize(900, 700);
+    ShowBudgetOfTask(1);
+    auto* page = qobject_cast<QScrollArea*>(Window().MainNotebook().currentWidget());
+    QVERIFY(page);
+    QTRY_COMPARE(page->widget()->width(), page->viewport()->width());
+    QVERIFY(Costs().horizontalScrollBar()->maximum() > 0);
+    QVERIFY(Costs().mapTo(page->viewport(), QPoint(Costs().width(), 0)).x() <= page->viewport()->width());
+  }
+
   void aNewTaskShowsTheLaidOutBudget() {
     ShowBudgetOfTask(1);
     TStringGridEx& costs = Costs().Grid();
@@ -171,6 +187,19 @@ class BudgetPageTest : public QObject {
     QCOMPARE(CostText("11.1", kCostTotalColumn), QString("0,00 zł"));
     QCOMPARE(Text(Summary(), 2, kSummaryTotalRow), QString("0,00 zł"));
     QVERIFY(Costs().height() >= 300);
+    // Every category and sub-category name fits the fixed height of its row in the grid's font (a
+    // single line may use the row's margins).
+    const QFontMetrics metrics(Costs().font());
+    for (int row = costs.FixedRows(); row < costs.RowCount(); ++row) {
+      const TCell& name = costs.GetCell(kCostNameColumn, row);
+      if (!name.Fixed() || name.Row() != row) continue;
+      const int room = costs.BlockWidth(name) - 2 * TStringGridEx::kTextMargin;
+      const QString text = QString::fromStdString(name.GetCellText());
+      const int needed = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, text).height();
+      const int oneLine = metrics.boundingRect(QRect(0, 0, 1 << 16, 1000), Qt::TextWordWrap, text).height();
+      const int margins = needed > oneLine ? 2 * TStringGridEx::kTextMargin : 0;
+      QVERIFY2(needed <= costs.RowHeight(row) - margins, name.GetCellText().c_str());
+    }
   }
 
   void itemsTypedMakeTheTotalsSharesAndB9() {
