@@ -205,10 +205,14 @@ void BuildSummaryTable(TStringGridEx& summary) {
 }  // namespace
 
 void BuildBudgetGrid(TStringGridEx& costs, TStringGridEx& summary) {
-  GridUpdate costsUpdate(costs);
-  GridUpdate summaryUpdate(summary);
-  BuildCostTable(costs);
-  BuildSummaryTable(summary);
+  {
+    GridUpdate costsUpdate(costs);
+    GridUpdate summaryUpdate(summary);
+    BuildCostTable(costs);
+    BuildSummaryTable(summary);
+  }
+  costs.SelectFirstEditableCell();
+  summary.SelectFirstEditableCell();
 }
 
 int SummaryTableHeight(const TStringGridEx& summary) {

@@ -305,6 +305,20 @@ void TStringGridEx::CellValueChanged() {
   handler(*this);
 }
 
+void TStringGridEx::SelectFirstEditableCell() {
+  const auto editable = [this](int col, int row) {
+    const TCell& cell = GetCell(col, row);
+    return cell.Col() == col && cell.Row() == row && !cell.ReadOnly() && !cell.Fixed();
+  };
+  if (Contains(currentCol_, currentRow_) && editable(currentCol_, currentRow_)) return;
+  for (int row = 0; row < RowCount(); ++row)
+    for (int col = 0; col < ColCount(); ++col)
+      if (editable(col, row)) {
+        SelectCell(col, row);
+        return;
+      }
+}
+
 bool TStringGridEx::SelectCell(int col, int row) {
   if (updateCount_ > 0) return false;
   if (editor_ && editor_->IsVisible()) {

@@ -125,6 +125,9 @@ class TStringGridEx {
   int LastSelectedRow() const { return lastSelectedRow_; }
   // Moves the current position unless an update runs or the editor keeps a refused value.
   bool SelectCell(int col, int row);
+  // Moves the current position, when it rests on a cell nobody can type into (a heading), to the
+  // first cell that can be typed into, so the grid's current-cell mark never shows on a heading.
+  void SelectFirstEditableCell();
   void SetEditor(CellEditorControl* editor) { editor_ = editor; }
   CellEditorControl* Editor() const { return editor_; }
 

@@ -126,14 +126,7 @@ void ProjectSchedule::Rebuild() {
     grid_.SetDefaultRowHeight(kDefaultRowHeight);
     for (int row = 0; row < grid_.RowCount(); ++row) grid_.FitRowHeight(row);
   }
-  // The current cell never rests on a heading or a task row, where it would show in a cell that
-  // cannot be chosen: it goes to the first name that can be typed.
-  if (Selectable(grid_.Col(), grid_.Row())) return;
-  for (int row = kFixedRows; row < grid_.RowCount(); ++row)
-    if (Selectable(kNameColumn, row)) {
-      grid_.SelectCell(kNameColumn, row);
-      return;
-    }
+  grid_.SelectFirstEditableCell();
 }
 
 void ProjectSchedule::NameTyped(int row, std::string_view text) {

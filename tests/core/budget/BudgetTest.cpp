@@ -48,6 +48,9 @@ TEST_F(BudgetTest, ANewBudgetHasEveryCategoryWithOneEmptyItemPerGroup) {
   EXPECT_EQ(costs.RowCount(), 44);
   EXPECT_EQ(costs.FixedCols(), 1);
   EXPECT_EQ(costs.FixedRows(), 3);
+  // The grid starts on the first item's name, never on a heading.
+  EXPECT_EQ(costs.Col(), kCostNameColumn);
+  EXPECT_EQ(costs.Row(), RowOf("1.1.1"));
   EXPECT_EQ(Numbers(), (std::vector<std::string>{
                            "1.",   "1.1",    "1.1.1", "2.",    "2.1",    "2.1.1",  "3.",    "3.1",    "3.1.1",
                            "3.2",  "3.2.1",  "4.",    "4.1",   "4.1.1",  "5.",     "5.1",   "5.1.1",  "5.2",
