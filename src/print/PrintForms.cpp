@@ -296,6 +296,8 @@ class FormFiller {
     }
     printed.assign(stored.begin(), stored.end());
     if (printed.size() > 1) printed.pop_back();
+    // A table never edited has no rows at all: it prints as the one empty row it would keep.
+    if (printed.empty()) printed.push_back(Cells(item.Columns.size()));
     return printed;
   }
 
