@@ -12,6 +12,8 @@ packages=(
   qt6-translations-l10n tango-icon-theme
   # The window's title as the X window system shows it is tested under a virtual X server.
   xvfb xdotool
+  # The printed PDF is read back (text, page sizes) by the print tests.
+  poppler-utils
 )
 
 missing=()

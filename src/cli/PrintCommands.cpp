@@ -14,6 +14,7 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace wzt::cli {
 namespace {
@@ -84,12 +85,24 @@ void EnsureGuiApplication() {
   static QGuiApplication application(argc, argv);
 }
 
+// The verification settles the fields as the window would before it reads them, which may
+// change the tree; it runs on a copy of its own, so that what is printed is the file as it is.
+bool PassesVerification(const std::string& path, std::ostream& out) {
+  HeadlessForm form;
+  std::ostringstream warningsShownAlready;
+  std::unique_ptr<TDocument> document = OpenForReading(form, path, warningsShownAlready);
+  std::ostringstream list;
+  if (VerifyAndList(*document, form, list)) return true;
+  out << list.str();
+  return false;
+}
+
 int RunPrint(const Args& raw, std::ostream& out, std::ostream& err) {
   const PrintArgs args = ReadArgs(raw);
   HeadlessForm form;
   std::unique_ptr<TDocument> document = OpenForReading(form, args.input, err);
   RequireIntactChecksum(*document, args.input, args.acceptChecksum);
-  if (args.final && !VerifyAndList(*document, form, out)) {
+  if (args.final && !PassesVerification(args.input, out)) {
     err << "Wniosek nie przeszedł bezbłędnie weryfikacji: wydruk ostateczny nie został utworzony. Popraw błędy albo "
            "wykonaj wydruk próbny (--proba).\n";
     return kExitCheckFailed;

@@ -299,7 +299,7 @@ PrintFormSpec Statement(const std::string& prefix, const std::string& unitPrefix
   };
   if (prefix == "AZ3")
     units.push_back(Unit(unit(5), {Table("AZ3_Rachunki",
-                                         {{"nr rachunku ", 1, 2},
+                                         {{"nr rachunku ", 1, 3},
                                           {"Nazwa banku ", 0, 2},
                                           {"Informacja o ewentualnych obciążeniach ", 2, 3}},
                                          false)}));
