@@ -92,7 +92,7 @@ class FormFiller {
   }
 
   static std::string CaptionOf(const PrintItem& item) {
-    if (!item.Text.empty()) return item.Text;
+    if (item.Kind == PrintItemKind::Field && !item.Text.empty()) return item.Text;
     const ControlSpec* spec = FindControlSpec(item.Name);
     return spec ? Trimmed(spec->Caption) : item.Name;
   }
