@@ -25,6 +25,8 @@ class BalloonTip;
 class FileCommands;
 class NavigatorItemModel;
 class NotificationBar;
+class PrintCommand;
+class PrintPreviewPage;
 class StatusPanels;
 class TaskPages;
 class VerificationCommand;
@@ -53,6 +55,8 @@ class TMain : public QMainWindow {
   // Brings a field into view on its page (showing the task first) and gives it the focus.
   void GoToControl(QWidget* control, int task);
   VerificationPage& VerificationView() const { return *verificationPage_; }
+  PrintPreviewPage& Preview() const { return *previewPage_; }
+  PrintCommand& Printing() const { return *printing_; }
   StatusPanels& Panels() const { return *statusPanels_; }
 
  public slots:
@@ -73,6 +77,9 @@ class TMain : public QMainWindow {
   QWidget* CreateNavigator(QWidget* parent);
   void ConnectHost();
   void CreateVerification();
+  void CreatePrinting();
+  void ShowPreviewPage(bool shown);
+  void RefreshPrintCommands(TDocument* document);
   bool EditingShown() const;
   void ExpandNavigator();
   void ShowChosenNavigatorNode();
@@ -99,6 +106,8 @@ class TMain : public QMainWindow {
   NotificationBar* notifications_ = nullptr;
   VerificationPage* verificationPage_ = nullptr;
   std::unique_ptr<VerificationCommand> verification_;
+  PrintPreviewPage* previewPage_ = nullptr;
+  std::unique_ptr<PrintCommand> printing_;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
   std::unique_ptr<TaskPages> taskPages_;

@@ -1,6 +1,7 @@
 #include "app/UserDialogs.hpp"
 
 #include "app/DatePicker.hpp"
+#include "app/Printer.hpp"
 
 #include <QFileDialog>
 
@@ -51,6 +52,10 @@ void UserDialogs::Show(QWidget* parent, MessageKind kind, const QString& text) {
 
 void UserDialogs::ReportFailure(QWidget* parent, const std::exception& failure) {
   Show(parent, MessageKind::Error, FromCoreText(failure.what()));
+}
+
+bool UserDialogs::ChoosePrint(QWidget* parent, TAdvPrinter& printer, PrintRangeChoice& choice) {
+  return ExecPrintDialog(parent, printer, choice);
 }
 
 }  // namespace wzt::app

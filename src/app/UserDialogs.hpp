@@ -10,6 +10,11 @@
 class QWidget;
 
 namespace wzt::app {
+class TAdvPrinter;
+struct PrintRangeChoice;
+}
+
+namespace wzt::app {
 
 // Questions and file dialogs of the window, replaceable so that tests can answer them.
 class UserDialogs {
@@ -23,6 +28,8 @@ class UserDialogs {
   virtual std::optional<QString> SaveFileName(QWidget* parent);
   virtual void Show(QWidget* parent, MessageKind kind, const QString& text);
   virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
+  // The print dialog over the printer (app/Printer.hpp); false when cancelled.
+  virtual bool ChoosePrint(QWidget* parent, TAdvPrinter& printer, PrintRangeChoice& choice);
 
   // A failed operation of the document, told in an error box with the document's own message.
   void ReportFailure(QWidget* parent, const std::exception& failure);
