@@ -66,7 +66,8 @@ void GridUnit::Prepare(PrintContext& context, bool& repeat) {
 }
 
 void GridUnit::PaintRows(QPainter& painter, int firstRow, int endRow, int top) const {
-  const CellPaintState state{true, QColor()};
+  const CellPaintState state{true, QColor(), true};
+  const QPen line(kPrintLineColor, 1);
   std::vector<int> rowTops;
   int y = top;
   for (int row = firstRow; row < endRow; ++row) {
@@ -85,8 +86,8 @@ void GridUnit::PaintRows(QPainter& painter, int firstRow, int endRow, int top) c
                         rowTops[static_cast<std::size_t>(lastRow - firstRow)] - rowTops[static_cast<std::size_t>(row - firstRow)] -
                             TStringGridEx::kGridLineWidth);
       PaintCell(painter, cell, block, state);
-      painter.setPen(QPen(kPrintLineColor, 1));
-      painter.setBrush(Qt::NoBrush);
+      if (painter.pen() != line) painter.setPen(line);
+      if (painter.brush().style() != Qt::NoBrush) painter.setBrush(Qt::NoBrush);
       painter.drawRect(block.adjusted(-1, -1, 0, 0));
     }
 }

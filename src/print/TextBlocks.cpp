@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace wzt::print {
@@ -25,7 +26,9 @@ bool Padded(const BlockCell& cell) { return cell.framed || cell.style == TextSty
 
 }  // namespace
 
-QFont StyleFont(TextStyle style) {
+namespace {
+
+QFont MakeStyleFont(TextStyle style) {
   switch (style) {
     case TextStyle::Title:
       return PrintFont(kBodyFamily, 20, true);
@@ -45,6 +48,27 @@ QFont StyleFont(TextStyle style) {
       break;
   }
   return PrintFont(kBodyFamily, kBodyPixelSize);
+}
+
+// A picture records every change of font or pen it is told of, changed or not: only real
+// changes are made, which keeps pages small and quick to finish.
+void UseFont(QPainter& painter, const QFont& font) {
+  if (painter.font() != font) painter.setFont(font);
+}
+
+void UsePen(QPainter& painter, const QPen& pen) {
+  if (painter.pen() != pen) painter.setPen(pen);
+}
+
+}  // namespace
+
+QFont StyleFont(TextStyle style) {
+  static const std::array<QFont, 9> fonts = [] {
+    std::array<QFont, 9> made;
+    for (std::size_t i = 0; i < made.size(); ++i) made[i] = MakeStyleFont(static_cast<TextStyle>(i));
+    return made;
+  }();
+  return fonts[static_cast<std::size_t>(style)];
 }
 
 QStringList WrapLines(const QFont& font, const QString& text, int width) {
@@ -113,19 +137,19 @@ void TextRow::Paint(QPainter& painter, QPoint at, int width) const {
     const LaidOutCell& laid = laidOut_[i];
     const QRect box(at.x() + laid.left, at.y(), laid.width, cellHeight);
     if (cell.style == TextStyle::Rule) {
-      painter.setPen(QPen(kRuleColor, 1));
+      UsePen(painter, QPen(kRuleColor, 1));
       painter.drawLine(box.left(), box.center().y(), box.right(), box.center().y());
       continue;
     }
     if (cell.style == TextStyle::TableHeader) painter.fillRect(box, kShadeColor);
     if (cell.framed || cell.style == TextStyle::TableHeader) {
-      painter.setPen(QPen(kFrameColor, 1));
-      painter.setBrush(Qt::NoBrush);
+      UsePen(painter, QPen(kFrameColor, 1));
+      if (painter.brush().style() != Qt::NoBrush) painter.setBrush(Qt::NoBrush);
       painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
     const QFont font = StyleFont(cell.style);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
+    UseFont(painter, font);
+    UsePen(painter, QPen(Qt::black));
     const QFontMetricsF metrics(font);
     const int padding = Padded(cell) ? kCellPadding : 0;
     const int spacing = LineSpacing(font);
