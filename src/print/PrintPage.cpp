@@ -28,6 +28,10 @@ void TPage::Finalize() {
 
 void TPage::Play(QPainter& painter, const QRectF& target) const {
   painter.save();
+  // The picture records only what changed from a fresh painter's state; it starts from that here.
+  painter.setPen(QPen());
+  painter.setBrush(Qt::NoBrush);
+  painter.setFont(QFont());
   painter.translate(target.topLeft());
   // Playing a picture scales it from its own resolution to the device's already.
   const QPaintDevice* device = painter.device();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <functional>
 
@@ -134,6 +135,28 @@ TEST(PageFlow, APrintRangeIsClampedToThePagesAndPutInOrder) {
   }
   Flow unprepared{10};
   EXPECT_THROW(unprepared.manager.PageRange(0, -1), EPrintError);
+}
+
+TEST(Page, APageDrawsInItsOwnColoursWhateverThePainterHeld) {
+  TPage page(200, PageOrientation::Portrait, "", 100);
+  page.GetCanvas().setFont(QFont("Liberation Sans", 40));
+  page.GetCanvas().drawText(QPoint(10, 60), "Tekst");
+  page.Finalize();
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::red);  // as the preview leaves it after drawing the page's shadow
+  page.Play(painter, QRectF(0, 0, 200, 100));
+  painter.end();
+  int dark = 0, red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      dark += pixel.red() < 80 && pixel.green() < 80;
+      red += pixel.red() > 200 && pixel.green() < 80;
+    }
+  EXPECT_GT(dark, 50);
+  EXPECT_EQ(red, 0);
 }
 
 TEST(Page, AFinalisedPageRefusesItsCanvas) {
