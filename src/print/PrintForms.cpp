@@ -398,8 +398,16 @@ class FormFiller {
 
 std::unique_ptr<PrintUnit> GridUnitFor(const PrintItem& item, const PrintDocument& document, const FormFiller& filler) {
   const std::string id = filler.Id(item.Name);
-  auto load = [&document, id](TStringGridEx& grid) { grid.LoadFromXHtml(document.GetNode(id)); };
-  return std::make_unique<GridUnit>(id, load, PageOrientation::Landscape, item.Kind == PrintItemKind::BudgetSummary);
+  const bool costs = item.Kind == PrintItemKind::Budget;
+  auto load = [&document, id, costs](TStringGridEx& grid) {
+    grid.LoadFromXHtml(document.GetNode(id));
+    // The cost table's header of column numbers and its first column get room for the print font.
+    if (costs && grid.RowCount() > 1) {
+      grid.SetRowHeight(1, grid.RowHeight(1) + 7);
+      grid.SetColWidth(0, grid.ColWidth(0) + 10);
+    }
+  };
+  return std::make_unique<GridUnit>(id, load, PageOrientation::Landscape, !costs);
 }
 
 void AddForm(TPrintManager& manager, const PrintDocument& document, const PrintFormSpec& form, int task) {
