@@ -1,6 +1,7 @@
 #include "print/PrintOutput.hpp"
 
 #include "print/PrintFonts.hpp"
+#include "print/PrintJob.hpp"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -12,14 +13,6 @@
 #include <algorithm>
 
 namespace wzt::print {
-namespace {
-
-QPageLayout::Orientation ToQt(PageOrientation orientation) {
-  return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-}
-
-}  // namespace
-
 void PaintTestPrintWatermark(QPainter& painter, const QRect& area) {
   QFont font = PrintFont(kSansFamily, std::max(1, area.width() / 4));
   const QFontMetrics metrics(font);
@@ -41,31 +34,35 @@ void PaintTestPrintWatermark(QPainter& painter, const QRect& area) {
 void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, int first, int last) {
   manager.PreparePages();
   const auto [from, to] = manager.PageRange(first, last);
-  device.setPageSize(QPageSize(QPageSize::A4));
-  device.setPageOrientation(ToQt(manager.Pages(from).Orientation()));
   PrintProgress& progress = manager.Progress();
-  QPainter painter;
-  if (!painter.begin(&device)) throw EPrintError("Wybrana drukarka nie jest poprawna");
+  PrintJob job(device);
+  job.BeginDoc();
   progress.Start(to - from + 1, "Drukowanie...");
   try {
     for (int p = from; p <= to; ++p) {
       const TPage& page = manager.Pages(p);
-      if (p != from) {
-        device.setPageOrientation(ToQt(page.Orientation()));
-        device.newPage();
-      }
-      const QRect printable(0, 0, device.width(), device.height());
-      page.Play(painter, printable);
-      if (!final) PaintTestPrintWatermark(painter, printable);
+      job.SetOrientation(page.Orientation());
+      job.BeginPage();
+      const QRect printable = job.PrintableArea();
+      page.Play(job.Canvas(), printable);
+      if (!final) PaintTestPrintWatermark(job.Canvas(), printable);
+      job.EndPage();
       progress.Step();
       progress.LetEventsRun();
     }
   } catch (...) {
-    painter.end();
+    // What was sent is printed: the job is ended whatever failed.
+    if (job.Printing()) {
+      try {
+        job.EndPage();
+      } catch (const EPrintError&) {
+      }
+      job.EndDoc();
+    }
     progress.Finish();
     throw;
   }
-  painter.end();
+  job.EndDoc();
   progress.Finish();
 }
 
