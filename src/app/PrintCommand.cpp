@@ -145,8 +145,10 @@ std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::s
   print::MetricsSource metrics;
   if (useThePrinter) metrics = [this](print::PageOrientation orientation) { return printer_.Metrics(orientation); };
   auto manager = std::make_unique<print::TPrintManager>(metrics);
-  auto printed = std::make_shared<print::PrintDocument>(document.XmlDoc(), document.JobsCount(), FormatDate(Today()));
-  print::BuildPrintForms(*manager, *printed);
+  manager->SetCompatibleRendering(useThePrinter && printer_.CompatibleRendering());
+  // The forms read the document while the pages are prepared, here and now.
+  const print::PrintDocument printed(document.XmlDoc(), document.JobsCount(), FormatDate(Today()));
+  print::BuildPrintForms(*manager, printed);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);
   manager->PreparePages();

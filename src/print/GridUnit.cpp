@@ -4,6 +4,7 @@
 #include "print/GridPainter.hpp"
 #include "print/PrintFonts.hpp"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ void GridUnit::Prepare(PrintContext& context, bool& repeat) {
   } else if (nextRow_ > grid_->FixedRows() && nextRow_ < grid_->RowCount()) {
     context.StartNewPage(orientation_);
   }
+  asPicture_ = context.CompatibleRendering();
   chunkFirst_ = nextRow_;
   int rows = RowsThatFit(context.RemainingHeight() - kPageBottomRoom);
   const bool whole = chunkFirst_ + rows >= grid_->RowCount();
@@ -92,16 +94,35 @@ void GridUnit::PaintRows(QPainter& painter, int firstRow, int endRow, int top) c
     }
 }
 
-void GridUnit::Paint(QPainter& painter, QPoint at) const {
-  if (!grid_) return;
-  painter.save();
-  painter.translate(at + QPoint(1, 1));
-  painter.scale(Scale(), Scale());
+void GridUnit::PaintGrid(QPainter& painter) const {
   painter.setFont(PrintFont(kSansFamily, 12));
   PaintRows(painter, 0, grid_->FixedRows(), 0);
   PaintRows(painter, chunkFirst_, chunkEnd_, FixedRowsHeight(*grid_));
   painter.setPen(QPen(Qt::black, 1));
   painter.drawRect(QRect(-1, -1, DefinedColumnsWidth(*grid_), UnscaledHeight(chunkFirst_, chunkEnd_)));
+}
+
+void GridUnit::Paint(QPainter& painter, QPoint at) const {
+  if (!grid_) return;
+  painter.save();
+  painter.translate(at + QPoint(1, 1));
+  painter.scale(Scale(), Scale());
+  if (asPicture_) {
+    // Drawn at three times the resolution into an image that the page stretches back.
+    constexpr int kFactor = 3;
+    const QSize size(DefinedColumnsWidth(*grid_) + 2, UnscaledHeight(chunkFirst_, chunkEnd_) + 2);
+    QImage image(size * kFactor, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter imagePainter(&image);
+      imagePainter.scale(kFactor, kFactor);
+      imagePainter.translate(1, 1);
+      PaintGrid(imagePainter);
+    }
+    painter.drawImage(QRect(QPoint(-1, -1), size), image);
+  } else {
+    PaintGrid(painter);
+  }
   painter.restore();
 }
 

@@ -26,6 +26,7 @@ class GridUnit : public PrintUnit {
   int ScaledHeight(int firstRow, int endRow) const;
   int RowsThatFit(int height) const;
   void PaintRows(QPainter& painter, int firstRow, int endRow, int top) const;
+  void PaintGrid(QPainter& painter) const;
 
   std::function<void(TStringGridEx&)> load_;
   PageOrientation orientation_;
@@ -35,6 +36,7 @@ class GridUnit : public PrintUnit {
   int chunkFirst_ = 0;
   int chunkEnd_ = 0;
   int height_ = 0;
+  bool asPicture_ = false;
 };
 
 }  // namespace wzt::print

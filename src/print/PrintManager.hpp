@@ -65,6 +65,9 @@ class TPrintManager : private PrintContext {
   // the last page. EPrintError "Brak stron do wydruku." without pages.
   std::pair<int, int> PageRange(int first, int last) const;
 
+  void SetCompatibleRendering(bool compatible) { compatibleRendering_ = compatible; }
+  bool CompatibleRendering() const override { return compatibleRendering_; }
+
   PrintProgress& Progress() { return *progress_; }
   void SetProgress(PrintProgress* progress);
 
@@ -105,6 +108,7 @@ class TPrintManager : private PrintContext {
   std::unique_ptr<PrintUnit> footer_;
   std::string pageTitle_;
   bool prepared_ = false;
+  bool compatibleRendering_ = false;
   bool duplexLongEdge_ = false;
   int pageWidth_ = -1;
   int pageHeight_ = -1;

@@ -26,6 +26,9 @@ class PrintContext {
   virtual int PageNumber() const = 0;
   virtual int PageCount() const = 0;
   virtual const std::string& PageTitle() const = 0;
+  // Grids drawn as a picture at three times the resolution, for printers that draw them wrongly
+  // the fast way.
+  virtual bool CompatibleRendering() const = 0;
 };
 
 // A block of the printed application placed as a whole: filled right before it is measured and

@@ -33,9 +33,10 @@ class PrintFormsTest : public ::testing::Test {
     }
   }
   // The text of every page.
-  std::vector<QString> Print() {
+  std::vector<QString> Print(bool compatibleRendering = false) {
     PrintDocument printed(document.XmlDoc(), document.JobsCount(), "2025-06-15");
     manager = std::make_unique<TPrintManager>();
+    manager->SetCompatibleRendering(compatibleRendering);
     BuildPrintForms(*manager, printed);
     manager->PreparePages();
     std::vector<QString> pages;
@@ -127,6 +128,25 @@ TEST_F(PrintFormsTest, OnlyTickedSubTasksArePrinted) {
   const QString all = All(Print());
   EXPECT_FALSE(all.contains("Warsztaty dla rodziców"));
   EXPECT_TRUE(all.contains("Obozy rehabilitacyjne"));
+}
+
+TEST_F(PrintFormsTest, TheBudgetPrintsOnLandscapePagesAsTextOrInCompatibleModeAsAPicture) {
+  document.SyncAllControlsToXml();  // the budget's tables, as the form lays them out
+  const auto budgetPages = [](const TPrintManager& printed, const std::vector<QString>& pages) {
+    int landscape = 0, withCosts = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      if (printed.Pages(static_cast<int>(i)).Orientation() == PageOrientation::Landscape) {
+        ++landscape;
+        withCosts += pages[i].contains("Koszty osobowe merytoryczne");
+      }
+    return std::make_pair(landscape, withCosts);
+  };
+  const auto fast = Print(false);
+  const auto [landscape, withCosts] = budgetPages(*manager, fast);
+  EXPECT_GE(landscape, 1);
+  EXPECT_EQ(withCosts, 1);  // the category's row, once
+  const auto compatible = Print(true);
+  EXPECT_EQ(budgetPages(*manager, compatible), std::make_pair(landscape, 0));
 }
 
 TEST_F(PrintFormsTest, AMissingElementStopsThePrintNamingIt) {
