@@ -10,6 +10,7 @@
 #include "app/VerificationPage.hpp"
 #include "core/document/Document.hpp"
 #include "core/view/PreviewZoom.hpp"
+#include "support/FilledApplication.hpp"
 
 #include <QAction>
 #include <QFile>
@@ -142,6 +143,29 @@ class PrintingTest : public QObject {
     const QString checksum = QString::fromStdString(Window().Document()->GetCRC());
     QVERIFY2(text.contains("Suma kontrolna: " + checksum), qPrintable(text.left(300)));
     QVERIFY(text.contains("Fundacja Przykładowa"));
+  }
+
+  void aVerificationWithoutErrorsSavesAndPrints() {
+    const QString path = folder_.filePath("wypelniony.wzt");
+    {
+      wzt::testing::FilledApplication filled(1);
+      filled.document.SaveAs(path.toStdString());
+    }
+    Window().Files().OpenFile(path);
+    dialogs_->shown.clear();
+    dialogs_->asked.clear();
+    dialogs_->answers = {Answer::Yes};
+    dialogs_->printTo = folder_.filePath("po-weryfikacji.pdf");
+    Trigger("EditVerify");
+    Window().RunVerification();
+    QCOMPARE(Window().VerificationView().Status(), VerificationStatus::Passed);
+    QCOMPARE(dialogs_->asked,
+             QStringList{"Plik Wniosku został poprawnie zweryfikowany!\n\nCzy chcesz go teraz zapisać i wydrukować?"});
+    QCOMPARE(dialogs_->printDialogs.size(), std::size_t(1));
+    QVERIFY(QFile::exists(dialogs_->printTo));
+    const QString text = PdfText(dialogs_->printTo);
+    if (text.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
+    QVERIFY(text.contains("Suma kontrolna: " + QString::fromStdString(Window().Document()->SavedCRC())));
   }
 
   void aTestPrintAsksNothingAndOffersAPageRange() {
