@@ -8,6 +8,8 @@
 #include "app/Notifications.hpp"
 #include "app/PageLayout.hpp"
 #include "app/RecoveryCopy.hpp"
+#include "app/PrintCommand.hpp"
+#include "app/PrintPreviewPage.hpp"
 #include "app/StatusPanels.hpp"
 #include "app/TaskPages.hpp"
 #include "app/VerificationCommand.hpp"
@@ -110,9 +112,8 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
 
   printPreviewNotebook_ = new QStackedWidget(this);
   printPreviewNotebook_->addWidget(CreateEditPage());
-  auto* preview = new QLabel("Podgląd wydruku", printPreviewNotebook_);
-  preview->setObjectName("PrintPreview");
-  printPreviewNotebook_->addWidget(preview);
+  previewPage_ = new PrintPreviewPage(printPreviewNotebook_);
+  printPreviewNotebook_->addWidget(previewPage_);
   setCentralWidget(printPreviewNotebook_);
   balloon_ = new BalloonTip(this);
 
@@ -124,6 +125,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   budgetExport_ = std::make_unique<BudgetExportCommand>(BudgetExportCommand::Parts{
       *this, *dialogs_, *host_, [this] { return Document(); }, *Action("ExportBudzetToExcel")});
   KeepSession();
+  CreatePrinting();
 
   layoutStep_ = new QTimer(this);
   layoutStep_->setSingleShot(true);
@@ -146,6 +148,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
 
 TMain::~TMain() {
   qApp->removeEventFilter(this);
+  printing_.reset();
   verification_.reset();
   recovery_.reset();  // a window that ends cleanly leaves no recovery copy
   // The fields lose the focus on their way out: nothing is checked or reported any more.
@@ -216,10 +219,46 @@ void TMain::CreateVerification() {
     GoToControl(host_->WidgetOf(field.toStdString()), task);
   });
   auto reset = [this] { verificationPage_->SetStatus(VerificationStatus::NotVerified); };
-  files_->DocumentClosing = reset;
+  files_->DocumentClosing = [this, reset] {
+    reset();
+    if (printing_) printing_->ClosePreview();
+  };
   host_->TaskCountChanged = reset;
   reset();
   connect(Action("EditVerify"), &QAction::triggered, this, &TMain::EditVerifyExecute);
+}
+
+// The print actions, the preview page and the printer.
+void TMain::CreatePrinting() {
+  QList<QAction*> busyActions;
+  for (const char* name : {"OpenWniosek", "SaveWniosek", "SaveWnisekAs", "NewWniosek", "PrintWniosek", "EditCut",
+                           "EditCopy", "EditPaste", "ExitApplication", "EditClear", "EditSelectAll", "EditNieDotyczy",
+                           "EditVerify", "TestPrint", "PrintPreview"})
+    busyActions << Action(name);
+  printing_ = std::make_unique<PrintCommand>(PrintCommand::Parts{
+      *this, *dialogs_, *files_, *verificationPage_, *previewPage_,
+      {navigatorTree_, menuBar(), findChild<QToolBar*>("ActionToolBar"), mainNotebook_}, busyActions,
+      [this] {
+        EditVerifyExecute();
+        RunVerification();
+      },
+      [this] { return !EditingShown(); }, [this](bool shown) { ShowPreviewPage(shown); }});
+  connect(Action("PrintWniosek"), &QAction::triggered, this, [this] { printing_->Print(true); });
+  connect(Action("TestPrint"), &QAction::triggered, this, [this] { printing_->Print(false); });
+  connect(Action("PrintPreview"), &QAction::triggered, this, [this] { printing_->OpenPreview(); });
+  connect(previewPage_, &PrintPreviewPage::CloseWanted, this, [this] { printing_->ClosePreview(); });
+  verification_->PrintAfterSaving = [this] { printing_->Print(true); };
+}
+
+void TMain::ShowPreviewPage(bool shown) {
+  printPreviewNotebook_->setCurrentIndex(shown ? 1 : 0);
+  RefreshNow();
+}
+
+void TMain::RefreshPrintCommands(TDocument* document) {
+  const bool available = printing_->PrintingAvailable() && document != nullptr;
+  for (const char* name : {"PrintWniosek", "TestPrint", "PrintPreview"}) Action(name)->setEnabled(available);
+  if (!EditingShown()) previewPage_->UpdateActions();
 }
 
 void TMain::RunVerification() {
@@ -527,6 +566,7 @@ void TMain::ScheduleRefresh() {
 void TMain::RefreshNow() {
   // A running verification reads the fields as they stand; nothing is derived from them meanwhile.
   if (verification_ && verification_->Running()) return;
+  if (printing_ && printing_->Busy()) return;
   QString title = "DORVA - Generator Wniosków WZT";
   bool modified = false;
   TDocument* document = Document();
@@ -557,6 +597,7 @@ void TMain::RefreshNow() {
   Action("SaveWnisekAs")->setEnabled(document != nullptr);
   Action("EditVerify")->setEnabled(document != nullptr);
   Action("ExportBudzetToExcel")->setEnabled(document != nullptr);
+  if (printing_) RefreshPrintCommands(document);
   if (editPage && host_->Built()) {
     taskPages_->Refresh();
     // Fields whose height is still on its way get further passes until they arrive.

@@ -28,6 +28,8 @@ class NavigatorItemModel;
 class NotificationBar;
 class RecentFiles;
 class RecoverySession;
+class PrintCommand;
+class PrintPreviewPage;
 class StatusPanels;
 class TaskPages;
 class VerificationCommand;
@@ -56,6 +58,8 @@ class TMain : public QMainWindow {
   // Brings a field into view on its page (showing the task first) and gives it the focus.
   void GoToControl(QWidget* control, int task);
   VerificationPage& VerificationView() const { return *verificationPage_; }
+  PrintPreviewPage& Preview() const { return *previewPage_; }
+  PrintCommand& Printing() const { return *printing_; }
   StatusPanels& Panels() const { return *statusPanels_; }
   BudgetExportCommand& BudgetExport() const { return *budgetExport_; }
   RecentFiles& Recent() const { return *recent_; }
@@ -81,6 +85,9 @@ class TMain : public QMainWindow {
   void CreateVerification();
   // The recent files in the menu and on the welcome page, and the recovery copy (WindowSession.cpp).
   void KeepSession();
+  void CreatePrinting();
+  void ShowPreviewPage(bool shown);
+  void RefreshPrintCommands(TDocument* document);
   bool EditingShown() const;
   void ExpandNavigator();
   void ShowChosenNavigatorNode();
@@ -108,6 +115,8 @@ class TMain : public QMainWindow {
   VerificationPage* verificationPage_ = nullptr;
   std::unique_ptr<VerificationCommand> verification_;
   std::unique_ptr<BudgetExportCommand> budgetExport_;
+  PrintPreviewPage* previewPage_ = nullptr;
+  std::unique_ptr<PrintCommand> printing_;
   std::unique_ptr<QtFormHost> host_;
   std::unique_ptr<FileCommands> files_;
   std::unique_ptr<TaskPages> taskPages_;

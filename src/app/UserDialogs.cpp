@@ -1,6 +1,7 @@
 #include "app/UserDialogs.hpp"
 
 #include "app/DatePicker.hpp"
+#include "app/Printer.hpp"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -75,6 +76,10 @@ RecoveryChoice UserDialogs::AskAboutRecoveryCopy(QWidget* parent, const QString&
 
 void UserDialogs::ReportFailure(QWidget* parent, const std::exception& failure) {
   Show(parent, MessageKind::Error, FromCoreText(failure.what()));
+}
+
+bool UserDialogs::ChoosePrint(QWidget* parent, TAdvPrinter& printer, PrintRangeChoice& choice) {
+  return ExecPrintDialog(parent, printer, choice);
 }
 
 }  // namespace wzt::app

@@ -10,6 +10,11 @@
 class QWidget;
 
 namespace wzt::app {
+class TAdvPrinter;
+struct PrintRangeChoice;
+}
+
+namespace wzt::app {
 
 // Questions and file dialogs of the window, replaceable so that tests can answer them.
 // What to do with a recovery copy that a session left behind.
@@ -30,6 +35,8 @@ class UserDialogs {
   virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
   // "Przywróć", "Zachowaj na później" or "Usuń kopię"; Escape keeps the copy for later.
   virtual RecoveryChoice AskAboutRecoveryCopy(QWidget* parent, const QString& question);
+  // The print dialog over the printer (app/Printer.hpp); false when cancelled.
+  virtual bool ChoosePrint(QWidget* parent, TAdvPrinter& printer, PrintRangeChoice& choice);
 
   // A failed operation of the document, told in an error box with the document's own message.
   void ReportFailure(QWidget* parent, const std::exception& failure);

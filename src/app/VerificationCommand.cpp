@@ -5,6 +5,7 @@
 #include "app/QtFormHost.hpp"
 #include "app/UserDialogs.hpp"
 #include "app/VerificationPage.hpp"
+#include "app/WindowLock.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/document/Document.hpp"
 #include "core/validation/Dates.hpp"
@@ -56,25 +57,16 @@ class PageObserver : public VerificationObserver {
 // however the verification ends.
 class InputLock {
  public:
-  explicit InputLock(VerificationCommand::Parts& parts) : parts_(parts) {
-    for (QWidget* part : parts_.locked) part->setEnabled(false);
-    for (QAction* action : parts_.actions) {
-      wasEnabled_.push_back(action->isEnabled());
-      action->setEnabled(false);
-    }
-    parts_.page.SetRunning(true);
+  explicit InputLock(VerificationCommand::Parts& parts) : page_(parts.page), lock_(parts.locked, parts.actions) {
+    page_.SetRunning(true);
   }
-  ~InputLock() {
-    parts_.page.SetRunning(false);
-    for (int i = 0; i < parts_.actions.size(); ++i) parts_.actions[i]->setEnabled(wasEnabled_[static_cast<std::size_t>(i)]);
-    for (QWidget* part : parts_.locked) part->setEnabled(true);
-  }
+  ~InputLock() { page_.SetRunning(false); }
   InputLock(const InputLock&) = delete;
   InputLock& operator=(const InputLock&) = delete;
 
  private:
-  VerificationCommand::Parts& parts_;
-  std::vector<bool> wasEnabled_;
+  VerificationPage& page_;
+  WindowLock lock_;
 };
 
 }  // namespace
@@ -119,7 +111,8 @@ void VerificationCommand::Offer(VerificationStatus status) {
   if (status == VerificationStatus::Failed) parts_.page.ScrollToTop();
   if (status != VerificationStatus::Passed) return;
   // Printing follows saving once the application can be printed.
-  if (parts_.dialogs.AskYesNo(&parts_.window, QtText(kSaveAndPrintQuestion))) parts_.files.Save();
+  if (!parts_.dialogs.AskYesNo(&parts_.window, QtText(kSaveAndPrintQuestion))) return;
+  if (parts_.files.Save() && PrintAfterSaving) PrintAfterSaving();
 }
 
 }  // namespace wzt::app

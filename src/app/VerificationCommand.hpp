@@ -35,6 +35,9 @@ class VerificationCommand {
   void Run();
   bool Running() const;
 
+  // Runs after the save that a verification without errors offers: the final print.
+  std::function<void()> PrintAfterSaving;
+
  private:
   VerificationStatus Verify();
   void Offer(VerificationStatus status);

@@ -46,6 +46,15 @@ void LoadApplicationFile(const std::string& path, pugi::xml_document& doc);
 // go to err, and a file it cannot open is UnusableInput.
 std::unique_ptr<TDocument> OpenForReading(HeadlessForm& form, const std::string& path, std::ostream& err);
 
+// Refuses (Refused) a document whose stored checksum is missing or does not match its content,
+// unless accept: the tool does not give such a file a fresh, correct checksum.
+void RequireIntactChecksum(const TDocument& document, const std::string& path, bool accept);
+inline constexpr std::string_view kAcceptChecksum = "--przyjmij-sume";
+
+// Runs the full verification as the window's button does and lists its entries and result on
+// out; true when it found no error.
+bool VerifyAndList(TDocument& document, HeadlessForm& form, std::ostream& out);
+
 // The 0-based index of the task the user names by its number (from 1); any other text is
 // UnusableInput.
 int TaskIndexOf(const std::string& text, const TDocument& document);
@@ -65,5 +74,6 @@ std::vector<Command> ValueCommands();
 std::vector<Command> VerificationCommands();
 std::vector<Command> BudgetCommands();
 std::vector<Command> ScheduleCommands();
+std::vector<Command> PrintCommands();  // built with printing only
 
 }  // namespace wzt::cli

@@ -13,6 +13,9 @@ const std::vector<Command>& Commands() {
     std::vector<Command> all;
     for (auto group : {FileCommands, DocumentCommands, ValueCommands, VerificationCommands, BudgetCommands, ScheduleCommands})
       for (Command& command : group()) all.push_back(std::move(command));
+#ifdef WZT_PRINTING
+    for (Command& command : PrintCommands()) all.push_back(std::move(command));
+#endif
     return all;
   }();
   return commands;

@@ -24,8 +24,6 @@
 namespace wzt::cli {
 namespace {
 
-constexpr std::string_view kAcceptChecksum = "--przyjmij-sume";
-
 // Warnings and errors of the document (a wrong checksum on loading) go to the error stream;
 // the confirmations are replaced by the command's own lines.
 void PassOnMessages(const HeadlessForm& form, std::ostream& err) {
@@ -63,18 +61,6 @@ std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std
     PassOnMessages(form, err);
     throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s", {path, Indented(e.what())})};
   }
-}
-
-// A file whose checksum does not hold may have been changed outside the program; the tool does
-// not give it a fresh, correct checksum unless asked to.
-void RequireIntactChecksum(const TDocument& document, const std::string& path, bool accept) {
-  if (accept || document.StoredChecksumAtLoad() == document.ComputedChecksumAtLoad()) return;
-  std::string what = document.StoredChecksumAtLoad().empty()
-                         ? "nie ma zapisanej sumy kontrolnej"
-                         : "ma błędną sumę kontrolną: mógł zostać zmieniony poza programem";
-  throw Refused{FormatText("Plik „%s” %s.\nNic nie zostało zmienione. Aby mimo to zmienić wniosek i zapisać go z nową "
-                           "sumą kontrolną (przyjąć plik takim, jaki jest), powtórz polecenie z opcją %s.",
-                           {path, what, kAcceptChecksum})};
 }
 
 // The fields settle as the window's idle pass settles them, for every task as if each had been
@@ -352,6 +338,18 @@ int TaskIndexOf(const std::string& text, const TDocument& document) {
   if (used == 0 || used != text.size() || number < 1 || number > document.JobsCount())
     throw UnusableInput{FormatText("„%s” nie jest numerem zadania tego wniosku (od 1 do %d).", {text, document.JobsCount()})};
   return number - 1;
+}
+
+// A file whose checksum does not hold may have been changed outside the program; the tool does
+// not give it a fresh, correct checksum unless asked to.
+void RequireIntactChecksum(const TDocument& document, const std::string& path, bool accept) {
+  if (accept || document.StoredChecksumAtLoad() == document.ComputedChecksumAtLoad()) return;
+  std::string what = document.StoredChecksumAtLoad().empty()
+                         ? "nie ma zapisanej sumy kontrolnej"
+                         : "ma błędną sumę kontrolną: mógł zostać zmieniony poza programem";
+  throw Refused{FormatText("Plik „%s” %s.\nNic nie zostało zmienione. Aby mimo to zmienić wniosek i zapisać go z nową "
+                           "sumą kontrolną (przyjąć plik takim, jaki jest), powtórz polecenie z opcją %s.",
+                           {path, what, kAcceptChecksum})};
 }
 
 std::unique_ptr<TDocument> OpenForReading(HeadlessForm& form, const std::string& path, std::ostream& err) {

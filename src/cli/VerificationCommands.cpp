@@ -26,14 +26,7 @@ void PrintEntry(const VerificationEntry& entry, std::ostream& out) {
 int VerifyFile(const std::string& path, std::ostream& out, std::ostream& err) {
   HeadlessForm form;
   std::unique_ptr<TDocument> document = OpenForReading(form, path, err);
-  // The fields stand as the window's idle pass leaves them before anyone verifies.
-  ConditionalFields().Apply(form, document->CurrentJob() + 1);
-  VerificationObserver quiet;
-  Verification verification(*document, form, Configuration(), Today(), quiet);
-  const VerificationStatus status = verification.Run();
-  for (const VerificationEntry& entry : verification.Entries()) PrintEntry(entry, out);
-  out << VerificationStatusText(static_cast<int>(status)) << '\n';
-  return status == VerificationStatus::Passed ? kExitOk : kExitCheckFailed;
+  return VerifyAndList(*document, form, out) ? kExitOk : kExitCheckFailed;
 }
 
 int RunVerify(const Args& files, std::ostream& out, std::ostream& err) {
@@ -52,6 +45,17 @@ int RunVerify(const Args& files, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+bool VerifyAndList(TDocument& document, HeadlessForm& form, std::ostream& out) {
+  // The fields stand as the window's idle pass leaves them before anyone verifies.
+  ConditionalFields().Apply(form, document.CurrentJob() + 1);
+  VerificationObserver quiet;
+  Verification verification(document, form, Configuration(), Today(), quiet);
+  const VerificationStatus status = verification.Run();
+  for (const VerificationEntry& entry : verification.Entries()) PrintEntry(entry, out);
+  out << VerificationStatusText(static_cast<int>(status)) << '\n';
+  return status == VerificationStatus::Passed;
+}
 
 std::vector<Command> VerificationCommands() {
   return {

@@ -34,8 +34,21 @@ void FillBlock(QPainter& painter, const TCell& cell, const QRect& block, const Q
   painter.fillRect(block, gradient);
 }
 
-void DrawText(QPainter& painter, const TCell& cell, const QRect& area) {
-  painter.setPen(Qt::black);
+// One line placed by the cell's alignment, measured once: what a page records is the line itself.
+void DrawAlignedLine(QPainter& painter, const QString& line, int width, const QRect& area, CellAlignment alignment) {
+  const QFontMetrics metrics = painter.fontMetrics();
+  const Qt::Alignment flags = CellTextAlignment(alignment);
+  int x = area.left();
+  if (flags & Qt::AlignRight) x = area.right() + 1 - width;
+  if (flags & Qt::AlignHCenter) x = area.left() + (area.width() - width) / 2;
+  int y = area.top() + (area.height() - metrics.height()) / 2;
+  if (flags & Qt::AlignTop) y = area.top();
+  if (flags & Qt::AlignBottom) y = area.bottom() + 1 - metrics.height();
+  painter.drawText(QPoint(x, y + metrics.ascent()), line);
+}
+
+void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook) {
+  if (painter.pen() != QPen(Qt::black)) painter.setPen(Qt::black);
   if (cell.Multiline()) {
     QTextLayout layout;
     layout.setFont(painter.font());
@@ -47,13 +60,20 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area) {
     painter.restore();
     return;
   }
-  const QString line =
-      painter.fontMetrics().elidedText(SingleLineText(cell.GetCellText()), Qt::ElideRight, area.width());
+  QString line = SingleLineText(cell.GetCellText());
+  if (line.isEmpty()) return;
+  // Most texts fit: measuring once is cheaper than eliding.
+  int width = painter.fontMetrics().horizontalAdvance(line);
+  if (width > area.width()) {
+    line = painter.fontMetrics().elidedText(line, Qt::ElideRight, area.width());
+    width = painter.fontMetrics().horizontalAdvance(line);
+  }
   // In a row lower than a line and its margins, the margins give way before the text is cut.
-  const QRect room = painter.fontMetrics().height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
+  const QRect room =
+      painter.fontMetrics().height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
+  if (printLook) return DrawAlignedLine(painter, line, width, room, cell.Alignment());
   painter.drawText(room, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
-
 
 }  // namespace
 
@@ -76,17 +96,21 @@ Qt::Alignment CellTextAlignment(CellAlignment alignment) {
 
 void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
   const TStringGridEx& grid = cell.Grid();
-  if (cell.Fixed()) FrameHeader(painter, block);
   QColor brush = ToQColor(cell.Kind() == CellKind::Empty ? grid.FixedColor() : cell.Color());
   if (!state.gridEnabled) brush = state.disabledColor;
+  if (state.printLook) {
+    if (brush != Qt::white) painter.fillRect(block, brush);
+    return;
+  }
+  if (cell.Fixed()) FrameHeader(painter, block);
   FillBlock(painter, cell, block, brush);
 }
 
 void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
   PaintCellBackground(painter, cell, block, state);
   const QRect text = CellTextRect(block);
-  if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text);
-  if (cell.ReadOnly() && cell.GetSelected()) MarkCurrentCell(painter, block);
+  if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text, state.printLook);
+  if (!state.printLook && cell.ReadOnly() && cell.GetSelected()) MarkCurrentCell(painter, block);
 }
 
 void MarkCurrentCell(QPainter& painter, const QRect& block) {

@@ -15,6 +15,9 @@ QColor ToQColor(RgbColor color);
 struct CellPaintState {
   bool gridEnabled = true;
   QColor disabledColor;  // the brush of every cell of a disabled grid
+  // On paper: header cells filled flat like the others (the page draws the frames), white cells
+  // not filled at all, no mark of the current cell.
+  bool printLook = false;
 };
 
 // Paints one cell's block into its rectangle with the painter's font: a header cell framed in

@@ -1,9 +1,11 @@
 #pragma once
+#include "app/Printer.hpp"
 #include "app/UserDialogs.hpp"
 
 #include <QStringList>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace wzt::app {
 
@@ -42,6 +44,23 @@ class ScriptedDialogs : public UserDialogs {
     RecoveryChoice choice = recoveryChoices.empty() ? RecoveryChoice::KeepForLater : recoveryChoices.front();
     if (!recoveryChoices.empty()) recoveryChoices.pop_front();
     return choice;
+  }
+  // The print dialog: what it offered each time; with printTo set it is accepted, the print going
+  // to that PDF file with the range chosen here, otherwise it is cancelled.
+  std::vector<PrintRangeChoice> printDialogs;
+  QString printTo;
+  PrintRangeChoice::Range chosenRange = PrintRangeChoice::Range::AllPages;
+  int chosenFrom = 0;
+  int chosenTo = 0;
+  bool ChoosePrint(QWidget*, TAdvPrinter& printer, PrintRangeChoice& choice) override {
+    printDialogs.push_back(choice);
+    if (printTo.isEmpty()) return false;
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(printTo);
+    choice.range = chosenRange;
+    choice.fromPage = chosenFrom;
+    choice.toPage = chosenTo;
+    return true;
   }
   std::optional<QDate> picked;
   QDate preset;

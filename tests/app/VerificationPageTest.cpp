@@ -99,7 +99,7 @@ class VerificationPageTest : public QObject {
     QVERIFY(Window().menuBar()->isEnabled());
     QVERIFY(Page().VerifyButton().isEnabled());
     QVERIFY(Window().Action("NewWniosek")->isEnabled());
-    QVERIFY(!Window().Action("PrintWniosek")->isEnabled());
+    QVERIFY(Window().Action("PrintWniosek")->isEnabled());  // to a printer or a PDF file
 
     QVERIFY(RowOf("Pełna nazwa Wnioskodawcy", -1, EntryKind::Information) >= 0);
     QVERIFY(RowOf("A1_Miejscowosc", -1, EntryKind::Error) >= 0);

@@ -7,6 +7,7 @@
 #include "core/form/ListTables.hpp"
 #include "core/form/PeriodFields.hpp"
 #include "core/verification/VerificationItems.hpp"
+#include "print/PrintFormDescription.hpp"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,22 @@ TEST(Catalogue, EveryNameTheVerificationReadsIsInTheDescription) {
     if (item.Caption.empty() && !item.SameCaption) {
       const ControlSpec* entry = FindControlSpec(item.Field);
       EXPECT_TRUE(entry && !entry->VerificationCaption.empty()) << item.Field << " has no caption to report under";
+    }
+  }
+}
+
+// The print forms read the elements of the controls they name; a control the window alone has
+// lends them only its caption.
+TEST(Catalogue, EveryControlThePrintFormsNameIsInTheDescriptionAndTheTemplate) {
+  const auto known = KnownNames();
+  const auto ids = TemplateIds(false);
+  const std::vector<std::string> printed = print::PrintedControlNames();
+  EXPECT_GT(printed.size(), 150u);
+  for (const std::string& name : printed) {
+    const ControlSpec* entry = FindControlSpec(name);
+    ASSERT_TRUE(entry) << name << " is printed but the form has no such control";
+    if (!entry->WindowOnly) {
+      EXPECT_TRUE(ids.count(name)) << name << " is printed but has no element in the template";
     }
   }
 }

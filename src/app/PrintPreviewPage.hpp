@@ -1,0 +1,81 @@
+#pragma once
+#include "core/view/PreviewZoom.hpp"
+#include "print/PrintManager.hpp"
+
+#include <QAbstractScrollArea>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+
+namespace wzt::app {
+
+// The scrolling view of one prepared page, at the zoom its page chooses, in a frame with a
+// shadow on the workspace colour.
+class PrintPreviewView : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit PrintPreviewView(QWidget* parent);
+  void SetPage(const print::TPage* page);
+  void SetZoomIndex(int index);
+  PreviewGeometry Geometry() const;
+  int Zoom() const { return ZoomOfIndex(zoomIndex_, Geometry()); }
+
+ signals:
+  void ZoomStepWanted(bool in);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void UpdateScrollRanges(const PagePlacement& placement);
+  const print::TPage* page_ = nullptr;
+  int zoomIndex_ = kHundredPercentIndex;
+};
+
+// The "PrintPreview" page of the window: the prepared pages of the application, one at a time,
+// with page navigation, the zoom list and its steps, and the command that closes it.
+class PrintPreviewPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PrintPreviewPage(QWidget* parent = nullptr);
+  ~PrintPreviewPage() override;
+
+  // Shows new pages: the first page at 100 %, scrolled to the top left.
+  void Open(std::unique_ptr<print::TPrintManager> manager);
+  void Close();
+  print::TPrintManager* Manager() const { return manager_.get(); }
+  QAction* Action(const QString& name) const;
+
+  void ShowPage(int page);
+  int CurrentPage() const { return currentPage_; }
+  int ZoomIndex() const;
+  void SetZoomIndex(int index);
+  void ZoomIn();
+  void ZoomOut();
+  QString InfoText() const;
+  PrintPreviewView& View() const { return *view_; }
+  // The commands as the page stands: steps within the zoom list, pages within the document.
+  void UpdateActions();
+
+ signals:
+  void CloseWanted();
+
+ private:
+  void CreateActions();
+  QAction* AddAction(const char* name, const char* caption, const char* icon);
+
+  std::unique_ptr<print::TPrintManager> manager_;
+  std::map<QString, QAction*> actions_;
+  QLabel* info_ = nullptr;
+  QComboBox* zoom_ = nullptr;
+  PrintPreviewView* view_ = nullptr;
+  int currentPage_ = 0;
+};
+
+}  // namespace wzt::app

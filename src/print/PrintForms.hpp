@@ -1,0 +1,39 @@
+#pragma once
+#include "print/PrintManager.hpp"
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace wzt::print {
+
+// The application as the print forms read it: the values of its elements by id, decoded as the
+// file stores them. The forms never ask a window, so the tool prints exactly as the window does.
+class PrintDocument {
+ public:
+  // date: the day printed in the header and footer, as the program writes dates.
+  PrintDocument(const pugi::xml_document& doc, int taskCount, std::string date);
+
+  bool NodeExists(std::string_view id) const;
+  // EPrintError "Printing >> Node "<id>" not found!" when there is none.
+  pugi::xml_node GetNode(std::string_view id) const;
+  std::string GetText(std::string_view id) const;
+  int TaskCount() const { return taskCount_; }
+  const std::string& Date() const { return date_; }
+
+  // The number of periods the task (0-based) is planned for: the period whose selector text its
+  // choice equals, the last that matches; 1 when none does.
+  int PeriodsOfTask(int task) const;
+
+ private:
+  std::unordered_map<std::string, pugi::xml_node> index_;
+  int taskCount_;
+  std::string date_;
+};
+
+// Creates the units of every print form in reading order and gives them, with the header and
+// the footer, to the manager.
+void BuildPrintForms(TPrintManager& manager, const PrintDocument& document);
+
+}  // namespace wzt::print

@@ -1,0 +1,82 @@
+#include "print/PrintOutput.hpp"
+
+#include "print/PrintFonts.hpp"
+#include "print/PrintJob.hpp"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <algorithm>
+
+namespace wzt::print {
+void PaintTestPrintWatermark(QPainter& painter, const QRect& area) {
+  QFont font = PrintFont(kSansFamily, std::max(1, area.width() / 4));
+  const QFontMetrics metrics(font);
+  const QString first = QStringLiteral("WYDRUK");
+  const QString second = QStringLiteral("PRÓBNY");
+  const int textWidth = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+  const int textHeight = 2 * metrics.height();
+  const int left = area.left() + (area.width() - textWidth) / 2;
+  QPainterPath path;
+  path.addText(left, area.top() + (area.height() - textHeight) / 2 + metrics.ascent(), font, first);
+  path.addText(left, area.top() + area.height() / 2 + metrics.ascent(), font, second);
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 5, Qt::SolidLine));
+  painter.drawPath(path);
+  painter.restore();
+}
+
+void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, int first, int last) {
+  manager.PreparePages();
+  const auto [from, to] = manager.PageRange(first, last);
+  PrintProgress& progress = manager.Progress();
+  PrintJob job(device);
+  job.BeginDoc();
+  progress.Start(to - from + 1, "Drukowanie...");
+  try {
+    for (int p = from; p <= to; ++p) {
+      const TPage& page = manager.Pages(p);
+      job.SetOrientation(page.Orientation());
+      job.BeginPage();
+      const QRect printable = job.PrintableArea();
+      page.Play(job.Canvas(), printable);
+      if (!final) PaintTestPrintWatermark(job.Canvas(), printable);
+      job.EndPage();
+      progress.Step();
+      progress.LetEventsRun();
+    }
+  } catch (...) {
+    // What was sent is printed: the job is ended whatever failed.
+    if (job.Printing()) {
+      try {
+        job.EndPage();
+      } catch (const EPrintError&) {
+      }
+      job.EndDoc();
+    }
+    progress.Finish();
+    throw;
+  }
+  job.EndDoc();
+  progress.Finish();
+}
+
+void WritePdf(TPrintManager& manager, const QString& path, bool final, int first, int last) {
+  manager.PreparePages();
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw EPrintError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, file.errorString()).toStdString());
+  QPdfWriter writer(&file);
+  writer.setResolution(1200);
+  writer.setCreator(QStringLiteral("Generator Wniosków WZT"));
+  writer.setTitle(QStringLiteral("Wniosek WZT"));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  PrintPages(manager, writer, final, first, last);
+}
+
+}  // namespace wzt::print

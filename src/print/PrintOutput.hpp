@@ -1,0 +1,23 @@
+#pragma once
+#include "print/PrintManager.hpp"
+
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace wzt::print {
+
+// Sends the pages first..last (0-based, clamped; last < 0: to the end) of the prepared pages to
+// a paged device, a PDF writer or a printer set to A4: each page turned to its own orientation
+// and stretched over the device's printable area. A test print (not final) carries the hollow
+// "WYDRUK PRÓBNY" watermark over every page.
+void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, int first, int last);
+
+// The same into a PDF file (EPrintError when the file cannot be written).
+void WritePdf(TPrintManager& manager, const QString& path, bool final, int first = 0, int last = -1);
+
+// The watermark of a test print over the rectangle.
+void PaintTestPrintWatermark(QPainter& painter, const QRect& area);
+
+}  // namespace wzt::print

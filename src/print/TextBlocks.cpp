@@ -1,0 +1,168 @@
+#include "print/TextBlocks.hpp"
+
+#include "print/PrintFonts.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace wzt::print {
+namespace {
+
+constexpr int kCellPadding = 3;  // between a frame and its text
+constexpr int kRowGap = 2;       // below every row
+constexpr int kRuleHeight = 7;
+
+const QColor kFrameColor(0x40, 0x40, 0x40);
+const QColor kRuleColor(0xAA, 0xAA, 0xAA);
+const QColor kShadeColor(0xE8, 0xE8, 0xE8);
+
+int LineSpacing(const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing())); }
+
+bool Padded(const BlockCell& cell) { return cell.framed || cell.style == TextStyle::TableHeader; }
+
+}  // namespace
+
+namespace {
+
+QFont MakeStyleFont(TextStyle style) {
+  switch (style) {
+    case TextStyle::Title:
+      return PrintFont(kBodyFamily, 20, true);
+    case TextStyle::Heading:
+      return PrintFont(kBodyFamily, kBodyPixelSize, true);
+    case TextStyle::Caption:
+      return PrintFont(kBodyFamily, 13);
+    case TextStyle::Note:
+      return PrintFont(kBodyFamily, 11, false, true);
+    case TextStyle::TableHeader:
+      return PrintFont(kSansFamily, 11, true);
+    case TextStyle::TableCell:
+      return PrintFont(kSansFamily, 12);
+    case TextStyle::Body:
+    case TextStyle::Value:
+    case TextStyle::Rule:
+      break;
+  }
+  return PrintFont(kBodyFamily, kBodyPixelSize);
+}
+
+// A picture records every change of font or pen it is told of, changed or not: only real
+// changes are made, which keeps pages small and quick to finish.
+void UseFont(QPainter& painter, const QFont& font) {
+  if (painter.font() != font) painter.setFont(font);
+}
+
+void UsePen(QPainter& painter, const QPen& pen) {
+  if (painter.pen() != pen) painter.setPen(pen);
+}
+
+}  // namespace
+
+QFont StyleFont(TextStyle style) {
+  static const std::array<QFont, 9> fonts = [] {
+    std::array<QFont, 9> made;
+    for (std::size_t i = 0; i < made.size(); ++i) made[i] = MakeStyleFont(static_cast<TextStyle>(i));
+    return made;
+  }();
+  return fonts[static_cast<std::size_t>(style)];
+}
+
+QStringList WrapLines(const QFont& font, const QString& text, int width) {
+  QStringList lines;
+  const QString normalised = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+  for (const QString& paragraph : normalised.split('\n')) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    bool any = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(width, 1));
+      lines.push_back(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+      any = true;
+    }
+    layout.endLayout();
+    if (!any) lines.push_back(QString());
+  }
+  return lines;
+}
+
+void TextRow::LayOut(int width) const {
+  if (laidOutWidth_ == width) return;
+  laidOutWidth_ = width;
+  laidOut_.clear();
+  double fixedShares = 0;
+  int sharedCells = 0;
+  for (const BlockCell& cell : cells_) {
+    fixedShares += cell.share;
+    if (cell.share <= 0) ++sharedCells;
+  }
+  const double restShare = sharedCells > 0 ? std::max(0.0, 1.0 - fixedShares) / sharedCells : 0;
+  int left = 0;
+  height_ = 0;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    const BlockCell& cell = cells_[i];
+    const double share = cell.share > 0 ? cell.share : restShare;
+    const int cellWidth = i + 1 == cells_.size() ? width - left : static_cast<int>(std::lround(width * share));
+    LaidOutCell laid{left, cellWidth, {}};
+    int cellHeight = kRuleHeight;
+    if (cell.style != TextStyle::Rule) {
+      const int padding = Padded(cell) ? kCellPadding : 0;
+      const QFont font = StyleFont(cell.style);
+      laid.lines = WrapLines(font, cell.text, cellWidth - 2 * padding);
+      cellHeight = static_cast<int>(laid.lines.size()) * LineSpacing(font) + 2 * padding;
+    }
+    height_ = std::max(height_, cellHeight);
+    laidOut_.push_back(std::move(laid));
+    left += cellWidth;
+  }
+  height_ += kRowGap;
+}
+
+int TextRow::Height(int width) const {
+  LayOut(width);
+  return height_;
+}
+
+void TextRow::Paint(QPainter& painter, QPoint at, int width) const {
+  LayOut(width);
+  const int cellHeight = height_ - kRowGap;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    const BlockCell& cell = cells_[i];
+    const LaidOutCell& laid = laidOut_[i];
+    const QRect box(at.x() + laid.left, at.y(), laid.width, cellHeight);
+    if (cell.style == TextStyle::Rule) {
+      UsePen(painter, QPen(kRuleColor, 1));
+      painter.drawLine(box.left(), box.center().y(), box.right(), box.center().y());
+      continue;
+    }
+    if (cell.style == TextStyle::TableHeader) painter.fillRect(box, kShadeColor);
+    if (cell.framed || cell.style == TextStyle::TableHeader) {
+      UsePen(painter, QPen(kFrameColor, 1));
+      if (painter.brush().style() != Qt::NoBrush) painter.setBrush(Qt::NoBrush);
+      painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+    const QFont font = StyleFont(cell.style);
+    UseFont(painter, font);
+    UsePen(painter, QPen(Qt::black));
+    const QFontMetricsF metrics(font);
+    const int padding = Padded(cell) ? kCellPadding : 0;
+    const int spacing = LineSpacing(font);
+    double y = box.top() + padding + metrics.ascent();
+    for (const QString& line : laid.lines) {
+      double x = box.left() + padding;
+      const double free = box.width() - 2 * padding - metrics.horizontalAdvance(line);
+      if (cell.alignment & Qt::AlignHCenter) x += free / 2;
+      if (cell.alignment & Qt::AlignRight) x += free;
+      painter.drawText(QPointF(x, y), line);
+      y += spacing;
+    }
+  }
+}
+
+}  // namespace wzt::print

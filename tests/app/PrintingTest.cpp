@@ -1,0 +1,271 @@
+// Printing from the window as a person does it: the questions before a final print in each state
+// of the verification, the print dialog's range, the PDF it writes, and the preview page with its
+// page navigation, zoom steps and closing.
+#include "app/FileCommands.hpp"
+#include "app/MainWindow.hpp"
+#include "app/PrintCommand.hpp"
+#include "app/PrintPreviewPage.hpp"
+#include "app/QtFormHost.hpp"
+#include "app/ScriptedDialogs.hpp"
+#include "app/VerificationPage.hpp"
+#include "core/document/Document.hpp"
+#include "core/view/PreviewZoom.hpp"
+#include "support/FilledApplication.hpp"
+
+#include <QAction>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace wzt;
+using namespace wzt::app;
+
+namespace {
+
+const QString kNotVerified =
+    "Plik Wniosku nie został jeszcze zweryfikowany!\n\nAby możliwy był wydruk Wniosku, musi on najpierw przejść "
+    "bezbłędnie procedurę Weryfikacji.\n\nCzy chcesz teraz przejść do Weryfikacji?";
+const QString kBeingVerified = "Plik Wniosku jest właśnie weryfikowany!\nProszę poczekać z wydrukiem do końca Weryfikacji!";
+const QString kVerifiedWithErrors =
+    "Plik Wniosku nie został jeszcze poprawnie zweryfikowany!\n\nAby możliwy był wydruk Wniosku, musi on najpierw "
+    "przejść bezbłędnie procedurę Weryfikacji!\n\nCzy chcesz teraz przejść do Weryfikacji?";
+const QString kUnsaved =
+    "Plik Wniosku nie został jeszcze zapisany od czasu ostatniej modyfikacji!\n\nZapisana, elekronicza wersja "
+    "Wniosku musi mieć takią samą sumę kontrolną jak wydruk. Dlatego zalecane jest zapisanie pliku Wniosku przed "
+    "wydrukiem.\n\nCzy chcesz teraz zapisać plik Wniosku?";
+
+// The text of a PDF as poppler reads it; empty when poppler is not installed.
+QString PdfText(const QString& path) {
+  QProcess process;
+  process.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+  if (!process.waitForFinished(20000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+int PdfPages(const QString& path) {
+  QProcess process;
+  process.start("pdfinfo", {path});
+  if (!process.waitForFinished(20000)) return -1;
+  const QString info = QString::fromUtf8(process.readAllStandardOutput());
+  const qsizetype at = info.indexOf("Pages:");
+  return at < 0 ? -1 : info.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
+}
+
+}  // namespace
+
+class PrintingTest : public QObject {
+  Q_OBJECT
+
+  ScriptedDialogs* dialogs_ = nullptr;
+  std::unique_ptr<TMain> window_;
+  QTemporaryDir folder_;
+
+  TMain& Window() { return *window_; }
+  PrintPreviewPage& Preview() { return Window().Preview(); }
+  void Trigger(const char* action) {
+    QVERIFY2(Window().Action(action)->isEnabled(), action);
+    Window().Action(action)->trigger();
+  }
+  void Type(const char* field, const QString& text) {
+    QWidget* widget = Window().Host().WidgetOf(field);
+    widget->setFocus();
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  bool PreviewShown() { return Window().centralWidget()->findChild<QStackedWidget*>() ? Preview().isVisible() : false; }
+
+ private slots:
+  void init() {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    window_ = std::make_unique<TMain>(std::move(dialogs));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    Window().Action("NewWniosek")->trigger();
+    Window().RefreshNow();
+  }
+  void cleanup() { window_.reset(); }
+
+  void withoutADocumentNothingPrints() {
+    Window().Files().New();  // a document first, then none
+    window_ = std::make_unique<TMain>(std::make_unique<ScriptedDialogs>());
+    window_->RefreshNow();
+    for (const char* action : {"PrintWniosek", "TestPrint", "PrintPreview"}) QVERIFY(!Window().Action(action)->isEnabled());
+  }
+
+  void aFinalPrintAsksAccordingToTheVerification() {
+    // Not verified: the question leads to the verification on Yes.
+    dialogs_->answers = {Answer::No};
+    Trigger("PrintWniosek");
+    QCOMPARE(dialogs_->asked, QStringList{kNotVerified});
+    QVERIFY(dialogs_->printDialogs.empty());
+    dialogs_->answers = {Answer::Yes};
+    Trigger("PrintWniosek");
+    QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(wzt::Page::Verification));
+    QCOMPARE(Window().VerificationView().Status(), VerificationStatus::Failed);
+
+    // Verified with errors: another question, nothing printed on No.
+    dialogs_->asked.clear();
+    dialogs_->answers = {Answer::No};
+    Trigger("PrintWniosek");
+    QCOMPARE(dialogs_->asked, QStringList{kVerifiedWithErrors});
+    QVERIFY(dialogs_->printDialogs.empty());
+
+    // Being verified: an error for any print, no question.
+    dialogs_->asked.clear();
+    Window().VerificationView().SetStatus(VerificationStatus::Running);
+    for (const char* action : {"PrintWniosek", "TestPrint"}) Window().Action(action)->trigger();
+    QCOMPARE(dialogs_->shown, (QStringList{kBeingVerified, kBeingVerified}));
+    QVERIFY(dialogs_->asked.isEmpty());
+    QVERIFY(dialogs_->printDialogs.empty());
+  }
+
+  void aVerifiedChangedApplicationOffersToSaveAndPrintsEitherWay() {
+    Type("A1_PelnaNazwa", "Fundacja Przykładowa");
+    Window().VerificationView().SetStatus(VerificationStatus::Passed);
+    dialogs_->answers = {Answer::No};
+    dialogs_->printTo = folder_.filePath("wydruk.pdf");
+    Trigger("PrintWniosek");
+    QCOMPARE(dialogs_->asked, QStringList{kUnsaved});
+    QCOMPARE(dialogs_->printDialogs.size(), std::size_t(1));
+    // A final print is always the whole application.
+    QVERIFY(!dialogs_->printDialogs[0].rangeAllowed);
+    QVERIFY(!dialogs_->printDialogs[0].currentPageAllowed);
+    QVERIFY(QFile::exists(dialogs_->printTo));
+    // The window takes input again.
+    QVERIFY(Window().Action("NewWniosek")->isEnabled());
+    QVERIFY(Window().MainNotebook().isEnabled());
+    const QString text = PdfText(dialogs_->printTo);
+    if (text.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
+    const QString checksum = QString::fromStdString(Window().Document()->GetCRC());
+    QVERIFY2(text.contains("Suma kontrolna: " + checksum), qPrintable(text.left(300)));
+    QVERIFY(text.contains("Fundacja Przykładowa"));
+  }
+
+  void aVerificationWithoutErrorsSavesAndPrints() {
+    const QString path = folder_.filePath("wypelniony.wzt");
+    {
+      wzt::testing::FilledApplication filled(1);
+      filled.document.SaveAs(path.toStdString());
+    }
+    Window().Files().OpenFile(path);
+    dialogs_->shown.clear();
+    dialogs_->asked.clear();
+    dialogs_->answers = {Answer::Yes};
+    dialogs_->printTo = folder_.filePath("po-weryfikacji.pdf");
+    Trigger("EditVerify");
+    Window().RunVerification();
+    QCOMPARE(Window().VerificationView().Status(), VerificationStatus::Passed);
+    QCOMPARE(dialogs_->asked,
+             QStringList{"Plik Wniosku został poprawnie zweryfikowany!\n\nCzy chcesz go teraz zapisać i wydrukować?"});
+    QCOMPARE(dialogs_->printDialogs.size(), std::size_t(1));
+    QVERIFY(QFile::exists(dialogs_->printTo));
+    const QString text = PdfText(dialogs_->printTo);
+    if (text.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
+    QVERIFY(text.contains("Suma kontrolna: " + QString::fromStdString(Window().Document()->SavedCRC())));
+  }
+
+  void aTestPrintAsksNothingAndOffersAPageRange() {
+    dialogs_->printTo = folder_.filePath("proba.pdf");
+    dialogs_->chosenRange = PrintRangeChoice::Range::PageRange;
+    dialogs_->chosenFrom = 2;
+    dialogs_->chosenTo = 3;
+    Trigger("TestPrint");
+    QVERIFY(dialogs_->asked.isEmpty());
+    QCOMPARE(dialogs_->printDialogs.size(), std::size_t(1));
+    const PrintRangeChoice& offered = dialogs_->printDialogs[0];
+    QVERIFY(offered.rangeAllowed && !offered.currentPageAllowed);
+    QCOMPARE(offered.maxPage, 9999);
+    QCOMPARE(offered.toPage, 9999);
+    const int pages = PdfPages(dialogs_->printTo);
+    if (pages < 0) QSKIP("poppler-utils (pdfinfo) is not installed");
+    QCOMPARE(pages, 2);
+    QVERIFY(PdfText(dialogs_->printTo).contains("Suma kontrolna: PRÓBA"));
+  }
+
+  void thePreviewOpensOnTheFirstPageAtAHundredPerCent() {
+    Trigger("PrintPreview");
+    QVERIFY(Preview().isVisible());
+    QVERIFY(Preview().Manager());
+    const int count = Preview().Manager()->PageCount();
+    QVERIFY(count > 5);
+    QCOMPARE(Preview().ZoomIndex(), kHundredPercentIndex);
+    QCOMPARE(Preview().InfoText(), QString("Strona 1 z %1").arg(count));
+    QVERIFY(!Preview().Action("PreviewPrevPage")->isEnabled());
+    QVERIFY(Preview().Action("PreviewNextPage")->isEnabled());
+    QVERIFY(Preview().Action("PreviewZoom100")->isChecked());
+    // The entry form's commands wait while the preview is shown.
+    QVERIFY(!Window().Action("OpenWniosek")->isEnabled());
+
+    Preview().Action("PreviewNextPage")->trigger();
+    QCOMPARE(Preview().InfoText(), QString("Strona 2 z %1").arg(count));
+    Preview().Action("PreviewLastPage")->trigger();
+    QCOMPARE(Preview().CurrentPage(), count - 1);
+    QVERIFY(!Preview().Action("PreviewNextPage")->isEnabled());
+    QVERIFY(!Preview().Action("PreviewLastPage")->isEnabled());
+
+    // Opened again: the first page at 100 % once more.
+    Preview().SetZoomIndex(kLastStepIndex);
+    Trigger("PrintPreview");
+    QCOMPARE(Preview().CurrentPage(), 0);
+    QCOMPARE(Preview().ZoomIndex(), kHundredPercentIndex);
+
+    Preview().Action("ClosePrintPreview")->trigger();
+    QVERIFY(!Preview().isVisible());
+    QVERIFY(!Preview().Manager());
+    QVERIFY(Window().Action("OpenWniosek")->isEnabled());
+  }
+
+  void zoomStepsStopAtTheEndsAndAFitModeSnapsFirst() {
+    Trigger("PrintPreview");
+    Preview().SetZoomIndex(kLastStepIndex);
+    QVERIFY(!Preview().Action("PreviewZoomPlus")->isEnabled());
+    Preview().ZoomIn();
+    QCOMPARE(Preview().ZoomIndex(), kLastStepIndex);
+    Preview().SetZoomIndex(kFirstStepIndex);
+    QVERIFY(!Preview().Action("PreviewZoomMinus")->isEnabled());
+    Preview().ZoomOut();
+    QCOMPARE(Preview().ZoomIndex(), kFirstStepIndex);
+
+    Preview().Action("PreviewZoomPage")->trigger();
+    QCOMPARE(Preview().ZoomIndex(), kWholePageIndex);
+    QVERIFY(Preview().Action("PreviewZoomPage")->isChecked());
+    const int wholePage = Preview().View().Zoom();
+    QVERIFY(wholePage > 2500 && wholePage < 10000);
+    Preview().Action("PreviewZoomPlus")->trigger();
+    QCOMPARE(Preview().ZoomIndex(), NearestStepIndex(wholePage) + 1);
+
+    // Ctrl with the wheel turned away zooms in, towards the user out; without Ctrl it scrolls.
+    const int before = Preview().ZoomIndex();
+    QWidget* view = Preview().View().viewport();
+    const QPointF at(20, 20);
+    QWheelEvent away(at, view->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &away);
+    QCOMPARE(Preview().ZoomIndex(), before + 1);
+    QWheelEvent towards(at, view->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &towards);
+    QCOMPARE(Preview().ZoomIndex(), before);
+  }
+
+  void aTestPrintFromThePreviewPrintsThePageShown() {
+    Trigger("PrintPreview");
+    Preview().Action("PreviewNextPage")->trigger();
+    Preview().Action("PreviewNextPage")->trigger();
+    dialogs_->printTo = folder_.filePath("strona.pdf");
+    dialogs_->chosenRange = PrintRangeChoice::Range::CurrentPage;
+    Trigger("TestPrint");
+    const PrintRangeChoice& offered = dialogs_->printDialogs.at(0);
+    QVERIFY(offered.currentPageAllowed);
+    QCOMPARE(offered.maxPage, Preview().Manager()->PageCount());
+    const int pages = PdfPages(dialogs_->printTo);
+    if (pages < 0) QSKIP("poppler-utils (pdfinfo) is not installed");
+    QCOMPARE(pages, 1);
+    QVERIFY(PdfText(dialogs_->printTo).contains(QString("Strona 3 z %1").arg(Preview().Manager()->PageCount())));
+  }
+};
+
+QTEST_MAIN(PrintingTest)
+#include "PrintingTest.moc"
