@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -37,6 +38,7 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent), measure_(
   editor_ = new CellEditor(*this);
   grid_.SetEditor(editor_);
   grid_.OnInvalidate = [this] { Invalidated(); };
+  grid_.OnInvalidateCells = [this](const std::vector<GridPosition>& cells) { CellsInvalidated(cells); };
   setFocusPolicy(Qt::StrongFocus);
   setStatusTip("Tab - następna komórka tabeli, Ctrl+Tab - następne pole wniosku.");
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -45,6 +47,7 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent), measure_(
 
 GridWidget::~GridWidget() {
   grid_.OnInvalidate = nullptr;
+  grid_.OnInvalidateCells = nullptr;
   grid_.OnCellChange = nullptr;
   grid_.SetEditor(nullptr);
   delete editor_;
@@ -162,6 +165,14 @@ void GridWidget::Invalidated() {
   if (height() != ListHeight()) updateGeometry();
 }
 
+// Only texts or looks changed: their blocks are repainted, nothing moves.
+void GridWidget::CellsInvalidated(const std::vector<GridPosition>& cells) {
+  QRegion changed;
+  for (const GridPosition& at : cells)
+    if (at.Col < grid_.ColCount() && at.Row < grid_.RowCount()) changed += CellRect(grid_.GetCell(at.Col, at.Row));
+  viewport()->update(changed);
+}
+
 void GridWidget::UpdateScrollBars() {
   const QSize view = viewport()->size();
   SetScrollRange(*horizontalScrollBar(), ColumnLeft(grid_, grid_.ColCount()), view.width(), FixedColumnsWidth(grid_),
@@ -188,7 +199,8 @@ bool GridWidget::event(QEvent* event) {
 
 void GridWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.fillRect(event->rect(), print::ToQColor(grid_.Color()));
+  const QRegion& dirty = event->region();
+  for (const QRect& part : dirty) painter.fillRect(part, print::ToQColor(grid_.Color()));
   if (grid_.UpdateCount() > 0) return;
   painter.setFont(font());
   const print::CellPaintState state{isEnabled(), palette().color(QPalette::Button)};
@@ -196,9 +208,11 @@ void GridWidget::paintEvent(QPaintEvent* event) {
   const Band fixedCols{0, grid_.FixedCols(), false};
   const Band scrollingRows{grid_.FixedRows(), grid_.RowCount(), true};
   const Band fixedRows{0, grid_.FixedRows(), false};
-  // The fixed cells last: they stay over whatever scrolls beneath them.
-  for (const Band& rows : {scrollingRows, fixedRows})
-    for (const Band& cols : {scrollingCols, fixedCols}) PaintRegion(painter, event->rect(), cols, rows, state);
+  // An edit repaints a few scattered cells (the item, its sums, the shares): each part alone.
+  for (const QRect& part : dirty)
+    // The fixed cells last: they stay over whatever scrolls beneath them.
+    for (const Band& rows : {scrollingRows, fixedRows})
+      for (const Band& cols : {scrollingCols, fixedCols}) PaintRegion(painter, part, cols, rows, state);
 }
 
 void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, Band rows, const print::CellPaintState& state) {

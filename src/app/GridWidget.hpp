@@ -81,6 +81,7 @@ class GridWidget : public QAbstractScrollArea {
     bool scrolls;
   };
   void Invalidated();
+  void CellsInvalidated(const std::vector<GridPosition>& cells);
   void FillWidth();
   void UpdateScrollBars();
   QPoint ScrollOffset(bool colScrolls, bool rowScrolls) const;

@@ -1,5 +1,6 @@
 // The budget page with 300 items: one committed edit (its recompute, the summary and B9 written,
-// and the repaint it asks for) against its floor, one full repaint of the visible cost table.
+// and the repaint it asks for, of the cells it changed) against its floor, one full repaint of the
+// visible cost table.
 #include "AgainstFloor.hpp"
 #include "LargeApplication.hpp"
 
@@ -56,7 +57,8 @@ void BudgetEditAgainstRepaint(benchmark::State& state) {
                                     amount.ValidateEdit(wzt::FormatCash(100 + ++edits % 1000), {2025, 6, 15});
                                     recomputeSeconds +=
                                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                                    view->repaint();
+                                    // The repaint the edit asked for: the cells it changed.
+                                    QApplication::processEvents();
                                   });
   state.counters["rows"] = costs.RowCount();
   // What the edit adds to the repaint it needs anyway, as a share of one repaint.

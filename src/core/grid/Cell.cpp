@@ -29,7 +29,11 @@ template <typename Field>
 void TCell::ChangeSetting(Field CellSettings::*field, Field value) {
   if (settings_.*field == value) return;
   settings_.*field = value;
-  grid_->Changed();
+  // A setting changes only how the cell looks where it stands.
+  if (IsPlaced())
+    grid_->CellChanged(col_, row_);
+  else
+    grid_->Changed();
 }
 
 void TCell::SetReadOnly(bool readOnly) { ChangeSetting(&CellSettings::ReadOnly, readOnly); }

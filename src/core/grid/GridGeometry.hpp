@@ -24,13 +24,6 @@ void StretchToWidth(TStringGridEx& grid, int width);
 int ColumnAtX(const TStringGridEx& grid, int x, int first);
 int RowAtY(const TStringGridEx& grid, int y, int first);
 
-// A position in the grid.
-struct GridPosition {
-  int Col = -1;
-  int Row = -1;
-  friend bool operator==(const GridPosition&, const GridPosition&) = default;
-};
-
 // Where Tab (Shift+Tab when backwards) moves the selection: to the next (previous) position that
 // lies outside the present block; past the last column on to the first non-fixed column of the
 // next row, past the last row back to the first non-fixed row, and backwards alike.

@@ -4,6 +4,13 @@
 
 namespace wzt {
 
+// A position in the grid.
+struct GridPosition {
+  int Col = -1;
+  int Row = -1;
+  friend bool operator==(const GridPosition&, const GridPosition&) = default;
+};
+
 // A colour as plain red, green and blue bytes.
 struct RgbColor {
   std::uint8_t Red = 0;

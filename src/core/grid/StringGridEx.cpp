@@ -145,7 +145,7 @@ void TStringGridEx::SetCells(int col, int row, std::string_view text) {
   std::string& stored = At(col, row).Text;
   if (stored == text) return;
   stored = text;
-  Changed();
+  CellChanged(col, row);
 }
 
 const TCell& TStringGridEx::TemplateFor(int col, int row) const {
@@ -290,12 +290,34 @@ void TStringGridEx::BeginUpdate() { ++updateCount_; }
 
 void TStringGridEx::EndUpdate() {
   if (updateCount_ > 0) --updateCount_;
-  if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
+  if (updateCount_ > 0) return;
+  // An update that changed nothing still repaints the whole grid, as it always has.
+  if (changedCells_.empty()) wholeChanged_ = true;
+  RequestRepaint();
 }
 
 void TStringGridEx::Changed() {
   ++changeCount_;
-  if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
+  wholeChanged_ = true;
+  RequestRepaint();
+}
+
+void TStringGridEx::CellChanged(int col, int row) {
+  ++changeCount_;
+  if (!wholeChanged_) changedCells_.push_back({col, row});
+  RequestRepaint();
+}
+
+void TStringGridEx::RequestRepaint() {
+  if (updateCount_ > 0) return;
+  const bool whole = wholeChanged_ || !OnInvalidateCells;
+  std::vector<GridPosition> cells = std::exchange(changedCells_, {});
+  wholeChanged_ = false;
+  if (whole) {
+    if (OnInvalidate) OnInvalidate();
+  } else if (!cells.empty()) {
+    OnInvalidateCells(cells);
+  }
 }
 
 void TStringGridEx::CellValueChanged() {

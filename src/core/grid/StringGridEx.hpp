@@ -115,6 +115,9 @@ class TStringGridEx {
   CellChangeHandler OnCellChange;
   // Asks the window to repaint; not called while updates run (EndUpdate calls it once).
   std::function<void()> OnInvalidate;
+  // Asks the window to repaint only these cells, when nothing but their texts or looks changed
+  // since the last request (an edit and its sums); without it OnInvalidate is asked instead.
+  std::function<void(const std::vector<GridPosition>&)> OnInvalidateCells;
   // Grows with every change of texts, cells or sizes.
   std::uint64_t ChangeCount() const { return changeCount_; }
 
@@ -202,9 +205,12 @@ class TStringGridEx {
   TCell& ReadCell(pugi::xml_node element, int row, int col);
   void WriteCell(pugi::xml_node tr, const TCell& cell) const;
 
-  // Notifications from cells.
+  // Notifications from cells: anything (sizes, rows, spans) or only what one cell shows.
   void Changed();
+  void CellChanged(int col, int row);
   void CellValueChanged();
+  // Asks the window to repaint what changed, once no update runs.
+  void RequestRepaint();
 
   Content content_;
   int defaultColWidth_ = 64;
@@ -218,6 +224,9 @@ class TStringGridEx {
   std::vector<std::unique_ptr<TCell>> columnCells_;
   int updateCount_ = 0;
   std::uint64_t changeCount_ = 0;
+  // What changed since the window was last asked to repaint: everything, or only these cells.
+  bool wholeChanged_ = false;
+  std::vector<GridPosition> changedCells_;
   int currentCol_;
   int currentRow_;
   int lastSelectedCol_ = -1;

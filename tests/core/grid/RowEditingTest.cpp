@@ -161,6 +161,28 @@ TEST_F(RowEditingTest, UpdatesHoldBackNotificationsAndRepaintOnceAtTheEnd) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(RowEditingTest, ChangedTextsRepaintTheirCellsAndChangedRowsTheWholeGrid) {
+  int wholeRepaints = 0;
+  std::vector<GridPosition> cells;
+  grid.OnInvalidate = [&] { ++wholeRepaints; };
+  grid.OnInvalidateCells = [&](const std::vector<GridPosition>& changed) {
+    cells.insert(cells.end(), changed.begin(), changed.end());
+  };
+  grid.BeginUpdate();
+  grid.GetCell(1, 1).SetCellText("x");
+  grid.GetCell(1, 2).SetColor({255, 0, 0});
+  grid.EndUpdate();
+  EXPECT_EQ(wholeRepaints, 0);
+  EXPECT_EQ(cells, (std::vector<GridPosition>{{1, 1}, {1, 2}}));
+  cells.clear();
+  grid.BeginUpdate();
+  grid.GetCell(1, 1).SetCellText("y");
+  grid.InsertRow(2);
+  grid.EndUpdate();
+  EXPECT_EQ(wholeRepaints, 1) << "rows moved: the whole grid";
+  EXPECT_TRUE(cells.empty());
+}
+
 TEST_F(RowEditingTest, RowsGrowToTheirTextsAndNeverShrink) {
   FixedPitchTextMeasure measure(10, 12);
   grid.SetTextMeasure(measure);
