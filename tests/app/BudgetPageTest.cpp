@@ -10,6 +10,7 @@
 #include "app/ProgressDialog.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/WindowTest.hpp"
 #include "cli/Commands.hpp"
 #include "core/budget/BudgetGrid.hpp"
 #include "core/document/Document.hpp"
@@ -76,14 +77,9 @@ std::map<std::string, WorkbookCell> ReadWorkbook(const QString& path) {
 
 }  // namespace
 
-class BudgetPageTest : public QObject {
+class BudgetPageTest : public WindowTest {
   Q_OBJECT
 
-  ScriptedDialogs* dialogs_ = nullptr;
-  std::unique_ptr<TMain> window_;
-  QTemporaryDir folder_;
-
-  TMain& Window() { return *window_; }
   GridWidget& Grid(const char* baseName) {
     auto* grid = qobject_cast<GridWidget*>(Window().Host().WidgetOf(baseName));
     if (!grid) qFatal("no grid %s", baseName);
@@ -157,12 +153,7 @@ class BudgetPageTest : public QObject {
 
  private slots:
   void init() {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<TMain>(std::move(dialogs));
-    window_->resize(1280, 900);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    OpenWindow({1280, 900});
     Window().Action("NewWniosek")->trigger();
   }
   void cleanup() { window_.reset(); }

@@ -6,6 +6,7 @@
 #include "app/Notifications.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/WindowTest.hpp"
 #include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Document.hpp"
@@ -39,15 +40,9 @@ using namespace wzt;
 using namespace wzt::app;
 
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
   Q_OBJECT
 
-  ScriptedDialogs* dialogs_ = nullptr;
-  std::unique_ptr<TMain> window_;
-  QTemporaryDir folder_;
-
-  TMain& Window() { return *window_; }
-  QString File(const char* name) { return folder_.filePath(name); }
   template <typename Widget>
   Widget* Field(const char* baseName) {
     auto* widget = qobject_cast<Widget*>(Window().Host().WidgetOf(baseName));
@@ -72,14 +67,7 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
-  void init() {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<TMain>(std::move(dialogs));
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-  }
+  void init() { OpenWindow({}, Shown::Active); }
   void cleanup() { window_.reset(); }
 
   void startsWithoutADocument() {

@@ -7,6 +7,7 @@
 #include "app/PrintPreviewPage.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/WindowTest.hpp"
 #include "app/VerificationPage.hpp"
 #include "core/document/Document.hpp"
 #include "core/view/PreviewZoom.hpp"
@@ -57,14 +58,9 @@ int PdfPages(const QString& path) {
 
 }  // namespace
 
-class PrintingTest : public QObject {
+class PrintingTest : public WindowTest {
   Q_OBJECT
 
-  ScriptedDialogs* dialogs_ = nullptr;
-  std::unique_ptr<TMain> window_;
-  QTemporaryDir folder_;
-
-  TMain& Window() { return *window_; }
   PrintPreviewPage& Preview() { return Window().Preview(); }
   void Trigger(const char* action) {
     QVERIFY2(Window().Action(action)->isEnabled(), action);
@@ -79,11 +75,7 @@ class PrintingTest : public QObject {
 
  private slots:
   void init() {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<TMain>(std::move(dialogs));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    OpenWindow();
     Window().Action("NewWniosek")->trigger();
     Window().RefreshNow();
   }

@@ -8,6 +8,7 @@
 #include "app/QtFormHost.hpp"
 #include "app/ScheduleGrid.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/WindowTest.hpp"
 #include "cli/Commands.hpp"
 #include "core/Resources.hpp"
 #include "core/document/Configuration.hpp"
@@ -24,14 +25,9 @@
 using namespace wzt;
 using namespace wzt::app;
 
-class SchedulePagesTest : public QObject {
+class SchedulePagesTest : public WindowTest {
   Q_OBJECT
 
-  ScriptedDialogs* dialogs_ = nullptr;
-  std::unique_ptr<TMain> window_;
-  QTemporaryDir folder_;
-
-  TMain& Window() { return *window_; }
   template <typename Widget>
   Widget& Schedule(const char* name) {
     auto* grid = qobject_cast<Widget*>(Window().Host().WidgetOf(name));
@@ -85,18 +81,13 @@ class SchedulePagesTest : public QObject {
     Press(Qt::Key_Return);
   }
   static int Column(int month) { return ProjectScheduleMonths::ColumnOfMonth(month); }
-  void OpenWindow() {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<TMain>(std::move(dialogs));
-    window_->resize(1280, 900);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  void OpenNewApplication() {
+    OpenWindow({1280, 900});
     Window().Action("NewWniosek")->trigger();
   }
 
  private slots:
-  void init() { OpenWindow(); }
+  void init() { OpenNewApplication(); }
   void cleanup() {
     window_.reset();
     UseConfiguration(GetResource("CONFIG"));
@@ -199,7 +190,7 @@ class SchedulePagesTest : public QObject {
     QVERIFY(at != std::string::npos);
     configuration.replace(at + shipped.size() - 11, 3, "Tak");
     UseConfiguration(configuration);
-    OpenWindow();
+    OpenNewApplication();
     ShowAttachment("Zadanie 1: Harmonogram realizacji zadania");
     QTRY_VERIFY(OfTask().isVisible());
     TStringGridEx& grid = OfTask().Grid();

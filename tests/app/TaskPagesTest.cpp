@@ -4,6 +4,7 @@
 #include "app/NavigatorItemModel.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/WindowTest.hpp"
 #include "app/TaskPages.hpp"
 #include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
@@ -34,15 +35,9 @@ using namespace wzt::app;
 
 // Part B through the window's widgets: the task list, the type and period choices, the sheets
 // of B3 and B9 with their sums, and the same file from the window and from the tool.
-class TaskPagesTest : public QObject {
+class TaskPagesTest : public WindowTest {
   Q_OBJECT
 
-  ScriptedDialogs* dialogs_ = nullptr;
-  std::unique_ptr<TMain> window_;
-  QTemporaryDir folder_;
-
-  TMain& Window() { return *window_; }
-  QString File(const char* name) { return folder_.filePath(name); }
   template <typename Widget = QWidget>
   Widget* Find(const QString& name) {
     auto* widget = Window().findChild<Widget*>(name);
@@ -110,14 +105,7 @@ class TaskPagesTest : public QObject {
   }
 
  private slots:
-  void init() {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<TMain>(std::move(dialogs));
-    window_->resize(1100, 800);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+  void init() { OpenWindow({1100, 800}); }
   void cleanup() { window_.reset(); }
 
   // Rows 1 and 2 of section 11 are the schedule and the budget, always enclosed: ticked, with a

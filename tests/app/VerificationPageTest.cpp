@@ -6,6 +6,7 @@
 #include "app/NavigatorItemModel.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/WindowTest.hpp"
 #include "app/StatusPanels.hpp"
 #include "app/VerificationPage.hpp"
 #include "cli/Command.hpp"
@@ -29,14 +30,9 @@
 using namespace wzt;
 using namespace wzt::app;
 
-class VerificationPageTest : public QObject {
+class VerificationPageTest : public WindowTest {
   Q_OBJECT
 
-  ScriptedDialogs* dialogs_ = nullptr;
-  std::unique_ptr<TMain> window_;
-  QTemporaryDir folder_;
-
-  TMain& Window() { return *window_; }
   VerificationPage& Page() { return Window().VerificationView(); }
   QString Label(const char* name) { return Page().findChild<QLabel*>(name)->text(); }
   QPushButton& OnlyErrors() { return *Page().findChild<QPushButton*>("WerShowOnlyErrors"); }
@@ -79,13 +75,7 @@ class VerificationPageTest : public QObject {
   }
 
  private slots:
-  void init() {
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<TMain>(std::move(dialogs));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+  void init() { OpenWindow(); }
   void cleanup() { window_.reset(); }
 
   void anErrorOfTheSecondTaskLeadsToItsFieldFromTheFirst() {
