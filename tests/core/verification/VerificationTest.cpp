@@ -10,6 +10,7 @@
 #include "core/form/FieldTexts.hpp"
 #include "core/headless/HeadlessForm.hpp"
 #include "core/validation/Messages.hpp"
+#include "support/FilledApplication.hpp"
 
 #include <gtest/gtest.h>
 
@@ -264,22 +265,6 @@ TEST_F(VerificationTest, EveryTaskIsVerifiedInTurnAndTheLastStaysSelected) {
   EXPECT_EQ(status, VerificationStatus::Failed);
 }
 
-// A value that passes every check of a field.
-std::string ValidText(const std::vector<Check>& checks) {
-  for (Check check : checks) {
-    switch (check) {
-      case Check::D: return "2024-01-31";
-      case Check::M: return "100,00 zł";
-      case Check::R: return "123456785";
-      case Check::N: return "1234563218";
-      case Check::DV: return "22Q1234A8";
-      case Check::P: return "+48 22 123 45 67";
-      default: break;
-    }
-  }
-  return "Wartość";
-}
-
 TEST_F(VerificationTest, AFullyAndCorrectlyFilledApplicationPasses) {
   C("B1_IleLat").SetItems({"1 rok"});
   C("B1_IleLat").SetItemIndex(0);
@@ -292,7 +277,7 @@ TEST_F(VerificationTest, AFullyAndCorrectlyFilledApplicationPasses) {
   }
   for (const VerificationItem& item : items) {
     if (item.Kind == ItemKind::Field || item.Kind == ItemKind::BeneficiaryPayments) {
-      if (item.Field != "B1_IleLat" && item.Field != "B1_NazwaZadania") C(item.Field).SetText(ValidText(item.Checks));
+      if (item.Field != "B1_IleLat" && item.Field != "B1_NazwaZadania") C(item.Field).SetText(testing::ValidValue(item, 0));
     } else if (item.Kind == ItemKind::Options) {
       auto buttons = C(item.Field).RadioButtons();
       if (std::none_of(buttons.begin(), buttons.end(), [](FormControl* b) { return b->Checked(); }))
