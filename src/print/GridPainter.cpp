@@ -1,12 +1,14 @@
 #include "print/GridPainter.hpp"
 
 #include "print/QtTextMeasure.hpp"
+#include "print/ShapedText.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/grid/StringGridEx.hpp"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
 
 namespace wzt::print {
 namespace {
@@ -34,8 +36,9 @@ void FillBlock(QPainter& painter, const TCell& cell, const QRect& block, const Q
   painter.fillRect(block, gradient);
 }
 
-// One line placed by the cell's alignment, measured once: what a page records is the line itself.
-void DrawAlignedLine(QPainter& painter, const QString& line, int width, const QRect& area, CellAlignment alignment) {
+// One line placed by the cell's alignment, shaped once for measuring and drawing: what a page
+// records is the line itself.
+void DrawAlignedLine(QPainter& painter, const ShapedLine& line, int width, const QRect& area, CellAlignment alignment) {
   const QFontMetrics metrics = painter.fontMetrics();
   const Qt::Alignment flags = CellTextAlignment(alignment);
   int x = area.left();
@@ -44,7 +47,26 @@ void DrawAlignedLine(QPainter& painter, const QString& line, int width, const QR
   int y = area.top() + (area.height() - metrics.height()) / 2;
   if (flags & Qt::AlignTop) y = area.top();
   if (flags & Qt::AlignBottom) y = area.bottom() + 1 - metrics.height();
-  painter.drawText(QPoint(x, y + metrics.ascent()), line);
+  line.Draw(painter, QPointF(x, y + metrics.ascent()));
+}
+
+int RoundedAdvance(const ShapedLine& line) { return static_cast<int>(std::lround(line.Advance())); }
+
+// A line on paper: shaped texts are shared while pages are prepared, as are the cut ones.
+void DrawPrintedLine(QPainter& painter, const QString& text, const QRect& area, const QRect& room,
+                     CellAlignment alignment) {
+  std::shared_ptr<const ShapedLine> line = ShapeLine(painter.font(), text);
+  int width = RoundedAdvance(*line);
+  if (width > area.width()) {
+    line = ShapeLine(painter.font(), ElidedLine(painter.font(), text, area.width()));
+    width = RoundedAdvance(*line);
+  }
+  DrawAlignedLine(painter, *line, width, room, alignment);
+}
+
+// In a row lower than a line and its margins, the margins give way before the text is cut.
+QRect TextRoom(const QFontMetrics& metrics, const QRect& area) {
+  return metrics.height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
 }
 
 void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook) {
@@ -52,6 +74,8 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
   if (cell.Multiline()) {
     QTextLayout layout;
     layout.setFont(painter.font());
+    // Kept after the layout, so that drawing does not shape the text again.
+    layout.setCacheEnabled(true);
     LayOutWrapped(layout, cell.GetCellText(), area.width(), painter.fontMetrics().height(),
                   HorizontalAlignment(cell.Alignment()));
     painter.save();
@@ -62,16 +86,11 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
   }
   QString line = SingleLineText(cell.GetCellText());
   if (line.isEmpty()) return;
+  const QRect room = TextRoom(painter.fontMetrics(), area);
+  if (printLook) return DrawPrintedLine(painter, line, area, room, cell.Alignment());
   // Most texts fit: measuring once is cheaper than eliding.
-  int width = painter.fontMetrics().horizontalAdvance(line);
-  if (width > area.width()) {
+  if (painter.fontMetrics().horizontalAdvance(line) > area.width())
     line = painter.fontMetrics().elidedText(line, Qt::ElideRight, area.width());
-    width = painter.fontMetrics().horizontalAdvance(line);
-  }
-  // In a row lower than a line and its margins, the margins give way before the text is cut.
-  const QRect room =
-      painter.fontMetrics().height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
-  if (printLook) return DrawAlignedLine(painter, line, width, room, cell.Alignment());
   painter.drawText(room, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
 
