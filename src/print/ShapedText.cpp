@@ -59,6 +59,15 @@ class ShapedTextScope::Store {
     return cut;
   }
 
+  QStringList Wrapped(const QFont& font, const QString& text, int width, const std::function<QStringList()>& wrap) {
+    auto& wrapped = ForFont(font).wrapped;
+    const std::pair<QString, int> key{text, width};
+    if (auto found = wrapped.constFind(key); found != wrapped.constEnd()) return *found;
+    QStringList lines = wrap();
+    Remember(wrapped, key, lines);
+    return lines;
+  }
+
   static Store*& Current() {
     thread_local Store* current = nullptr;
     return current;
@@ -72,6 +81,7 @@ class ShapedTextScope::Store {
     QFont font;
     QHash<QString, std::shared_ptr<const ShapedLine>> lines;
     QHash<std::pair<QString, int>, QString> elided;
+    QHash<std::pair<QString, int>, QStringList> wrapped;
   };
 
   template <typename Map, typename Key, typename Value>
@@ -83,7 +93,7 @@ class ShapedTextScope::Store {
   OfFont& ForFont(const QFont& font) {
     for (OfFont& known : fonts_)
       if (known.font == font) return known;
-    fonts_.push_back(OfFont{font, {}, {}});
+    fonts_.push_back(OfFont{font, {}, {}, {}});
     return fonts_.back();
   }
 
@@ -104,6 +114,11 @@ std::shared_ptr<const ShapedLine> ShapeLine(const QFont& font, const QString& te
 QString ElidedLine(const QFont& font, const QString& text, int width) {
   if (auto* store = ShapedTextScope::Store::Current()) return store->Elided(font, text, width);
   return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+}
+
+QStringList WrappedLines(const QFont& font, const QString& text, int width, const std::function<QStringList()>& wrap) {
+  if (auto* store = ShapedTextScope::Store::Current()) return store->Wrapped(font, text, width, wrap);
+  return wrap();
 }
 
 }  // namespace wzt::print

@@ -2,7 +2,9 @@
 #include <QFont>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -36,6 +38,10 @@ std::shared_ptr<const ShapedLine> ShapeLine(const QFont& font, const QString& te
 // The text cut to the width with an ellipsis, as QFontMetrics::elidedText cuts it; kept like the
 // shaped lines.
 QString ElidedLine(const QFont& font, const QString& text, int width);
+
+// The lines that wrap gives for the text in the font at the width; kept like the shaped lines.
+QStringList WrappedLines(const QFont& font, const QString& text, int width,
+                         const std::function<QStringList()>& wrap);
 
 // Keeps shaped texts for its lifetime; scopes nest, the innermost keeps.
 class ShapedTextScope {
