@@ -8,7 +8,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
 
 namespace wzt::print {
 namespace {
@@ -94,7 +98,95 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
   painter.drawText(room, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
 
+// An edge of a frame: where it stands across its direction, and where it starts and ends along it.
+struct Edge {
+  int across = 0;
+  int start = 0;
+  int end = 0;
+  auto operator<=>(const Edge&) const = default;
+};
+
+// Edges on one line that meet or overlap, as one edge each.
+std::vector<Edge> Merged(std::vector<Edge> edges) {
+  std::sort(edges.begin(), edges.end());
+  std::vector<Edge> merged;
+  for (const Edge& edge : edges) {
+    if (!merged.empty() && merged.back().across == edge.across && edge.start <= merged.back().end)
+      merged.back().end = std::max(merged.back().end, edge.end);
+    else
+      merged.push_back(edge);
+  }
+  return merged;
+}
+
+// The frames' edges as the fewest lines. A rectangle's outline runs from its left and top to its
+// right + 1 and bottom + 1.
+std::pair<std::vector<Edge>, std::vector<Edge>> FrameEdges(const std::vector<QRect>& frames) {
+  std::vector<Edge> horizontal;
+  std::vector<Edge> vertical;
+  for (const QRect& frame : frames) {
+    const int right = frame.left() + frame.width();
+    const int bottom = frame.top() + frame.height();
+    horizontal.push_back({frame.top(), frame.left(), right});
+    horizontal.push_back({bottom, frame.left(), right});
+    vertical.push_back({frame.left(), frame.top(), bottom});
+    vertical.push_back({right, frame.top(), bottom});
+  }
+  return {Merged(std::move(horizontal)), Merged(std::move(vertical))};
+}
+
+// Whether the point (across, along) lies on one of the edges, short of its ends.
+bool Crosses(const std::vector<Edge>& edges, int across, int along) {
+  // Merged edges on one line do not overlap: the one starting last before the point decides.
+  auto after = std::upper_bound(edges.begin(), edges.end(), Edge{across, along - 1, std::numeric_limits<int>::max()});
+  if (after == edges.begin()) return false;
+  const Edge& edge = *std::prev(after);
+  return edge.across == across && edge.start < along && along < edge.end;
+}
+
+// Whether every end of the edges, but those of the outline, lies within a crossing edge, which
+// covers the square end of a line as it covers the corner of a rectangle: only then do the lines
+// look like the frames.
+bool EndsCovered(const std::vector<Edge>& edges, const std::vector<Edge>& crossing, const Edge& first,
+                 const Edge& last) {
+  return std::all_of(edges.begin(), edges.end(), [&](const Edge& edge) {
+    return edge == first || edge == last ||
+           (Crosses(crossing, edge.start, edge.across) && Crosses(crossing, edge.end, edge.across));
+  });
+}
+
+bool Contains(const std::vector<Edge>& edges, const Edge& edge) { return std::binary_search(edges.begin(), edges.end(), edge); }
+
 }  // namespace
+
+void DrawFrames(QPainter& painter, const std::vector<QRect>& frames) {
+  if (frames.empty()) return;
+  QRect bounds;
+  for (const QRect& frame : frames) bounds |= frame;
+  auto [horizontal, vertical] = FrameEdges(frames);
+  const int right = bounds.left() + bounds.width();
+  const int bottom = bounds.top() + bounds.height();
+  const Edge top{bounds.top(), bounds.left(), right};
+  const Edge base{bottom, bounds.left(), right};
+  const Edge left{bounds.left(), bounds.top(), bottom};
+  const Edge side{right, bounds.top(), bottom};
+  // The frames as the outline of their bounds and lines inside it that end on other lines;
+  // other shapes are drawn frame by frame.
+  const bool asLines = Contains(horizontal, top) && Contains(horizontal, base) && Contains(vertical, left) &&
+                       Contains(vertical, side) && EndsCovered(horizontal, vertical, top, base) &&
+                       EndsCovered(vertical, horizontal, left, side);
+  if (!asLines) {
+    for (const QRect& frame : frames) painter.drawRect(frame);
+    return;
+  }
+  std::erase_if(horizontal, [&](const Edge& edge) { return edge == top || edge == base; });
+  std::erase_if(vertical, [&](const Edge& edge) { return edge == left || edge == side; });
+  std::vector<QLine> lines;
+  for (const Edge& edge : horizontal) lines.emplace_back(edge.start, edge.across, edge.end, edge.across);
+  for (const Edge& edge : vertical) lines.emplace_back(edge.across, edge.start, edge.across, edge.end);
+  painter.drawRect(bounds);
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
 
 QColor ToQColor(RgbColor color) { return QColor(color.Red, color.Green, color.Blue); }
 

@@ -93,7 +93,7 @@ void GridUnit::PaintRows(QPainter& painter, int firstRow, int endRow, int top) c
   // one pen: a picture records every change of pen, and switching per cell doubled the page.
   painter.setPen(QPen(kPrintLineColor, 1));
   painter.setBrush(Qt::NoBrush);
-  for (const QRect& frame : frames) painter.drawRect(frame);
+  DrawFrames(painter, frames);
 }
 
 void GridUnit::PaintGrid(QPainter& painter) const {
