@@ -1,12 +1,18 @@
 #include "print/GridPainter.hpp"
 
 #include "print/QtTextMeasure.hpp"
+#include "print/ShapedText.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/grid/StringGridEx.hpp"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
 
 namespace wzt::print {
 namespace {
@@ -34,8 +40,9 @@ void FillBlock(QPainter& painter, const TCell& cell, const QRect& block, const Q
   painter.fillRect(block, gradient);
 }
 
-// One line placed by the cell's alignment, measured once: what a page records is the line itself.
-void DrawAlignedLine(QPainter& painter, const QString& line, int width, const QRect& area, CellAlignment alignment) {
+// One line placed by the cell's alignment, shaped once for measuring and drawing: what a page
+// records is the line itself.
+void DrawAlignedLine(QPainter& painter, const ShapedLine& line, int width, const QRect& area, CellAlignment alignment) {
   const QFontMetrics metrics = painter.fontMetrics();
   const Qt::Alignment flags = CellTextAlignment(alignment);
   int x = area.left();
@@ -44,7 +51,26 @@ void DrawAlignedLine(QPainter& painter, const QString& line, int width, const QR
   int y = area.top() + (area.height() - metrics.height()) / 2;
   if (flags & Qt::AlignTop) y = area.top();
   if (flags & Qt::AlignBottom) y = area.bottom() + 1 - metrics.height();
-  painter.drawText(QPoint(x, y + metrics.ascent()), line);
+  line.Draw(painter, QPointF(x, y + metrics.ascent()));
+}
+
+int RoundedAdvance(const ShapedLine& line) { return static_cast<int>(std::lround(line.Advance())); }
+
+// A line on paper: shaped texts are shared while pages are prepared, as are the cut ones.
+void DrawPrintedLine(QPainter& painter, const QString& text, const QRect& area, const QRect& room,
+                     CellAlignment alignment) {
+  std::shared_ptr<const ShapedLine> line = ShapeLine(painter.font(), text);
+  int width = RoundedAdvance(*line);
+  if (width > area.width()) {
+    line = ShapeLine(painter.font(), ElidedLine(painter.font(), text, area.width()));
+    width = RoundedAdvance(*line);
+  }
+  DrawAlignedLine(painter, *line, width, room, alignment);
+}
+
+// In a row lower than a line and its margins, the margins give way before the text is cut.
+QRect TextRoom(const QFontMetrics& metrics, const QRect& area) {
+  return metrics.height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
 }
 
 void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook) {
@@ -52,6 +78,8 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
   if (cell.Multiline()) {
     QTextLayout layout;
     layout.setFont(painter.font());
+    // Kept after the layout, so that drawing does not shape the text again.
+    layout.setCacheEnabled(true);
     LayOutWrapped(layout, cell.GetCellText(), area.width(), painter.fontMetrics().height(),
                   HorizontalAlignment(cell.Alignment()));
     painter.save();
@@ -62,20 +90,103 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
   }
   QString line = SingleLineText(cell.GetCellText());
   if (line.isEmpty()) return;
+  const QRect room = TextRoom(painter.fontMetrics(), area);
+  if (printLook) return DrawPrintedLine(painter, line, area, room, cell.Alignment());
   // Most texts fit: measuring once is cheaper than eliding.
-  int width = painter.fontMetrics().horizontalAdvance(line);
-  if (width > area.width()) {
+  if (painter.fontMetrics().horizontalAdvance(line) > area.width())
     line = painter.fontMetrics().elidedText(line, Qt::ElideRight, area.width());
-    width = painter.fontMetrics().horizontalAdvance(line);
-  }
-  // In a row lower than a line and its margins, the margins give way before the text is cut.
-  const QRect room =
-      painter.fontMetrics().height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
-  if (printLook) return DrawAlignedLine(painter, line, width, room, cell.Alignment());
   painter.drawText(room, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
 
+// An edge of a frame: where it stands across its direction, and where it starts and ends along it.
+struct Edge {
+  int across = 0;
+  int start = 0;
+  int end = 0;
+  auto operator<=>(const Edge&) const = default;
+};
+
+// Edges on one line that meet or overlap, as one edge each.
+std::vector<Edge> Merged(std::vector<Edge> edges) {
+  std::sort(edges.begin(), edges.end());
+  std::vector<Edge> merged;
+  for (const Edge& edge : edges) {
+    if (!merged.empty() && merged.back().across == edge.across && edge.start <= merged.back().end)
+      merged.back().end = std::max(merged.back().end, edge.end);
+    else
+      merged.push_back(edge);
+  }
+  return merged;
+}
+
+// The frames' edges as the fewest lines. A rectangle's outline runs from its left and top to its
+// right + 1 and bottom + 1.
+std::pair<std::vector<Edge>, std::vector<Edge>> FrameEdges(const std::vector<QRect>& frames) {
+  std::vector<Edge> horizontal;
+  std::vector<Edge> vertical;
+  for (const QRect& frame : frames) {
+    const int right = frame.left() + frame.width();
+    const int bottom = frame.top() + frame.height();
+    horizontal.push_back({frame.top(), frame.left(), right});
+    horizontal.push_back({bottom, frame.left(), right});
+    vertical.push_back({frame.left(), frame.top(), bottom});
+    vertical.push_back({right, frame.top(), bottom});
+  }
+  return {Merged(std::move(horizontal)), Merged(std::move(vertical))};
+}
+
+// Whether the point (across, along) lies on one of the edges, short of its ends.
+bool Crosses(const std::vector<Edge>& edges, int across, int along) {
+  // Merged edges on one line do not overlap: the one starting last before the point decides.
+  auto after = std::upper_bound(edges.begin(), edges.end(), Edge{across, along - 1, std::numeric_limits<int>::max()});
+  if (after == edges.begin()) return false;
+  const Edge& edge = *std::prev(after);
+  return edge.across == across && edge.start < along && along < edge.end;
+}
+
+// Whether every end of the edges, but those of the outline, lies within a crossing edge, which
+// covers the square end of a line as it covers the corner of a rectangle: only then do the lines
+// look like the frames.
+bool EndsCovered(const std::vector<Edge>& edges, const std::vector<Edge>& crossing, const Edge& first,
+                 const Edge& last) {
+  return std::all_of(edges.begin(), edges.end(), [&](const Edge& edge) {
+    return edge == first || edge == last ||
+           (Crosses(crossing, edge.start, edge.across) && Crosses(crossing, edge.end, edge.across));
+  });
+}
+
+bool Contains(const std::vector<Edge>& edges, const Edge& edge) { return std::binary_search(edges.begin(), edges.end(), edge); }
+
 }  // namespace
+
+void DrawFrames(QPainter& painter, const std::vector<QRect>& frames) {
+  if (frames.empty()) return;
+  QRect bounds;
+  for (const QRect& frame : frames) bounds |= frame;
+  auto [horizontal, vertical] = FrameEdges(frames);
+  const int right = bounds.left() + bounds.width();
+  const int bottom = bounds.top() + bounds.height();
+  const Edge top{bounds.top(), bounds.left(), right};
+  const Edge base{bottom, bounds.left(), right};
+  const Edge left{bounds.left(), bounds.top(), bottom};
+  const Edge side{right, bounds.top(), bottom};
+  // The frames as the outline of their bounds and lines inside it that end on other lines;
+  // other shapes are drawn frame by frame.
+  const bool asLines = Contains(horizontal, top) && Contains(horizontal, base) && Contains(vertical, left) &&
+                       Contains(vertical, side) && EndsCovered(horizontal, vertical, top, base) &&
+                       EndsCovered(vertical, horizontal, left, side);
+  if (!asLines) {
+    for (const QRect& frame : frames) painter.drawRect(frame);
+    return;
+  }
+  std::erase_if(horizontal, [&](const Edge& edge) { return edge == top || edge == base; });
+  std::erase_if(vertical, [&](const Edge& edge) { return edge == left || edge == side; });
+  std::vector<QLine> lines;
+  for (const Edge& edge : horizontal) lines.emplace_back(edge.start, edge.across, edge.end, edge.across);
+  for (const Edge& edge : vertical) lines.emplace_back(edge.across, edge.start, edge.across, edge.end);
+  painter.drawRect(bounds);
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
 
 QColor ToQColor(RgbColor color) { return QColor(color.Red, color.Green, color.Blue); }
 

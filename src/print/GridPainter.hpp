@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <vector>
 
 class QPainter;
 
@@ -31,6 +32,11 @@ void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& bloc
 
 // The dotted mark of the grid's current position around the text of a cell that shows no editor.
 void MarkCurrentCell(QPainter& painter, const QRect& block);
+
+// Outlines the rectangles in the painter's pen, as drawing each would, but with the edges that
+// neighbours share drawn once and edges on one line drawn as one: a picture records every
+// rectangle as a path of its own.
+void DrawFrames(QPainter& painter, const std::vector<QRect>& frames);
 
 // The rectangle of the cell's text: the block less the text margin on every side.
 QRect CellTextRect(const QRect& block);

@@ -69,7 +69,6 @@ void GridUnit::Prepare(PrintContext& context, bool& repeat) {
 
 void GridUnit::PaintRows(QPainter& painter, int firstRow, int endRow, int top) const {
   const CellPaintState state{true, QColor(), true};
-  const QPen line(kPrintLineColor, 1);
   std::vector<int> rowTops;
   int y = top;
   for (int row = firstRow; row < endRow; ++row) {
@@ -77,21 +76,24 @@ void GridUnit::PaintRows(QPainter& painter, int firstRow, int endRow, int top) c
     y += grid_->RowHeight(row) + TStringGridEx::kGridLineWidth;
   }
   rowTops.push_back(y);
+  const auto rowTop = [&](int row) { return rowTops[static_cast<std::size_t>(row - firstRow)]; };
+  std::vector<QRect> frames;
   for (int row = firstRow; row < endRow; ++row)
     for (int col = 0; col < grid_->ColCount(); ++col) {
       const TCell& cell = grid_->GetCell(col, row);
       const bool startsHere = cell.Col() == col && (cell.Row() == row || row == firstRow);
       if (!startsHere) continue;
       const int lastRow = std::min(cell.Row() + cell.RowSpan(), endRow);
-      const QRect block(ColumnLeft(*grid_, col), rowTops[static_cast<std::size_t>(row - firstRow)],
-                        grid_->ShownBlockWidth(cell),
-                        rowTops[static_cast<std::size_t>(lastRow - firstRow)] - rowTops[static_cast<std::size_t>(row - firstRow)] -
-                            TStringGridEx::kGridLineWidth);
+      const QRect block(ColumnLeft(*grid_, col), rowTop(row), grid_->ShownBlockWidth(cell),
+                        rowTop(lastRow) - rowTop(row) - TStringGridEx::kGridLineWidth);
       PaintCell(painter, cell, block, state);
-      if (painter.pen() != line) painter.setPen(line);
-      if (painter.brush().style() != Qt::NoBrush) painter.setBrush(Qt::NoBrush);
-      painter.drawRect(block.adjusted(-1, -1, 0, 0));
+      frames.push_back(block.adjusted(-1, -1, 0, 0));
     }
+  // The frames run between the blocks, outside every fill and text, so they are drawn last, in
+  // one pen: a picture records every change of pen, and switching per cell doubled the page.
+  painter.setPen(QPen(kPrintLineColor, 1));
+  painter.setBrush(Qt::NoBrush);
+  DrawFrames(painter, frames);
 }
 
 void GridUnit::PaintGrid(QPainter& painter) const {

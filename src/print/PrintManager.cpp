@@ -1,5 +1,7 @@
 #include "print/PrintManager.hpp"
 
+#include "print/ShapedText.hpp"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -129,6 +131,8 @@ void TPrintManager::PlaceUnits() {
 void TPrintManager::PreparePages() {
   if (prepared_) return;
   if (units_.empty()) throw EPrintError("Brak danych do wydruku.");
+  // Captions and values repeat for every task: each text is shaped once per preparation.
+  const ShapedTextScope shapedTexts;
   try {
     PlaceUnits();
     for (int i = 0; i < PageCount(); ++i) DecoratePage(i);

@@ -1,6 +1,7 @@
 #include "print/TextBlocks.hpp"
 
 #include "print/PrintFonts.hpp"
+#include "print/ShapedText.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -114,7 +115,8 @@ void TextRow::LayOut(int width) const {
     if (cell.style != TextStyle::Rule) {
       const int padding = Padded(cell) ? kCellPadding : 0;
       const QFont font = StyleFont(cell.style);
-      laid.lines = WrapLines(font, cell.text, cellWidth - 2 * padding);
+      const int textWidth = cellWidth - 2 * padding;
+      laid.lines = WrappedLines(font, cell.text, textWidth, [&] { return WrapLines(font, cell.text, textWidth); });
       cellHeight = static_cast<int>(laid.lines.size()) * LineSpacing(font) + 2 * padding;
     }
     height_ = std::max(height_, cellHeight);
@@ -150,16 +152,17 @@ void TextRow::Paint(QPainter& painter, QPoint at, int width) const {
     const QFont font = StyleFont(cell.style);
     UseFont(painter, font);
     UsePen(painter, QPen(Qt::black));
-    const QFontMetricsF metrics(font);
     const int padding = Padded(cell) ? kCellPadding : 0;
     const int spacing = LineSpacing(font);
-    double y = box.top() + padding + metrics.ascent();
+    double y = box.top() + padding + QFontMetricsF(font).ascent();
     for (const QString& line : laid.lines) {
+      // Shaped in the painter's font, as drawing the string would record it.
+      const std::shared_ptr<const ShapedLine> shaped = ShapeLine(painter.font(), line);
       double x = box.left() + padding;
-      const double free = box.width() - 2 * padding - metrics.horizontalAdvance(line);
+      const double free = box.width() - 2 * padding - shaped->Advance();
       if (cell.alignment & Qt::AlignHCenter) x += free / 2;
       if (cell.alignment & Qt::AlignRight) x += free;
-      painter.drawText(QPointF(x, y), line);
+      shaped->Draw(painter, QPointF(x, y));
       y += spacing;
     }
   }
