@@ -4,6 +4,7 @@
 #include "core/view/ScrollMotion.hpp"
 
 #include <QAbstractScrollArea>
+#include <QChildEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QLayout>
@@ -14,6 +15,8 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
+#include <cstdint>
+#include <unordered_map>
 
 namespace wzt::app {
 namespace {
@@ -87,11 +90,62 @@ QScrollArea* EnclosingPage(QWidget* control) {
   return nullptr;
 }
 
-// The pages a container is or holds.
-QList<QScrollArea*> PagesWithin(QWidget& container) {
-  QList<QScrollArea*> pages = container.findChildren<QScrollArea*>();
-  if (auto* page = qobject_cast<QScrollArea*>(&container)) pages.prepend(page);
-  return pages;
+// Counts every widget added to or taken from a parent anywhere in the program, so that the pass
+// can keep the list of a page's fields until the page's widgets change.
+class WidgetTreeWatch : public QObject {
+ public:
+  static std::uint64_t Generation() {
+    static WidgetTreeWatch* watch = Install();
+    return watch->generation_;
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    // A child being destroyed no longer says whether it was a widget: every removal counts.
+    if (event->type() == QEvent::ChildRemoved) ++generation_;
+    if (event->type() == QEvent::ChildAdded)
+      if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType()) ++generation_;
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  static WidgetTreeWatch* Install() {
+    auto* watch = new WidgetTreeWatch(qApp);
+    qApp->installEventFilter(watch);
+    return watch;
+  }
+  std::uint64_t generation_ = 1;
+};
+
+// What a pass works on inside a container: found once, kept while no widget comes or goes.
+struct PassTargets {
+  std::uint64_t generation = 0;
+  QList<QPlainTextEdit*> memos;
+  QList<ScheduleGridWidget*> schedules;
+  QList<QWidget*> fields;  // text fields and lists, not the line inside a drop-down list
+  QList<QTableWidget*> tables;
+  QList<QScrollArea*> pages;  // the container itself when it is a page, then those it holds
+};
+
+const PassTargets& TargetsWithin(QWidget& container) {
+  static std::unordered_map<const QWidget*, PassTargets> found;
+  PassTargets& targets = found[&container];
+  const std::uint64_t generation = WidgetTreeWatch::Generation();
+  if (targets.generation == generation) return targets;
+  targets = PassTargets();
+  targets.generation = generation;
+  if (auto* page = qobject_cast<QScrollArea*>(&container)) targets.pages << page;
+  for (QWidget* child : container.findChildren<QWidget*>()) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(child)) targets.memos << memo;
+    if (auto* schedule = qobject_cast<ScheduleGridWidget*>(child)) targets.schedules << schedule;
+    if (auto* page = qobject_cast<QScrollArea*>(child)) targets.pages << page;
+    if (IsTextField(child)) {
+      if (!qobject_cast<QComboBox*>(child->parentWidget())) targets.fields << child;
+    } else if (auto* table = qobject_cast<QTableWidget*>(child)) {
+      targets.tables << table;
+    }
+  }
+  return targets;
 }
 
 // Whether the memo's text or caret moved since the previous pass looked: only then is someone
@@ -149,20 +203,17 @@ bool LayoutPass(QWidget& container, bool animate) {
   const int memoHeight = focusedMemo ? focusedMemo->height() : 0;
   const bool typed = focusedMemo && TypedSinceLastPass(*focusedMemo);
 
+  const PassTargets& targets = TargetsWithin(container);
   bool settled = true;
-  for (QWidget* child : container.findChildren<QWidget*>()) {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(child)) settled = FitMemo(*memo, animate) && settled;
-    if (auto* schedule = qobject_cast<ScheduleGridWidget*>(child)) schedule->LayOut();
-    if (IsTextField(child)) {
-      if (!qobject_cast<QComboBox*>(child->parentWidget())) ColourField(*child, focused);
-    } else if (qobject_cast<QTableWidget*>(child)) {
-      const QPalette& system = QApplication::palette();
-      SetBaseColour(*child, system.color(child->isEnabled() ? QPalette::Base : QPalette::Button));
-    }
-  }
+  for (QPlainTextEdit* memo : targets.memos) settled = FitMemo(*memo, animate) && settled;
+  for (ScheduleGridWidget* schedule : targets.schedules) schedule->LayOut();
+  for (QWidget* field : targets.fields) ColourField(*field, focused);
+  const QPalette& system = QApplication::palette();
+  for (QTableWidget* table : targets.tables)
+    SetBaseColour(*table, system.color(table->isEnabled() ? QPalette::Base : QPalette::Button));
 
   // New sizes take effect when the layouts run: now, so that what follows sees the new places.
-  for (QScrollArea* page : PagesWithin(container))
+  for (QScrollArea* page : targets.pages)
     if (QWidget* content = page->widget(); content && content->layout()) content->layout()->activate();
   // The pages take their contents' new sizes, so that their scroll ranges reach the new ends.
   QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

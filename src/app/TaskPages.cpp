@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -82,6 +83,7 @@ void TaskPages::BuildTaskListPage(QStackedWidget& notebook) {
   // Read-only, whole rows chosen, columns that can be widened.
   taskList_ = new QTableWidget(0, 3, panel);
   taskList_->setObjectName("Zadania");
+  taskList_->installEventFilter(this);
   taskList_->setHorizontalHeaderLabels({"", "Nazwa zadania", "Tytuł"});
   taskList_->verticalHeader()->hide();
   taskList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,12 +103,14 @@ void TaskPages::BuildTaskListPage(QStackedWidget& notebook) {
   connect(taskList_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenTask(row); });
 }
 
+constexpr const char* kPeriodSections[] = {"B3", "B9"};
+
 // The period list's description and the sheets' captions come from the competition's configuration.
 void TaskPages::SetUpPeriods() {
   if (auto* caption = window_.findChild<QLabel*>("B1_IleLat_Label"))
     caption->setText(ToQt(ConfigValue("PeriodesSelectorDescription")).replace("\r\n", "\n"));
-  for (const char* section : {"B3", "B9"}) {
-    QTabWidget* tabs = PeriodPageControl(window_, section);
+  for (const char* section : kPeriodSections) {
+    QTabWidget* tabs = PeriodTabs(section);
     if (!tabs) continue;
     for (int period = 1; period <= tabs->count(); ++period)
       tabs->setTabText(period - 1, ToQt(ConfigValue(FormatText("Period%dTabName", {period}))));
@@ -128,8 +132,17 @@ void TaskPages::ConnectTypeAndTitle() {
 }
 
 void TaskPages::TakeNameOrTitle() {
-  if (TDocument* document = Document()) document->SyncAllControlsToXml();
+  if (TDocument* document = Document()) {
+    document->SyncAllControlsToXml();
+    RefreshTaskList(*document);
+  }
   if (Changed) Changed();
+}
+
+bool TaskPages::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == taskList_ && event->type() == QEvent::Show)
+    if (TDocument* document = Document()) RefreshTaskList(*document);
+  return QObject::eventFilter(watched, event);
 }
 
 // B.1 holds the beneficiaries' payments: a payment above it gets a hint at the field just changed.
@@ -153,7 +166,9 @@ void TaskPages::WatchBeneficiaryPayments() {
 
 void TaskPages::Refresh() {
   TDocument* document = Document();
-  if (document) RefreshTaskList(*document);
+  // The list reads every task's name and title: only while it can be seen (it is read again
+  // whenever it is shown, and at once when a name or title is taken).
+  if (document && taskList_->isVisible()) RefreshTaskList(*document);
   const int taskNumber = TaskNumberOf(document);
   RefreshPeriodSheets(taskNumber);
   SettleShownTask(host_, document, taskTypes_, conditionalFields_);
@@ -170,12 +185,19 @@ void TaskPages::RefreshTaskList(const TDocument& document) {
   if (count_->text() != count) count_->setText(count);
 }
 
+// The period sheets of a section, looked up once: every idle pass asks for them.
+QTabWidget* TaskPages::PeriodTabs(const char* section) {
+  QPointer<QTabWidget>& tabs = periodTabs_[section];
+  if (!tabs) tabs = PeriodPageControl(window_, section);
+  return tabs;
+}
+
 // A choice of fewer periods only hides sheets: nothing is asked and their values stay.
 void TaskPages::RefreshPeriodSheets(int taskNumber) {
   FormControl* periods = host_.FindControl(FieldControlName("B1_IleLat", taskNumber));
   const int chosen = periods ? periods->ItemIndex() : -1;
-  for (const char* section : {"B3", "B9"}) {
-    QTabWidget* tabs = PeriodPageControl(window_, section);
+  for (const char* section : kPeriodSections) {
+    QTabWidget* tabs = PeriodTabs(section);
     if (!tabs) continue;
     for (int period = 1; period <= tabs->count(); ++period) {
       const bool shown = PeriodSheetShown(Configuration(), chosen, period);

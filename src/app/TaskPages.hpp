@@ -3,8 +3,12 @@
 #include "core/form/ConditionalFields.hpp"
 
 #include <QObject>
+#include <QPointer>
+#include <QTabWidget>
 #include <QString>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -45,6 +49,9 @@ class TaskPages : public QObject {
 
   QTableWidget& TaskList() const { return *taskList_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildTaskListPage(QStackedWidget& notebook);
   void SetUpPeriods();
@@ -52,6 +59,7 @@ class TaskPages : public QObject {
   void WatchBeneficiaryPayments();
   void RefreshTaskList(const TDocument& document);
   void RefreshPeriodSheets(int taskNumber);
+  QTabWidget* PeriodTabs(const char* section);
   // The name or title left its field: the document takes them, so the list and navigator see them.
   void TakeNameOrTitle();
   bool ConfirmRemoval(int index, const QString& name, const QString& title);
@@ -65,6 +73,7 @@ class TaskPages : public QObject {
   QTableWidget* taskList_ = nullptr;
   QPushButton* removeButton_ = nullptr;
   QLabel* count_ = nullptr;
+  std::map<std::string, QPointer<QTabWidget>, std::less<>> periodTabs_;
 };
 
 }  // namespace wzt::app

@@ -423,6 +423,24 @@ class MainWindowTest : public WindowTest {
     QTRY_COMPARE(ordinary->height(), before + 4 * line);
   }
 
+  // The pass keeps the list of a page's fields between passes; a field that joins the page later
+  // is coloured like the others, and one that leaves is no longer touched.
+  void aFieldJoiningThePageIsColouredByTheNextPass() {
+    Window().Action("NewWniosek")->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    Window().RefreshNow();
+    QWidget* content = Field<QPlainTextEdit>("A1_PelnaNazwa")->parentWidget();
+    const QColor empty = Field<QLineEdit>("A1_Miejscowosc")->palette().color(QPalette::Base);
+    auto* joined = new QLineEdit(content);
+    joined->show();
+    const QColor before = joined->palette().color(QPalette::Base);
+    Window().RefreshNow();
+    QVERIFY(joined->palette().color(QPalette::Base) != before);
+    QCOMPARE(joined->palette().color(QPalette::Base), empty);
+    delete joined;
+    Window().RefreshNow();  // no pass reaches the field that went
+  }
+
   void linksOfPartALeadToTheStatementsAfterAsking() {
     Window().Action("NewWniosek")->trigger();
     Window().MainNotebook().setCurrentIndex(2);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -108,6 +109,12 @@ BENCHMARK(VerificationAgainstOpening)->UseManualTime()->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("WZT_QUIT_AFTER_FIRST_PAINT", "1", 1);
+  // The programs measured start in a home of their own: a recovery copy or recent files left in
+  // the user's home would ask questions at start-up.
+  char home[] = "/tmp/wzt-benchmark-home-XXXXXX";
+  if (!mkdtemp(home)) std::abort();
+  setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
