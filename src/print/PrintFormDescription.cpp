@@ -45,8 +45,8 @@ PrintUnitSpec Unit(std::string name, Items items, UnitStart start = UnitStart::F
 
 // The title of a section as the entry pages show it.
 std::string SectionTitle(std::string_view section) {
-  for (const SectionSpec& spec : FormSections())
-    if (spec.Name == section) return spec.Title;
+  for (const SectionSpec& form : FormSections())
+    if (form.Name == section) return form.Title;
   return std::string(section);
 }
 

@@ -66,17 +66,17 @@ class FormFiller {
   }
   std::string Value(const std::string& name) const { return document_.GetText(Id(name)); }
 
-  void Fill(const PrintUnitSpec& spec, UnitState& state, BlockUnit& unit, PrintContext& context, bool& repeat) {
-    if (!state.placing) StartUnit(spec, context);
+  void Fill(const PrintUnitSpec& described, UnitState& state, BlockUnit& unit, PrintContext& context, bool& repeat) {
+    if (!state.placing) StartUnit(described, context);
     unit.Rows().clear();
-    for (const PrintItem& item : spec.Items) AddItem(item, state, unit, context, repeat);
+    for (const PrintItem& item : described.Items) AddItem(item, state, unit, context, repeat);
     state.placing = repeat;
   }
 
  private:
-  void StartUnit(const PrintUnitSpec& spec, PrintContext& context) const {
-    if (!spec.PageTitle.empty()) context.SetPageTitle(spec.PageTitle);
-    switch (spec.Start) {
+  void StartUnit(const PrintUnitSpec& described, PrintContext& context) const {
+    if (!described.PageTitle.empty()) context.SetPageTitle(described.PageTitle);
+    switch (described.Start) {
       case UnitStart::Flow:
         return;
       case UnitStart::NewPageButForFirstTask:
@@ -93,13 +93,13 @@ class FormFiller {
 
   static std::string CaptionOf(const PrintItem& item) {
     if (item.Kind == PrintItemKind::Field && !item.Text.empty()) return item.Text;
-    const ControlSpec* spec = FindControlSpec(item.Name);
-    return spec ? Trimmed(spec->Caption) : item.Name;
+    const ControlSpec* entry = FindControlSpec(item.Name);
+    return entry ? Trimmed(entry->Caption) : item.Name;
   }
 
   static bool Stacked(const std::string& name) {
-    const ControlSpec* spec = FindControlSpec(name);
-    return spec && spec->Kind == ControlKind::Memo;
+    const ControlSpec* entry = FindControlSpec(name);
+    return entry && entry->Kind == ControlKind::Memo;
   }
 
   void AddItem(const PrintItem& item, UnitState& state, BlockUnit& unit, PrintContext& context, bool& repeat) {
@@ -413,17 +413,17 @@ std::unique_ptr<PrintUnit> GridUnitFor(const PrintItem& item, const PrintDocumen
 void AddForm(TPrintManager& manager, const PrintDocument& document, const PrintFormSpec& form, int task) {
   auto filler = std::make_shared<FormFiller>(document, task);
   const int periods = task >= 0 ? document.PeriodsOfTask(task) : 1;
-  for (const PrintUnitSpec& spec : form.Units) {
-    if (spec.Period > periods) continue;
-    const PrintItem& first = spec.Items.front();
+  for (const PrintUnitSpec& described : form.Units) {
+    if (described.Period > periods) continue;
+    const PrintItem& first = described.Items.front();
     if (first.Kind == PrintItemKind::Budget || first.Kind == PrintItemKind::BudgetSummary) {
       manager.AddPrintUnit(GridUnitFor(first, document, *filler));
       continue;
     }
     auto state = std::make_shared<UnitState>();
     manager.AddPrintUnit(std::make_unique<BlockUnit>(
-        spec.Name, [filler, state, &spec](BlockUnit& unit, PrintContext& context, bool& repeat) {
-          filler->Fill(spec, *state, unit, context, repeat);
+        described.Name, [filler, state, &described](BlockUnit& unit, PrintContext& context, bool& repeat) {
+          filler->Fill(described, *state, unit, context, repeat);
         }));
   }
 }
