@@ -1,6 +1,7 @@
 #include "app/BudgetPage.hpp"
 
 #include "app/CellEditor.hpp"
+#include "app/PageLayout.hpp"
 #include "app/QtFormHost.hpp"
 #include "core/form/FormDescription.hpp"
 
@@ -12,12 +13,6 @@ namespace wzt::app {
 namespace {
 
 constexpr int kMinimumCostsHeight = 300;
-
-QScrollArea* EnclosingScrollArea(const QWidget& widget) {
-  for (QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(parent)) return area;
-  return nullptr;
-}
 
 // The document's view of one of the two tables; the cost table's control owns the page.
 class QtBudgetTableControl : public QtControl {
@@ -53,14 +48,14 @@ void GiveDateButtons(GridWidget& grid, QtFormHost& host) {
 }  // namespace
 
 QSize BudgetGridWidget::sizeHint() const {
-  const QScrollArea* area = EnclosingScrollArea(*this);
+  const QScrollArea* area = EnclosingWidget<QScrollArea>(*this);
   const int pageHeight = area ? area->viewport()->height() : 0;
   return {GridWidget::sizeHint().width(), std::max(kMinimumCostsHeight, pageHeight * 3 / 4)};
 }
 
 void BudgetGridWidget::showEvent(QShowEvent* event) {
   GridWidget::showEvent(event);
-  QScrollArea* area = EnclosingScrollArea(*this);
+  QScrollArea* area = EnclosingWidget<QScrollArea>(*this);
   QWidget* page = area ? area->viewport() : nullptr;
   if (page == watchedPage_) return;
   if (watchedPage_) watchedPage_->removeEventFilter(this);

@@ -83,13 +83,6 @@ void ColourField(QWidget& field, QWidget* focused) {
   SetBaseColour(field, colour);
 }
 
-// The scroll area of the page a control sits on, if any.
-QScrollArea* EnclosingPage(QWidget* control) {
-  for (QWidget* ancestor = control ? control->parentWidget() : nullptr; ancestor; ancestor = ancestor->parentWidget())
-    if (auto* page = qobject_cast<QScrollArea*>(ancestor)) return page;
-  return nullptr;
-}
-
 // Counts every widget added to or taken from a parent anywhere in the program, so that the pass
 // can keep the list of a page's fields until the page's widgets change.
 class WidgetTreeWatch : public QObject {
@@ -197,7 +190,7 @@ void SmoothWheelScroll(QScrollArea& page, int wheelAmount) {
 
 bool LayoutPass(QWidget& container, bool animate) {
   QWidget* focused = QApplication::focusWidget();
-  QScrollArea* focusedPage = container.isAncestorOf(focused) ? EnclosingPage(focused) : nullptr;
+  QScrollArea* focusedPage = container.isAncestorOf(focused) ? EnclosingWidget<QScrollArea>(*focused) : nullptr;
   const int focusedTop = focusedPage ? focused->mapTo(focusedPage->viewport(), QPoint(0, 0)).y() : 0;
   auto* focusedMemo = focusedPage ? qobject_cast<QPlainTextEdit*>(focused) : nullptr;
   const int memoHeight = focusedMemo ? focusedMemo->height() : 0;

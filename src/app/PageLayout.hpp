@@ -1,10 +1,19 @@
 #pragma once
 
+#include <QWidget>
+
 class QScrollArea;
 class QStackedWidget;
-class QWidget;
 
 namespace wzt::app {
+
+// The nearest widget above `widget` of the given kind (its page, its notebook), or null.
+template <typename Ancestor>
+Ancestor* EnclosingWidget(const QWidget& widget) {
+  for (QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* found = qobject_cast<Ancestor*>(parent)) return found;
+  return nullptr;
+}
 
 // A field a user types into or chooses in: single- and multi-line text, drop-down lists.
 bool IsTextField(QWidget* widget);

@@ -1,6 +1,7 @@
 #include "app/ScheduleGrid.hpp"
 
 #include "app/CellEditor.hpp"
+#include "app/PageLayout.hpp"
 #include "app/QtControls.hpp"
 #include "app/QtFormHost.hpp"
 #include "core/document/Configuration.hpp"
@@ -24,13 +25,6 @@ namespace {
 constexpr int kMinimumHeight = 50;
 constexpr int kTaskScheduleMaximumHeight = 350;
 constexpr int kContentMargin = 2;
-
-template <typename Ancestor>
-Ancestor* EnclosingWidget(const QWidget& widget) {
-  for (QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget())
-    if (auto* found = qobject_cast<Ancestor*>(parent)) return found;
-  return nullptr;
-}
 
 // The project schedule, shown and never stored: the document keeps the sub-tasks themselves.
 class QtProjectScheduleControl : public QtControl {
