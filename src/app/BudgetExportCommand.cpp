@@ -63,7 +63,6 @@ bool DesktopSpreadsheetOpener::Open(const QString& path) {
 
 BudgetExportCommand::BudgetExportCommand(Parts parts)
     : parts_(std::move(parts)), opener_(std::make_unique<DesktopSpreadsheetOpener>()) {
-  QObject::connect(&parts_.action, &QAction::triggered, &parts_.window, [this] { Run(); });
   auto pageBuilt = parts_.host.PageBuilt;
   parts_.host.PageBuilt = [this, pageBuilt](Page page, QScrollArea& area) {
     if (pageBuilt) pageBuilt(page, area);

@@ -45,6 +45,7 @@ class BudgetExportCommand {
   };
   explicit BudgetExportCommand(Parts parts);
 
+  // The window runs it from its action, through its CommandGate.
   void Run();
   // Tests put a recording opener in place of the desktop.
   void UseOpener(std::unique_ptr<SpreadsheetOpener> opener) { opener_ = std::move(opener); }

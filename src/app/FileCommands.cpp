@@ -1,6 +1,5 @@
 #include "app/FileCommands.hpp"
 
-#include "app/GridWidget.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/UserDialogs.hpp"
 #include "app/MessageBoxes.hpp"
@@ -9,6 +8,7 @@
 #include "core/text/Format.hpp"
 #include "core/form/Navigator.hpp"
 
+#include <QFileInfo>
 #include <optional>
 
 namespace wzt::app {
@@ -28,18 +28,17 @@ void FileCommands::Notify() const {
   if (Done) Done();
 }
 
-void FileCommands::NotifySaved() const {
+void FileCommands::NotifySaved() {
+  LookWhetherWritable();
   if (Saved && document_) Saved(QString::fromStdString(document_->FileName()));
 }
 
-bool FileCommands::FinishEditing() {
-  // A cell being edited is committed first; a refused value stays open with its balloon, and
-  // the command waits until it is corrected.
-  return EndCellEditing(window_);
+void FileCommands::LookWhetherWritable() {
+  const std::string fileName = document_ ? document_->FileName() : std::string();
+  readOnlyThere_ = !fileName.empty() && !MayReplaceFile(fileName);
 }
 
 bool FileCommands::SaveChangesFirst(const QString& question) {
-  if (!FinishEditing()) return false;
   if (!document_ || !document_->IsModified()) return true;
   switch (dialogs_.AskYesNoCancel(&window_, question)) {
     case Answer::Yes: return Save();
@@ -52,6 +51,7 @@ bool FileCommands::SaveChangesFirst(const QString& question) {
 void FileCommands::CloseDocument() {
   if (DocumentClosing) DocumentClosing();
   document_.reset();
+  readOnlyThere_ = false;
   host_.ShowPage(Page::Welcome);
   host_.Navigator().Clear();
   host_.ClearControls();
@@ -66,11 +66,13 @@ bool FileCommands::CreateDocumentWith(const std::function<std::unique_ptr<TDocum
   bool created = false;
   try {
     document_ = make();
+    LookWhetherWritable();
     host_.ShowPage(Page::Introduction);
     if (DocumentShown) DocumentShown();
     created = true;
   } catch (const std::exception& failure) {
     document_.reset();
+    readOnlyThere_ = false;
     host_.ShowPage(Page::Welcome);
     dialogs_.ReportFailure(&window_, failure);
   }
@@ -110,11 +112,13 @@ void FileCommands::OpenChosen(const QString& path) {
 
 void FileCommands::OpenFile(const QString& path) {
   CloseDocument();
-  CreateDocument(path.toStdString());
+  // Named from the working folder (the command line): the document, the recent files and the
+  // recovery copy keep the whole name, which means the same file from any folder.
+  CreateDocument(path.trimmed().isEmpty() ? path.toStdString() : QFileInfo(path).absoluteFilePath().toStdString());
 }
 
 bool FileCommands::Save() {
-  if (!document_ || !FinishEditing()) return false;
+  if (!document_) return false;
   try {
     if (!QString::fromStdString(document_->FileName()).trimmed().isEmpty()) {
       // Another program may have changed the file since it was opened or saved here.
@@ -133,6 +137,7 @@ bool FileCommands::Save() {
     }
   } catch (const EFileReadOnly& refusal) {
     // A file the user may not write to: the application can still be saved under another name.
+    readOnlyThere_ = true;
     if (!dialogs_.AskYesNo(&window_, FromCoreText(refusal.what()) + "\n\nCzy zapisać wniosek teraz pod inną nazwą?"))
       return false;
     return SaveUnderChosenName();
@@ -161,7 +166,7 @@ bool FileCommands::SaveUnderChosenName() {
 }
 
 void FileCommands::SaveAs() {
-  if (!OnEditingPage() || !document_ || !FinishEditing()) return;
+  if (!OnEditingPage() || !document_) return;
   SaveUnderChosenName();
 }
 

@@ -18,7 +18,8 @@ class UserDialogs;
 
 // The file commands of the window: a new application, opening one, saving it, saving it under
 // another name, and the question about unsaved changes before the open application goes. They
-// own the document; the window assembles them with its actions.
+// own the document; the window assembles them with its actions, through its CommandGate, which
+// commits the cell being edited first.
 class FileCommands {
  public:
   FileCommands(QWidget& window, UserDialogs& dialogs, QtFormHost& host);
@@ -40,6 +41,9 @@ class FileCommands {
   void SaveAs();
   // Before the window closes: false when the user keeps it open (or a save failed).
   bool MayClose();
+  // Whether the open application's file cannot be saved where it is (a read-only file or
+  // folder): saving then offers another name. Known since it was opened or last saved.
+  bool ReadOnlyThere() const { return readOnlyThere_; }
 
   // Whether the editing page is shown: the commands that replace the document wait otherwise.
   std::function<bool()> EditingShown;
@@ -54,7 +58,6 @@ class FileCommands {
   std::function<void(const QString& path)> Saved;
 
  private:
-  bool FinishEditing();
   bool SaveChangesFirst(const QString& question);
   void CloseDocument();
   void CreateDocument(const std::string& fileName);
@@ -62,13 +65,15 @@ class FileCommands {
   // "Zapisz wniosek jako...": asks for a name and saves there; false when cancelled or failed.
   bool SaveUnderChosenName();
   bool OnEditingPage() const { return !EditingShown || EditingShown(); }
+  void LookWhetherWritable();
   void Notify() const;
-  void NotifySaved() const;
+  void NotifySaved();
 
   QWidget& window_;
   UserDialogs& dialogs_;
   QtFormHost& host_;
   std::unique_ptr<TDocument> document_;
+  bool readOnlyThere_ = false;
 };
 
 }  // namespace wzt::app

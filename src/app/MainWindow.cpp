@@ -124,6 +124,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   CreateVerification();
   budgetExport_ = std::make_unique<BudgetExportCommand>(BudgetExportCommand::Parts{
       *this, *dialogs_, *host_, [this] { return Document(); }, *Action("ExportBudzetToExcel")});
+  gate_.Connect(*Action("ExportBudzetToExcel"), [this] { budgetExport_->Run(); });
   KeepSession();
   CreatePrinting();
 
@@ -212,7 +213,7 @@ void TMain::CreateVerification() {
   verification_ = std::make_unique<VerificationCommand>(VerificationCommand::Parts{
       *this, *verificationPage_, *dialogs_, *files_, *host_,
       {navigatorTree_, menuBar(), findChild<QToolBar*>("ActionToolBar")}, commands});
-  connect(verificationPage_, &VerificationPage::VerifyClicked, this, &TMain::RunVerification);
+  connect(verificationPage_, &VerificationPage::VerifyClicked, this, [this] { gate_.Run([this] { RunVerification(); }); });
   connect(verificationPage_, &VerificationPage::StatusTextChanged, this,
           [this](const QString& text) { statusPanels_->SetStandingText(text); });
   connect(verificationPage_, &VerificationPage::GoToField, this, [this](const QString& field, int task) {
@@ -243,9 +244,9 @@ void TMain::CreatePrinting() {
         RunVerification();
       },
       [this] { return !EditingShown(); }, [this](bool shown) { ShowPreviewPage(shown); }});
-  connect(Action("PrintWniosek"), &QAction::triggered, this, [this] { printing_->Print(true); });
-  connect(Action("TestPrint"), &QAction::triggered, this, [this] { printing_->Print(false); });
-  connect(Action("PrintPreview"), &QAction::triggered, this, [this] { printing_->OpenPreview(); });
+  gate_.Connect(*Action("PrintWniosek"), [this] { printing_->Print(true); });
+  gate_.Connect(*Action("TestPrint"), [this] { printing_->Print(false); });
+  gate_.Connect(*Action("PrintPreview"), [this] { printing_->OpenPreview(); });
   connect(previewPage_, &PrintPreviewPage::CloseWanted, this, [this] { printing_->ClosePreview(); });
   verification_->PrintAfterSaving = [this] { printing_->Print(true); };
 }
@@ -285,10 +286,10 @@ void TMain::CreateActions() {
   }
   for (const ActionIcon& icon : kActionIcons)
     Action(icon.action)->setIcon(QIcon::fromTheme(icon.themeName));
-  connect(Action("NewWniosek"), &QAction::triggered, this, [this] { files_->New(); });
-  connect(Action("OpenWniosek"), &QAction::triggered, this, [this] { files_->Open(); });
-  connect(Action("SaveWniosek"), &QAction::triggered, this, [this] { files_->Save(); });
-  connect(Action("SaveWnisekAs"), &QAction::triggered, this, [this] { files_->SaveAs(); });
+  gate_.Connect(*Action("NewWniosek"), [this] { files_->New(); });
+  gate_.Connect(*Action("OpenWniosek"), [this] { files_->Open(); });
+  gate_.Connect(*Action("SaveWniosek"), [this] { files_->Save(); });
+  gate_.Connect(*Action("SaveWnisekAs"), [this] { files_->SaveAs(); });
   connect(Action("ExitApplication"), &QAction::triggered, this, &TMain::close);
   connect(Action("EditNieDotyczy"), &QAction::triggered, this, &TMain::EditNieDotyczyExecute);
   auto onFocused = [this](const char* name, auto lineEdit, auto memo) {
@@ -416,7 +417,7 @@ QWidget* TMain::CreateNavigator(QWidget* parent) {
 
 void TMain::closeEvent(QCloseEvent* event) {
   balloon_->HideTip();
-  if (verification_->Running() || !files_->MayClose()) {
+  if (verification_->Running() || !gate_.CommitEditing() || !files_->MayClose()) {
     event->ignore();
     return;
   }
@@ -575,6 +576,8 @@ void TMain::RefreshNow() {
   } else {
     QString name = QFileInfo(QString::fromStdString(document->FileName())).fileName();
     title += name.isEmpty() ? " - [Nowy Wniosek]" : " - [" + name + "]";
+    // Told before anything is typed: a save there would be refused.
+    if (files_->ReadOnlyThere()) title += " (tylko do odczytu)";
     modified = document->IsModified();
     if (modified) title += " *";
     if (!document->SavedCRC().empty())

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CommandGate.hpp"
 #include "app/UserDialogs.hpp"
 
 #include <QMainWindow>
@@ -99,6 +100,7 @@ class TMain : public QMainWindow {
   bool WheelOverPage(QWheelEvent& wheel);
 
   std::unique_ptr<UserDialogs> dialogs_;
+  CommandGate gate_{*this};  // every command that reads the application goes through it
   std::map<QString, QAction*> actions_;
   QStackedWidget* printPreviewNotebook_ = nullptr;
   QStackedWidget* mainNotebook_ = nullptr;

@@ -1,7 +1,6 @@
 #include "app/PrintCommand.hpp"
 
 #include "app/FileCommands.hpp"
-#include "app/GridWidget.hpp"
 #include "app/PrintPreviewPage.hpp"
 #include "app/ProgressDialog.hpp"
 #include "app/UserDialogs.hpp"
@@ -125,7 +124,6 @@ std::pair<int, int> PrintCommand::PagesChosen(bool final, const PrintRangeChoice
 
 void PrintCommand::Print(bool final) {
   if (!PrintingAvailable() || !parts_.files.Document()) return;
-  if (!EndCellEditing(parts_.window)) return;
   if (!MayPrint(final)) return;
   BusyWindow busy(*this);
   PrintRangeChoice choice = RangeOffered(final);
@@ -165,7 +163,6 @@ void PrintCommand::PrintDocument(bool final, int first, int last) {
 
 void PrintCommand::OpenPreview() {
   if (!PrintingAvailable() || !parts_.files.Document()) return;
-  if (!EndCellEditing(parts_.window)) return;
   std::unique_ptr<print::TPrintManager> manager;
   {
     BusyWindow busy(*this);

@@ -28,9 +28,13 @@ constexpr std::chrono::milliseconds kBusyRetry = std::chrono::seconds(1);
 QString AsideFolder() { return RecoverySession::Folder() + "/odlozone"; }
 
 // "„wniosek.wzt” (folder „/home/ola”)" or, for an application never saved, its title.
-QString ApplicationName(const std::string& fileName) {
-  if (fileName.empty()) return "„Nowy Wniosek” (nigdy nie zapisany)";
-  const QFileInfo file(QString::fromStdString(fileName));
+QString ApplicationName(const RecoveryCopy& copy) {
+  const RecoveryOrigin& origin = copy.Origin;
+  if (!copy.NameWithoutFolder.empty())
+    return "„" + QString::fromStdString(copy.NameWithoutFolder) +
+           "” (folder nieznany; po przywróceniu zapisz wniosek, wskazując jego plik)";
+  if (origin.FileName.empty()) return "„Nowy Wniosek” (nigdy nie zapisany)";
+  const QFileInfo file(QString::fromStdString(origin.FileName));
   return "„" + file.fileName() + "” (folder „" + QDir::toNativeSeparators(file.absolutePath()) + "”)";
 }
 
@@ -66,7 +70,6 @@ RecoverySession::RecoverySession(QWidget& window, FileCommands& files, UserDialo
 RecoverySession::~RecoverySession() {
   qApp->removeEventFilter(this);
   Discard();
-  lock_.Release();
 }
 
 QString RecoverySession::Folder() {
@@ -117,11 +120,12 @@ bool RecoverySession::WriteIfChanged() {
       return false;
     }
     if (content == writtenContent_ && QFile::exists(path_)) return false;
-    QDir().mkpath(Folder());
     const std::string path = path_.toStdString();
-    if (!lock_.Held()) lock_ = FileLock::Acquire(path);
-    const RecoveryOrigin origin{document->FileName(), QDateTime::currentSecsSinceEpoch(), document->FileStateOnDisk()};
-    WriteFileSafely(path, ComposeRecoveryCopy(origin, content), {.LockHeld = lock_.Held()});
+    if (!lock_.Held()) lock_ = LockRecoveryCopy(path);
+    const RecoveryOrigin origin{.FileName = document->FileName(),
+                                .WrittenAt = QDateTime::currentSecsSinceEpoch(),
+                                .Disk = document->FileStateOnDisk()};
+    WriteRecoveryCopy(path, ComposeRecoveryCopy(origin, content), lock_.Held());
     writtenContent_ = std::move(content);
     return true;
   } catch (const std::exception& failure) {
@@ -136,6 +140,7 @@ void RecoverySession::Discard() {
   countdown_.stop();
   writtenContent_.clear();
   RemoveCopy(path_);
+  lock_.Release();  // its lock file goes with the copy
 }
 
 void RecoverySession::RemoveCopy(const QString& path) {
@@ -144,6 +149,7 @@ void RecoverySession::RemoveCopy(const QString& path) {
 }
 
 bool RecoverySession::OfferCopiesLeftBehind() {
+  RemoveAbandonedLocks(Folder().toStdString());
   const QDir folder(Folder());
   for (const QFileInfo& copy : folder.entryInfoList({"*.odzysk"}, QDir::Files, QDir::Time)) {
     if (copy.absoluteFilePath() == QFileInfo(path_).absoluteFilePath()) continue;
@@ -173,7 +179,7 @@ bool RecoverySession::OfferCopy(const QString& path, FileLock& lock) {
               "„Przywróć” otwiera wniosek z kopii; zapisz go, aby zachować zmiany.\n"
               "„Zachowaj na później” zostawia kopię do następnego uruchomienia programu.\n"
               "„Usuń kopię” usuwa ją bezpowrotnie.")
-          .arg(ApplicationName(copy.Origin.FileName), written.toString("yyyy-MM-dd"), written.toString("hh:mm:ss"));
+          .arg(ApplicationName(copy), written.toString("yyyy-MM-dd"), written.toString("hh:mm:ss"));
   switch (dialogs_.AskAboutRecoveryCopy(&window_, question)) {
     case RecoveryChoice::KeepForLater: return false;
     case RecoveryChoice::Discard: RemoveCopy(path); return false;
@@ -188,14 +194,21 @@ bool RecoverySession::OfferCopy(const QString& path, FileLock& lock) {
 }
 
 void RecoverySession::PutAside(const QString& path, const QString& reason) {
-  QDir().mkpath(AsideFolder());
   const QString name = QFileInfo(path).fileName();
   const QString backup = QString::fromStdString(BackupFileName(path.toStdString()));
-  QFile::rename(path, AsideFolder() + "/" + name);
-  if (QFile::exists(backup)) QFile::rename(backup, AsideFolder() + "/" + QFileInfo(backup).fileName());
-  dialogs_.Show(&window_, MessageKind::Error,
-                reason + "\n\nKopia „" + name + "” została odłożona do folderu „" +
-                    QDir::toNativeSeparators(AsideFolder()) + "”.");
+  bool putAside = false;
+  try {
+    MakePrivateFolder(AsideFolder().toStdString());
+    putAside = QFile::rename(path, AsideFolder() + "/" + name);
+  } catch (const EFileError&) {
+    // The copy stays where it is, and the message says so.
+  }
+  if (putAside && QFile::exists(backup)) QFile::rename(backup, AsideFolder() + "/" + QFileInfo(backup).fileName());
+  const QString where = putAside ? "Kopia „" + name + "” została odłożona do folderu „" +
+                                       QDir::toNativeSeparators(AsideFolder()) + "”."
+                                 : "Kopii „" + name + "” nie udało się odłożyć; pozostaje w folderze „" +
+                                       QDir::toNativeSeparators(Folder()) + "”.";
+  dialogs_.Show(&window_, MessageKind::Error, reason + "\n\n" + where);
 }
 
 }  // namespace wzt::app

@@ -1,7 +1,6 @@
 #include "app/VerificationCommand.hpp"
 
 #include "app/FileCommands.hpp"
-#include "app/GridWidget.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/UserDialogs.hpp"
 #include "app/VerificationPage.hpp"
@@ -79,8 +78,6 @@ void VerificationCommand::Run() {
     parts_.dialogs.Show(&parts_.window, MessageKind::Error, QtText(kNoApplicationMessage));
     return;
   }
-  // A cell being edited is committed first, as before saving.
-  if (!EndCellEditing(parts_.window)) return;
   parts_.page.SetStatus(VerificationStatus::NotVerified);
   Offer(Verify());
 }

@@ -22,7 +22,7 @@ void TMain::KeepSession() {
   file->insertSeparator(file->actions().at(fileActions.indexOf(afterSaving) + 1));
   if (auto* welcome = findChild<WelcomePage*>()) welcome->ShowBelowButtons(new RecentFilesPanel(*recent_, welcome));
   connect(recent_, &RecentFiles::OpenRequested, this, [this](const QString& path) {
-    if (RecentFiles::Exists(path)) return files_->OpenChosen(path);
+    if (RecentFiles::Exists(path)) return gate_.Run([this, path] { files_->OpenChosen(path); });
     dialogs_->Show(this, MessageKind::Error,
                    "Plik „" + path + "” nie istnieje. Został usunięty z listy ostatnio używanych wniosków.");
     recent_->Remove(path);

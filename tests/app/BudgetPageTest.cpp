@@ -7,9 +7,11 @@
 #include "app/GridWidget.hpp"
 #include "app/MainWindow.hpp"
 #include "app/NavigatorItemModel.hpp"
+#include "app/PdfText.hpp"
 #include "app/ProgressDialog.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "app/VerificationPage.hpp"
 #include "app/WindowTest.hpp"
 #include "cli/Commands.hpp"
 #include "core/budget/BudgetGrid.hpp"
@@ -439,6 +441,76 @@ class BudgetPageTest : public WindowTest {
     QStringList expected = before + QStringList{"budżet bez programu.xlsx"};
     expected.sort();
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), expected);
+  }
+
+  // An amount typed into a cell and not yet committed when a command starts from the toolbar, a
+  // menu or a button that takes no focus: every command that reads the application takes it.
+  void everyCommandTakesTheAmountStillBeingEdited_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("zapis") << "save";
+    QTest::newRow("weryfikacja") << "verify";
+    QTest::newRow("wydruk próbny") << "print";
+    QTest::newRow("eksport") << "export";
+  }
+  void everyCommandTakesTheAmountStillBeingEdited() {
+    QFETCH(QString, command);
+    ShowBudgetOfTask(1);
+    Click(Costs(), kFundColumn, RowOf("1.1.1"));
+    Type("777");
+    QCOMPARE(Costs().Editor().Field().text(), QString("777"));
+    QVERIFY(!CostText("1.1.1", kFundColumn).startsWith("777"));
+    const char* typed = "777,00";
+
+    if (command == "save") {
+      const QString path = folder_.filePath("zapisany.wzt");
+      dialogs_->fileNames.push_back(path);
+      Window().RefreshNow();
+      Window().Action("SaveWniosek")->trigger();
+      std::ostringstream out, err;
+      QCOMPARE(cli::RunWzt({"budzet", path.toStdString(), "1"}, out, err), 0);
+      QVERIFY2(out.str().find("1.1.1\t\t777,00 zł") != std::string::npos, out.str().c_str());
+    } else if (command == "verify") {
+      emit Window().VerificationView().VerifyClicked();
+      const VerificationEntries& entries = Window().VerificationView().Entries();
+      QVERIFY(entries.rowCount() > 0);
+      for (int row = 0; row < entries.rowCount(); ++row)
+        QVERIFY2(!entries.At(row).Text.contains("Budżet dla zadania Nr. 1 nie został wypełniony!"),
+                 qPrintable(entries.At(row).Text));
+    } else if (command == "print") {
+      dialogs_->printTo = folder_.filePath("proba.pdf");
+      Window().Action("TestPrint")->trigger();
+      const QString text = PdfText(dialogs_->printTo);
+      if (text.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
+      QVERIFY(text.contains(typed));
+    } else {
+      QStringList opened;
+      Window().BudgetExport().UseOpener(std::make_unique<RecordingOpener>(true, opened));
+      const QString workbook = folder_.filePath("budżet.xlsx");
+      dialogs_->fileNames.push_back(workbook);
+      QTest::mouseClick(Window().findChild<QToolButton*>("ExportBudzetToExcelButton"), Qt::LeftButton);
+      QCOMPARE(opened, QStringList{workbook});
+      int amounts = 0;
+      for (const auto& [at, cell] : ReadWorkbook(workbook)) amounts += cell.value == "777";
+      QVERIFY(amounts >= 1);
+    }
+    QVERIFY(!Costs().Editor().IsVisible());
+    QCOMPARE(CostText("1.1.1", kFundColumn), QString(typed) + " zł");
+  }
+
+  // A value the cell refuses keeps the command from running; the balloon says why.
+  void aRefusedAmountStopsTheCommand() {
+    ShowBudgetOfTask(1);
+    Click(Costs(), kFundColumn, RowOf("1.1.1"));
+    Type("12,5,7");
+    QStringList opened;
+    Window().BudgetExport().UseOpener(std::make_unique<RecordingOpener>(true, opened));
+    dialogs_->fileNames.push_back(folder_.filePath("nie.xlsx"));
+    Window().Action("ExportBudzetToExcel")->trigger();
+    QVERIFY(dialogs_->proposedWorkbooks.isEmpty());
+    QVERIFY(Costs().Editor().IsVisible());
+    auto* balloon = Window().findChild<BalloonTip*>();
+    QVERIFY(balloon && balloon->isVisible());
+    QVERIFY(!QFile::exists(folder_.filePath("nie.xlsx")));
   }
 };
 

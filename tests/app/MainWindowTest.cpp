@@ -19,11 +19,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@
 #include <deque>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace wzt;
 using namespace wzt::app;
@@ -175,6 +178,51 @@ class MainWindowTest : public WindowTest {
     QCOMPARE(QString::fromStdString(Window().Document()->FileName()), other);
     QCOMPARE(ReadFileBytes(path.toStdString()), before);
     QVERIFY(ReadFileBytes(other.toStdString()).find("RLN1Z2E=") != std::string::npos);  // "Długa"
+  }
+
+  // Opened where it cannot be saved: the title says so at once, with no extra message, and saving
+  // offers another name, under which the title is plain again.
+  void anApplicationThatCannotBeSavedThereSaysSoInTheTitle_data() {
+    QTest::addColumn<bool>("folderReadOnly");
+    QTest::newRow("plik tylko do odczytu") << false;
+    QTest::newRow("folder tylko do odczytu") << true;
+  }
+  void anApplicationThatCannotBeSavedThereSaysSoInTheTitle() {
+    QFETCH(bool, folderReadOnly);
+    if (folderReadOnly && ::geteuid() == 0) QSKIP("the superuser may write into any folder");
+    const QString folder = File("zamkniety");
+    const QString path = folder + "/wniosek.wzt";
+    QVERIFY(QDir().mkpath(folder));
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"nowy", path.toStdString()}, out, err), 0);
+    const std::string before = ReadFileBytes(path.toStdString());
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions enterable = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QString closed = folderReadOnly ? folder : path;
+    QVERIFY(QFile::setPermissions(closed, folderReadOnly ? readable | enterable : readable));
+    const auto reopen = qScopeGuard([&] { QFile::setPermissions(closed, QFile::permissions(closed) | QFileDevice::WriteOwner); });
+
+    Window().Files().OpenFile(path);
+    QVERIFY(Window().Document());
+    Window().RefreshNow();
+    QVERIFY2(Window().windowTitle().contains(" - [wniosek.wzt] (tylko do odczytu) :: Suma Kontrolna:"),
+             qPrintable(Window().windowTitle()));
+    QCOMPARE(dialogs_->shown.size(), 1);  // the checksum's report and nothing else
+    QVERIFY(dialogs_->shown.front().startsWith("Suma kontrolna poprawna!"));
+    QVERIFY(dialogs_->asked.isEmpty());
+
+    Type(Field<QLineEdit>("A1_Ulica"), "Długa");
+    Window().RefreshNow();
+    const QString other = File("gdzie-indziej.wzt");
+    dialogs_->answers = {Answer::Yes};
+    dialogs_->fileNames = {other};
+    Window().Action("SaveWniosek")->trigger();
+    QCOMPARE(dialogs_->asked.size(), 1);
+    QVERIFY2(dialogs_->asked.front().endsWith("Czy zapisać wniosek teraz pod inną nazwą?"), qPrintable(dialogs_->asked.front()));
+    QCOMPARE(QString::fromStdString(Window().Document()->FileName()), other);
+    QCOMPARE(ReadFileBytes(path.toStdString()), before);
+    Window().RefreshNow();
+    QVERIFY2(Window().windowTitle().contains(" - [gdzie-indziej.wzt] :: Suma Kontrolna:"), qPrintable(Window().windowTitle()));
   }
 
   void aFileChangedByAnotherProgramIsReplacedOnlyAfterAsking() {

@@ -3,6 +3,7 @@
 // page navigation, zoom steps and closing.
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
+#include "app/PdfText.hpp"
 #include "app/PrintCommand.hpp"
 #include "app/PrintPreviewPage.hpp"
 #include "app/QtFormHost.hpp"
@@ -38,14 +39,6 @@ const QString kUnsaved =
     "Plik Wniosku nie został jeszcze zapisany od czasu ostatniej modyfikacji!\n\nZapisana, elekronicza wersja "
     "Wniosku musi mieć takią samą sumę kontrolną jak wydruk. Dlatego zalecane jest zapisanie pliku Wniosku przed "
     "wydrukiem.\n\nCzy chcesz teraz zapisać plik Wniosku?";
-
-// The text of a PDF as poppler reads it; empty when poppler is not installed.
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-  if (!process.waitForFinished(20000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
 
 int PdfPages(const QString& path) {
   QProcess process;

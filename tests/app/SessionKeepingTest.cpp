@@ -7,23 +7,28 @@
 #include "app/RecentFiles.hpp"
 #include "app/RecoveryCopy.hpp"
 #include "app/ScriptedDialogs.hpp"
+#include "cli/Commands.hpp"
 #include "core/document/Document.hpp"
+#include "core/text/FileIO.hpp"
 
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 using namespace wzt;
 using namespace wzt::app;
@@ -48,14 +53,18 @@ QString FieldText(TMain& window, const char* name) {
 
 QStringList CopiesIn(const QString& folder) { return QDir(folder).entryList({"*.odzysk"}, QDir::Files); }
 
-// The program as the user runs it, in a process of its own: a new application, typing into two
-// fields, then waiting (for the kill) once the recovery copy holds what was typed.
+// The program as the user runs it, in a process of its own: a new application (or the file
+// named after "--program", as on the command line), typing into two fields, then waiting (for
+// the kill) once the recovery copy holds what was typed.
 int RunTypingProgram(int argc, char** argv) {
   Application application(argc, argv);
-  TMain window;
+  TMain window(std::make_unique<ScriptedDialogs>());  // the checksum's report of an opened file asks nobody
   window.show();
   window.Recovery().SetInterval(std::chrono::milliseconds(300));
-  window.Files().New();
+  if (argc > 2)
+    window.Files().OpenFile(QString::fromLocal8Bit(argv[2]));
+  else
+    window.Files().New();
   Type(window.Host().WidgetOf("A1_PelnaNazwa"), kTypedName);
   Type(window.Host().WidgetOf("A1_Miejscowosc"), kTypedPlace);
   const QString copy = window.Recovery().CopyPath();
@@ -95,9 +104,11 @@ class SessionKeepingTest : public QObject {
     RecentFiles().Clear();
   }
 
-  void KilledWhileTypingTheNextStartRestoresWhatWasTyped() {
+  // The typing program started in a working folder, killed once its recovery copy is written.
+  void KillTypingProgram(const QStringList& arguments, const QString& workingFolder = {}) {
     QProcess program;
-    program.start(QCoreApplication::applicationFilePath(), {"--program"});
+    if (!workingFolder.isEmpty()) program.setWorkingDirectory(workingFolder);
+    program.start(QCoreApplication::applicationFilePath(), QStringList{"--program"} + arguments);
     QVERIFY(program.waitForStarted());
     QByteArray output;
     QElapsedTimer waiting;
@@ -111,6 +122,11 @@ class SessionKeepingTest : public QObject {
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
     QCOMPARE(CopiesIn(RecoverySession::Folder()).size(), 1);
+  }
+
+  void KilledWhileTypingTheNextStartRestoresWhatWasTyped() {
+    KillTypingProgram({});
+    if (QTest::currentTestFailed()) return;
 
     auto window = NewWindow();
     dialogs_->recoveryChoices = {RecoveryChoice::KeepForLater};
@@ -134,6 +150,41 @@ class SessionKeepingTest : public QObject {
     QVERIFY(window->Files().Save());
     QVERIFY(CopiesIn(RecoverySession::Folder()).isEmpty());
     QCOMPARE(window->Recent().Files(), QStringList{File("odzyskany.wzt")});
+  }
+
+  // Started as "wzt-generator w.wzt" in one folder, killed, started again in another folder that
+  // holds an unrelated w.wzt: the restored application goes back into its own file, and its copy
+  // and the copy's lock go once it is saved.
+  void RestoredInAnotherWorkingFolderItIsSavedToItsOwnFile() {
+    QVERIFY(QDir().mkpath(File("pierwszy")) && QDir().mkpath(File("drugi")));
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"nowy", File("pierwszy/w.wzt").toStdString()}, out, err), 0);
+    const std::string before = ReadFileBytes(File("pierwszy/w.wzt").toStdString());
+    QFile unrelated(File("drugi/w.wzt"));
+    QVERIFY(unrelated.open(QIODevice::WriteOnly) && unrelated.write("cudzy plik") > 0);
+    unrelated.close();
+    KillTypingProgram({"w.wzt"}, File("pierwszy"));
+    if (QTest::currentTestFailed()) return;
+
+    const QString startedIn = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
+    QVERIFY(QDir::setCurrent(File("drugi")));
+    auto window = NewWindow();
+    dialogs_->recoveryChoices = {RecoveryChoice::Restore};
+    QVERIFY(window->Recovery().OfferCopiesLeftBehind());
+    const QString original = QFileInfo(File("pierwszy/w.wzt")).canonicalFilePath();
+    QVERIFY2(dialogs_->recoveryQuestions.front().contains("„w.wzt” (folder „" + QFileInfo(original).path() + "”)"),
+             qPrintable(dialogs_->recoveryQuestions.front()));
+    QCOMPARE(QString::fromStdString(window->Document()->FileName()), original);
+    QVERIFY(window->Files().Save());
+
+    QVERIFY(ReadFileBytes(original.toStdString()) != before);
+    out.str("");
+    QCOMPARE(cli::RunWzt({"wypisz", original.toStdString()}, out, err), 0);
+    QVERIFY2(QString::fromStdString(out.str()).contains(kTypedName), out.str().c_str());
+    QCOMPARE(ReadFileBytes(File("drugi/w.wzt").toStdString()), std::string("cudzy plik"));
+    QVERIFY(!QFile::exists(File("drugi/w.bak")));
+    QCOMPARE(QDir(RecoverySession::Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   }
 
   // The copy is written once typing pauses, and goes when the window closes after "Nie".

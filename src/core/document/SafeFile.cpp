@@ -318,6 +318,13 @@ void RemoveStaleTemporaries(const std::string& resolvedPath) {
 
 // ---- Saving -----------------------------------------------------------------------------------
 
+bool MayReplaceFile(const std::string& path) {
+  const std::string target = ResolvedFileName(path);
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && (!S_ISREG(status.st_mode) || !MayWrite(target, status))) return false;
+  return ::access(FolderOf(target).c_str(), W_OK) == 0;
+}
+
 void WriteFileSafely(const std::string& path, std::string_view content, const SaveOptions& options) {
   FileOperations& ops = options.Operations ? *options.Operations : SystemFileOperations();
   const std::string target = ResolvedFileName(path);

@@ -71,6 +71,10 @@ struct SaveOptions {
 // Polish message naming the file and the reason.
 void WriteFileSafely(const std::string& path, std::string_view content, const SaveOptions& options = {});
 
+// Whether WriteFileSafely may replace the file at path: the file (after symbolic links) is a
+// regular file the user may write to, or there is none yet, and its folder takes new files.
+bool MayReplaceFile(const std::string& path);
+
 // Removes the temporary files that interrupted saves of the file left beside it (this program's
 // own, by their names). Only to be called while the file's lock is held.
 void RemoveStaleTemporaries(const std::string& resolvedPath);
