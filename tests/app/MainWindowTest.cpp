@@ -190,7 +190,7 @@ class MainWindowTest : public WindowTest {
   void anApplicationThatCannotBeSavedThereSaysSoInTheTitle() {
     QFETCH(bool, folderReadOnly);
     if (folderReadOnly && ::geteuid() == 0) QSKIP("the superuser may write into any folder");
-    const QString folder = File("zamkniety");
+    const QString folder = File(folderReadOnly ? "folder-zamkniety" : "plik-zamkniety");
     const QString path = folder + "/wniosek.wzt";
     QVERIFY(QDir().mkpath(folder));
     std::ostringstream out, err;
@@ -216,7 +216,7 @@ class MainWindowTest : public WindowTest {
     const QString other = File("gdzie-indziej.wzt");
     dialogs_->answers = {Answer::Yes};
     dialogs_->fileNames = {other};
-    Window().Action("SaveWniosek")->trigger();
+    QVERIFY(Window().Files().Save());
     QCOMPARE(dialogs_->asked.size(), 1);
     QVERIFY2(dialogs_->asked.front().endsWith("Czy zapisać wniosek teraz pod inną nazwą?"), qPrintable(dialogs_->asked.front()));
     QCOMPARE(QString::fromStdString(Window().Document()->FileName()), other);
