@@ -7,10 +7,11 @@ class QWidget;
 namespace wzt::app {
 
 // Where the window's commands meet the open application. A command that reads it (save, verify,
-// print, preview, export, and the commands that replace it) runs only after the cell being
-// edited in any grid of the window was committed, as leaving the cell would: a toolbar button or
-// a menu takes no focus, so the editor would otherwise never learn that its value is wanted. A
-// cell that refuses its value stops the command, and its balloon says why.
+// print, preview, export, the commands that replace it, and choosing another task, which takes
+// the per-task fields) runs only after the cell being edited in any grid of the window was
+// committed, as leaving the cell would: a toolbar button, a menu or the navigator takes no focus,
+// so the editor would otherwise never learn that its value is wanted. A cell that refuses its
+// value stops the command, and its balloon says why.
 class CommandGate {
  public:
   explicit CommandGate(QWidget& window) : window_(window) {}

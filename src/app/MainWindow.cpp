@@ -453,7 +453,8 @@ void TMain::ExpandNavigator() {
 
 void TMain::ShowChosenNavigatorNode() {
   const NavigatorNode* node = navigatorItems_->NodeOf(navigatorTree_->currentIndex());
-  if (!Document() || !node) return;
+  // Another task takes the per-task fields: what is being typed into a cell goes to its own first.
+  if (!Document() || !node || !gate_.CommitEditing()) return;
   try {
     const NavigatorRoute* route = Document()->ShowNavigatorNode(*node);
     if (route && route->Scrolls) ScrollShownPage(route->Header);
@@ -529,7 +530,7 @@ bool TMain::WheelOverPage(QWheelEvent& wheel) {
 
 void TMain::GoToControl(QWidget* control, int task) {
   TDocument* document = Document();
-  if (!document || !control) return;
+  if (!document || !control || !gate_.CommitEditing()) return;
   try {
     if (task >= 0 && task < document->JobsCount()) document->SelectJob(task, true);
   } catch (const std::exception& failure) {

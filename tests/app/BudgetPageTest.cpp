@@ -512,6 +512,22 @@ class BudgetPageTest : public WindowTest {
     QVERIFY(balloon && balloon->isVisible());
     QVERIFY(!QFile::exists(folder_.filePath("nie.xlsx")));
   }
+
+  // Another task chosen in the navigator (which takes no focus) while an amount is being typed:
+  // the amount stays with its own task.
+  void anotherTaskChosenWhileAnAmountIsTypedKeepsIt() {
+    Window().Host().ShowPage(Page::Tasks);
+    auto* add = Window().findChild<QWidget*>("Zadania_Dodaj");
+    QVERIFY(add && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    ShowBudgetOfTask(1);
+    Click(Costs(), kFundColumn, RowOf("1.1.1"));
+    Type("777");
+    ShowBudgetOfTask(2);
+    QCOMPARE(CostText("1.1.1", kFundColumn), QString("0,00 zł"));
+    ShowBudgetOfTask(1);
+    QCOMPARE(CostText("1.1.1", kFundColumn), QString("777,00 zł"));
+  }
 };
 
 QTEST_MAIN(BudgetPageTest)
