@@ -389,7 +389,8 @@ class ListTablesInTheWindowTest : public QObject {
     ClickCell(accounts, 1, 1);
     Type("12345");  // not an account number: nothing is saved until it is corrected
     dialogs_->saveAs = folder_.filePath("odrzucona.wzt");
-    QVERIFY(!window_->Files().Save());
+    window_->Action("SaveWniosek")->setEnabled(true);
+    window_->Action("SaveWniosek")->trigger();
     QVERIFY(!QFile::exists(dialogs_->saveAs));
     QVERIFY(accounts.Editor().IsVisible());
   }
