@@ -197,6 +197,34 @@ TEST_F(PrintCommand, EveryValueOfAFilledApplicationIsOnItsPaperWholeAndUncut) {
   }
 }
 
+TEST_F(PrintCommand, ThePdfIsArchivalWithEveryFontEmbeddedAndNamesTheApplicationAndItsAuthor) {
+  const std::string file = dir.File("nowy.wzt");
+  ASSERT_EQ(Tool("nowy " + Quoted(file)).status, 0);
+  ASSERT_EQ(Tool("ustaw " + Quoted(file) + " 'A1_PelnaNazwa=Fundacja „Żółw” (Kraków)'").status, 0);
+  const std::string pdf = dir.File("archiwum.pdf");
+  ASSERT_EQ(Tool("drukuj " + Quoted(file) + " " + Quoted(pdf) + " --proba").status, 0);
+
+  const std::string info = RunShell("pdfinfo " + Quoted(pdf)).output;
+  EXPECT_NE(info.find("Title:           Wniosek WZT – Fundacja „Żółw” (Kraków)\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Author:          Fundacja „Żółw” (Kraków)\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Creator:         Generator Wniosków WZT 1.2.4.6\n"), std::string::npos) << info;
+  const std::string metadata = RunShell("pdfinfo -meta " + Quoted(pdf)).output;
+  EXPECT_NE(metadata.find("pdfaid:part=\"1\""), std::string::npos) << metadata;
+  EXPECT_NE(metadata.find("pdfaid:conformance=\"B\""), std::string::npos) << metadata;
+  EXPECT_NE(metadata.find("<rdf:li>Fundacja „Żółw” (Kraków)</rdf:li>"), std::string::npos) << metadata;
+
+  // pdffonts: two header lines, then a font a line whose "emb" column says yes.
+  std::stringstream fonts(RunShell("pdffonts " + Quoted(pdf)).output);
+  std::string line;
+  int listed = 0;
+  for (int header = 0; header < 2 && std::getline(fonts, line); ++header) {}
+  while (std::getline(fonts, line)) {
+    ++listed;
+    EXPECT_TRUE(std::regex_search(line, std::regex(" yes +(yes|no) +(yes|no) +[0-9]+ +[0-9]+ *$"))) << line;
+  }
+  EXPECT_GE(listed, 2);
+}
+
 TEST_F(PrintCommand, ATestPrintSaysSoOnEveryPageAndTakesItsPageRange) {
   const std::string file = dir.File("nowy.wzt");
   ASSERT_EQ(Tool("nowy " + Quoted(file)).status, 0);
