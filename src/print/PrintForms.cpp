@@ -539,7 +539,9 @@ int PrintDocument::PeriodsOfTask(int task) const {
 
 void BuildPrintForms(TPrintManager& manager, const PrintDocument& document) {
   const PrintFormPlan& plan = PrintForms();
-  const std::string applicant = document.NodeExists("A1_PelnaNazwa") ? document.GetText("A1_PelnaNazwa") : "";
+  // The applicant's full name may take several lines; the metadata holds it on one.
+  const std::string applicant =
+      document.NodeExists("A1_PelnaNazwa") ? Q(document.GetText("A1_PelnaNazwa")).simplified().toStdString() : "";
   manager.SetDocumentInfo({"Wniosek WZT – " + applicant, applicant});
   manager.SetHeader(Header(document));
   manager.SetFooter(Footer(document));

@@ -162,6 +162,7 @@ std::vector<std::string> PageBodies(const std::string& pdf) {
 
 TEST_F(PrintCommand, EveryValueOfAFilledApplicationIsOnItsPaperWholeAndUncut) {
   wzt::testing::DistinctApplication filled;
+  EXPECT_TRUE(filled.refused.empty()) << filled.refused.front();
   const std::string file = dir.File("rozne.wzt");
   filled.document.SaveAs(file);
   const std::string pdf = dir.File("rozne.pdf");

@@ -18,8 +18,6 @@
 #include "core/xml/TaskNumbering.hpp"
 #include "core/xml/XmlHelpers.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -54,8 +52,13 @@ class DistinctApplication {
   TDocument document{form, ""};
   std::vector<std::string> printed;     // every value the paper must show
   std::vector<std::string> notPrinted;  // the captions of sub-tasks left unticked
+  std::vector<std::string> refused;     // cells that would not take the fixture's text: a fault of the fixture
 
  private:
+  void Type(TStringGridEx& grid, int col, int row, const std::string& text) {
+    if (!grid.GetCell(col, row).ValidateEdit(text, {2025, 6, 15})) refused.push_back(text);
+  }
+
   HeadlessControl& C(std::string_view field) { return form.Control(FieldControlName(field, document.CurrentJob() + 1)); }
 
   // A date, an amount, a number or a text, each of them once in the application.
@@ -64,7 +67,9 @@ class DistinctApplication {
     if (entry.ExitCheck == ValueKind::Date) return FormatText("2023-%2.2d-%2.2d", {1 + n / 28 % 12, 1 + n % 28});
     if (entry.ExitCheck == ValueKind::Cash) return FormatText("5 %3.3d,%2.2d zł", {n, n % 100});
     if (entry.Filter == KeyFilter::PositiveInteger) return FormatText("7%3.3d", {n});
-    const std::string token = FormatText("%s z%d w%3.3d", {entry.Name, taskNumber, n});
+    std::string token = FormatText("%s z%d w%3.3d", {entry.Name, taskNumber, n});
+    // A field with a length limit keeps only what fits: the window's field takes no more.
+    if (entry.MaxLength > 0 && static_cast<int>(token.size()) > entry.MaxLength) token = FormatText("w%3.3d", {n});
     if (entry.Kind != ControlKind::Memo) return token;
     // Two paragraphs, the second long enough to wrap over several lines.
     std::string text = token + " akapit pierwszy.\r\n" + token + " akapit drugi:";
@@ -133,8 +138,7 @@ class DistinctApplication {
             case CellKind::IBAN: text = "PL61109010140000071219812874"; break;
             default: text = FormatText("%s k%d w%3.3d", {table, static_cast<int>(col) + 1, n});
           }
-          TCell& cell = grid.GetCell(static_cast<int>(col), row);
-          EXPECT_TRUE(cell.ValidateEdit(text, {2025, 6, 15})) << table << ": " << text;
+          Type(grid, static_cast<int>(col), row, text);
           printed.push_back(grid.Cells(static_cast<int>(col), row));
         }
     }
@@ -149,7 +153,7 @@ class DistinctApplication {
       int row = costs.FixedRows();
       while (row < costs.RowCount() && costs.Cells(kNumberColumn, row) != item) ++row;
       if (row == costs.RowCount()) {
-        ADD_FAILURE() << "no budget item " << item;
+        refused.push_back(std::string("no budget item ") + item);
         continue;
       }
       const int n = ++counter_;
@@ -158,11 +162,11 @@ class DistinctApplication {
           FormatText("%d mies. x %d,00 zł x 1 etat w%3.3d, łącznie z rezerwą na nadgodziny i dodatki", {6 + n % 6, 2000 + n, n}),
           FormatText("umowa o pracę w%3.3d", {n})};
       for (int col = kCostNameColumn; col <= 3; ++col) {
-        EXPECT_TRUE(costs.GetCell(col, row).ValidateEdit(texts[col - kCostNameColumn], {2025, 6, 15}));
+        Type(costs, col, row, texts[col - kCostNameColumn]);
         printed.push_back(costs.Cells(col, row));
       }
       for (int col : {kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn}) {
-        EXPECT_TRUE(costs.GetCell(col, row).ValidateEdit(FormatText("%d%3.3d,%2.2d", {col, n, col}), {2025, 6, 15}));
+        Type(costs, col, row, FormatText("%d%3.3d,%2.2d", {col, n, col}));
         printed.push_back(costs.Cells(col, row));
       }
     }
