@@ -159,7 +159,7 @@ PrintFormSpec TaskDescription() {
   units.push_back(Unit("B1_13", {Fixed("B1_CharakterZad", "ciągły")}));
   // The competition's question on the periods is the caption of the answer beside it.
   PrintItem periods = Field("B1_IleLat", ConfigValue("PeriodesSelectorDescription"));
-  periods.CaptionShare = 0.68;
+  periods.CaptionShare = 0.76;
   units.push_back(Unit("B1_14", {periods}));
   units.push_back(Unit("B1_15", {Field("B1_Od"), Field("B1_Do")}));
   units.push_back(Unit("B1_16", {Field("B1_RealizWRamach")}));
