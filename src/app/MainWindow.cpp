@@ -243,7 +243,8 @@ void TMain::CreatePrinting() {
         EditVerifyExecute();
         RunVerification();
       },
-      [this] { return !EditingShown(); }, [this](bool shown) { ShowPreviewPage(shown); }});
+      [this] { return !EditingShown(); }, [this](bool shown) { ShowPreviewPage(shown); },
+      [this] { taskPages_->SettleForPrinting(); }});
   gate_.Connect(*Action("PrintWniosek"), [this] { printing_->Print(true); });
   gate_.Connect(*Action("TestPrint"), [this] { printing_->Print(false); });
   gate_.Connect(*Action("PrintPreview"), [this] { printing_->OpenPreview(); });
