@@ -2,6 +2,7 @@
 
 #include "app/QtFormHost.hpp"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -56,13 +57,17 @@ std::vector<FormControl*> QtControl::Children() {
 void QtControl::AddChild(std::unique_ptr<QtControl> child) { children_.push_back(std::move(child)); }
 
 QtLineEditControl::QtLineEditControl(QtFormHost& host, std::string name, QLineEdit* edit)
-    : QtControl(host, ControlKind::Edit, std::move(name), edit), edit_(edit) {}
+    : QtControl(host, ControlKind::Edit, std::move(name), edit), edit_(edit), typedLimit_(edit->maxLength()) {}
 std::string QtLineEditControl::Text() const { return FromQt(edit_->text()); }
 // A value that is already shown is not set again: binding another task rewrites hundreds of
 // fields, most of which hold what they held, and laying out a text anew is what costs.
+// The length limit holds what a person types; a longer value from a file is shown whole (the
+// widget would cut it, and the next save would lose the rest without a word).
 void QtLineEditControl::SetText(const std::string& text) {
   const QString value = ToQt(text);
-  if (edit_->text() != value) edit_->setText(value);
+  if (edit_->text() == value) return;
+  edit_->setMaxLength(std::max(typedLimit_, static_cast<int>(value.size())));
+  edit_->setText(value);
 }
 
 QtMemoControl::QtMemoControl(QtFormHost& host, std::string name, QPlainTextEdit* memo)

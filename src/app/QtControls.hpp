@@ -62,6 +62,7 @@ class QtLineEditControl : public QtControl {
 
  private:
   QLineEdit* edit_;
+  int typedLimit_;  // the field's own length limit, for what a person types
 };
 
 // Memo texts keep CR LF line breaks in the document; the widget uses plain ones.

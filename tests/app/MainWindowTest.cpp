@@ -225,6 +225,31 @@ class MainWindowTest : public WindowTest {
     QVERIFY2(Window().windowTitle().contains(" - [gdzie-indziej.wzt] :: Suma Kontrolna:"), qPrintable(Window().windowTitle()));
   }
 
+  // A value longer than what a person may type into its field (written by another program or an
+  // earlier version) is shown whole and saved whole; typing is still held to the limit.
+  void aValueLongerThanItsFieldsLimitIsKeptWhole() {
+    QString path = File("dlugie.wzt");
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"nowy", path.toStdString()}, out, err), 0);
+    QCOMPARE(cli::RunWzt({"ustaw", path.toStdString(), "A1_NrTelefonu=22 123 45 67 w. 1234",
+                          "A1_KodPocztowy=00-9501"}, out, err), 0);
+    Window().Files().OpenFile(path);
+    QCOMPARE(Field<QLineEdit>("A1_NrTelefonu")->text(), QString("22 123 45 67 w. 1234"));
+    QCOMPARE(Field<QLineEdit>("A1_KodPocztowy")->text(), QString("00-9501"));
+    Type(Field<QLineEdit>("A1_Ulica"), "Długa");
+    QVERIFY(Window().Files().Save());
+    std::ostringstream listed;
+    QCOMPARE(cli::RunWzt({"wypisz", path.toStdString()}, listed, err), 0);
+    QVERIFY(listed.str().find("A1_NrTelefonu\t22 123 45 67 w. 1234\n") != std::string::npos);
+    QVERIFY(listed.str().find("A1_KodPocztowy\t00-9501\n") != std::string::npos);
+
+    Window().Action("NewWniosek")->trigger();  // a new application: the field's own limit again
+    auto* postalCode = Field<QLineEdit>("A1_KodPocztowy");
+    postalCode->setFocus();
+    QTest::keyClicks(postalCode, "00-9501");
+    QCOMPARE(postalCode->text(), QString("00-950"));
+  }
+
   void aFileChangedByAnotherProgramIsReplacedOnlyAfterAsking() {
     QString path = OpenChangedApplication("zmieniany.wzt");
     std::string changed = ReadFileBytes(path.toStdString()) + "<!-- zmiana innego programu -->\n";
