@@ -30,6 +30,9 @@ std::string Trimmed(std::string_view text) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) { return Q(a).compare(Q(b), Qt::CaseInsensitive) == 0; }
 
 constexpr double kCaptionShare = 0.38;
+// The first column of a table of counts: the other columns keep room for their longest header
+// word ("niepełnosprawności"), so headers break between words.
+constexpr double kRowCaptionShare = 0.2;
 
 using Cells = std::vector<std::string>;
 
@@ -44,12 +47,15 @@ struct PendingRows {
 struct UnitState {
   bool placing = false;  // placed before and asked to be placed again
   std::deque<std::string> pendingLines;
+  // The first pending paragraph broken into lines once, and how many of them are placed.
+  QStringList wrappedLines;
+  qsizetype placedLines = 0;
   PendingRows table;
 };
 
-TextRow CaptionAndValue(const std::string& caption, const std::string& value) {
+TextRow CaptionAndValue(const std::string& caption, const std::string& value, const TextSource& source) {
   return TextRow({BlockCell{Q(caption), TextStyle::Caption, kCaptionShare},
-                  BlockCell{Q(value), TextStyle::Value, 0, true}});
+                  BlockCell{Q(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
 }
 
 // Fills the units of one form for one task (or for the whole application).
@@ -65,6 +71,10 @@ class FormFiller {
     return document_.NodeExists(numbered) ? numbered : name;
   }
   std::string Value(const std::string& name) const { return document_.GetText(Id(name)); }
+  int Task() const { return task_; }
+  TextSource SourceOf(const std::string& name, const std::string& caption) const {
+    return {caption, name, task_ + 1};
+  }
 
   void Fill(const PrintUnitSpec& described, UnitState& state, BlockUnit& unit, PrintContext& context, bool& repeat) {
     if (!state.placing) StartUnit(described, context);
@@ -124,9 +134,9 @@ class FormFiller {
         rows.emplace_back(std::vector<BlockCell>{{Q(CaptionOf(item)), TextStyle::Caption}});
         return;
       case PrintItemKind::Field:
-        return AddField(rows, CaptionOf(item), Value(item.Name), Stacked(item.Name));
+        return AddField(rows, CaptionOf(item), Value(item.Name), Stacked(item.Name), SourceOf(item.Name, CaptionOf(item)));
       case PrintItemKind::Fixed:
-        return AddField(rows, CaptionOf(item), item.Text, false);
+        return AddField(rows, CaptionOf(item), item.Text, false, {});
       case PrintItemKind::SubTask:
         return AddSubTask(rows, item.Name);
       case PrintItemKind::Sentence:
@@ -164,13 +174,14 @@ class FormFiller {
     }
   }
 
-  static void AddField(std::vector<TextRow>& rows, const std::string& caption, const std::string& value, bool stacked) {
+  static void AddField(std::vector<TextRow>& rows, const std::string& caption, const std::string& value, bool stacked,
+                       const TextSource& source) {
     if (!stacked) {
-      rows.push_back(CaptionAndValue(caption, value));
+      rows.push_back(CaptionAndValue(caption, value, source));
       return;
     }
     rows.emplace_back(std::vector<BlockCell>{{Q(caption), TextStyle::Caption}});
-    rows.emplace_back(std::vector<BlockCell>{{Q(value), TextStyle::Value, 0, true}});
+    rows.emplace_back(std::vector<BlockCell>{{Q(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
   }
 
   void AddSubTask(std::vector<TextRow>& rows, const std::string& name) const {
@@ -211,12 +222,12 @@ class FormFiller {
   static TextRow HeaderRow(const std::vector<std::string>& headers) {
     std::vector<BlockCell> cells;
     for (std::size_t i = 0; i < headers.size(); ++i)
-      cells.push_back({Q(headers[i]), TextStyle::TableHeader, i == 0 ? 0.3 : 0, true, Qt::AlignHCenter});
+      cells.push_back({Q(headers[i]), TextStyle::TableHeader, i == 0 ? kRowCaptionShare : 0, true, Qt::AlignHCenter});
     return TextRow(std::move(cells));
   }
 
   void AddValueRow(std::vector<TextRow>& rows, const PrintItem& item) const {
-    std::vector<BlockCell> cells = {{Q(item.Text), TextStyle::TableCell, 0.3, true}};
+    std::vector<BlockCell> cells = {{Q(item.Text), TextStyle::TableCell, kRowCaptionShare, true}};
     for (const std::string& name : item.Names)
       cells.push_back({name.empty() ? QString() : Q(Value(name)), TextStyle::TableCell, 0, true, Qt::AlignHCenter});
     rows.emplace_back(std::move(cells));
@@ -236,7 +247,8 @@ class FormFiller {
         {Q(FormatText("%s dnia %s ", {document_.GetText(FormatText("B12_%d_Miejscowosc2", {task})),
                                       document_.GetText(FormatText("B12_%d_Data2", {task}))})),
          TextStyle::Body}});
-    AddField(rows, Trimmed(FindControlSpec("B12_Podpis2")->Caption), Value("B12_Podpis2"), false);
+    const std::string caption = Trimmed(FindControlSpec("B12_Podpis2")->Caption);
+    AddField(rows, caption, Value("B12_Podpis2"), false, SourceOf("B12_Podpis2", caption));
   }
 
   // A long text, one paragraph (or as much of it as fits the rest of the page) per placement.
@@ -250,7 +262,8 @@ class FormFiller {
     }
     const QFont font = StyleFont(TextStyle::Body);
     const int lineHeight = static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing()));
-    const QStringList lines = WrapLines(font, Q(state.pendingLines.front()), unit.Width());
+    // A paragraph is broken into lines once however many pages it takes.
+    if (state.placedLines == 0) state.wrappedLines = WrapLines(font, Q(state.pendingLines.front()), unit.Width());
     int fitting = (context.RemainingHeight() - unit.Height() - 2) / lineHeight;
     if (fitting < 1 && context.RemainingHeight() < context.ContentHeight()) {
       // Not even the first line fits: the paragraph goes on at the top of the next page.
@@ -258,13 +271,18 @@ class FormFiller {
       fitting = (context.RemainingHeight() - unit.Height() - 2) / lineHeight;
     }
     fitting = std::max(fitting, 1);
+    const qsizetype left = state.wrappedLines.size() - state.placedLines;
     QString text;
-    if (lines.size() <= fitting) {
+    if (state.placedLines == 0 && left <= fitting) {
       text = Q(state.pendingLines.front());
-      state.pendingLines.pop_front();
     } else {
-      text = lines.mid(0, fitting).join(' ');
-      state.pendingLines.front() = lines.mid(fitting).join(' ').toStdString();
+      // The lines as they were broken, each a line of its own again.
+      text = state.wrappedLines.mid(state.placedLines, fitting).join('\n');
+      state.placedLines += fitting;
+    }
+    if (state.placedLines == 0 || state.placedLines >= state.wrappedLines.size()) {
+      state.pendingLines.pop_front();
+      state.placedLines = 0;
     }
     unit.Rows().emplace_back(std::vector<BlockCell>{{text, TextStyle::Body}});
     repeat = !state.pendingLines.empty();
@@ -325,11 +343,12 @@ class FormFiller {
     std::vector<BlockCell> header;
     std::vector<BlockCell> cells;
     const Cells& row = table.rows.front();
+    const TextSource source = SourceOf(item.Name, CaptionOf(item));
     for (const TableColumn& column : item.Columns) {
       const double share = static_cast<double>(column.Share) / shares;
       header.push_back({Q(column.Header), TextStyle::TableHeader, share, true, Qt::AlignHCenter});
       const std::string text = column.Column < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(column.Column)] : "";
-      cells.push_back({Q(text), TextStyle::TableCell, share, true});
+      cells.push_back({Q(text), TextStyle::TableCell, share, true, Qt::AlignLeft, source});
     }
     PlaceRow(unit, table, TextRow(std::move(header)), TextRow(std::move(cells)), context, repeat);
   }
@@ -407,7 +426,9 @@ std::unique_ptr<PrintUnit> GridUnitFor(const PrintItem& item, const PrintDocumen
       grid.SetColWidth(0, grid.ColWidth(0) + 10);
     }
   };
-  return std::make_unique<GridUnit>(id, load, PageOrientation::Landscape, !costs);
+  const ControlSpec* entry = FindControlSpec(item.Name);
+  return std::make_unique<GridUnit>(id, load, PageOrientation::Landscape, !costs,
+                                    TextSource{entry ? entry->Caption : std::string(), item.Name, filler.Task() + 1});
 }
 
 void AddForm(TPrintManager& manager, const PrintDocument& document, const PrintFormSpec& form, int task) {
