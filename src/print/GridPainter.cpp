@@ -2,6 +2,7 @@
 
 #include "print/QtTextMeasure.hpp"
 #include "print/ShapedText.hpp"
+#include "print/TextBlocks.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/grid/StringGridEx.hpp"
 
@@ -48,15 +49,19 @@ int AlignedLineTop(int lineHeight, const QRect& room, CellAlignment alignment) {
   return room.top() + (room.height() - lineHeight) / 2;
 }
 
-// One line placed by the cell's alignment, shaped once for measuring and drawing: what a page
-// records is the line itself.
-void DrawAlignedLine(QPainter& painter, const ShapedLine& line, int width, const QRect& area, CellAlignment alignment) {
-  const QFontMetrics metrics = painter.fontMetrics();
-  const Qt::Alignment flags = CellTextAlignment(alignment);
+// One line with the top of its box at the height, placed across the area by the cell's
+// alignment; shaped once for measuring and drawing: what a page records is the line itself.
+void DrawLineAt(QPainter& painter, const ShapedLine& line, int width, const QRect& area, int top,
+                CellAlignment alignment) {
+  const Qt::Alignment flags = HorizontalAlignment(alignment);
   int x = area.left();
   if (flags & Qt::AlignRight) x = area.right() + 1 - width;
   if (flags & Qt::AlignHCenter) x = area.left() + (area.width() - width) / 2;
-  line.Draw(painter, QPointF(x, AlignedLineTop(metrics.height(), area, alignment) + metrics.ascent()));
+  line.Draw(painter, QPointF(x, top + painter.fontMetrics().ascent()));
+}
+
+void DrawAlignedLine(QPainter& painter, const ShapedLine& line, int width, const QRect& area, CellAlignment alignment) {
+  DrawLineAt(painter, line, width, area, AlignedLineTop(painter.fontMetrics().height(), area, alignment), alignment);
 }
 
 int RoundedAdvance(const ShapedLine& line) { return static_cast<int>(std::lround(line.Advance())); }
@@ -78,20 +83,29 @@ void DrawPrintedLine(QPainter& painter, const QString& text, const QRect& area, 
   DrawAlignedLine(painter, *line, width, TextRoom(painter.fontMetrics(), area), alignment);
 }
 
-// The cell's text laid out in lines as a multi-line cell draws it; gives the number of lines.
-int LayOutCellText(QTextLayout& layout, const QFont& font, const TCell& cell, const QRect& area) {
-  layout.setFont(font);
-  // Kept after the layout, so that drawing does not shape the text again.
-  layout.setCacheEnabled(true);
-  return LayOutWrapped(layout, cell.GetCellText(), area.width(), QFontMetrics(font).height(),
-                       HorizontalAlignment(cell.Alignment()));
+// A multi-line cell on paper, line by line: of the lines, those whose boxes lie wholly inside
+// the band. The print look gave the row room for all of them.
+void DrawPrintedLines(QPainter& painter, const TCell& cell, const QRect& area, const QRect& band) {
+  const QStringList lines = PrintedCellLines(painter.font(), cell.GetCellText(), area.width());
+  const int lineHeight = painter.fontMetrics().height();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const int top = area.top() + static_cast<int>(i) * lineHeight;
+    if (lines[i].isEmpty() || top < band.top() || top + lineHeight > band.bottom() + 1) continue;
+    const std::shared_ptr<const ShapedLine> line = ShapeLine(painter.font(), lines[i]);
+    DrawLineAt(painter, *line, RoundedAdvance(*line), area, top, cell.Alignment());
+  }
 }
 
 void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook) {
   if (painter.pen() != QPen(Qt::black)) painter.setPen(Qt::black);
+  if (cell.Multiline() && printLook) return DrawPrintedLines(painter, cell, area, area);
   if (cell.Multiline()) {
     QTextLayout layout;
-    LayOutCellText(layout, painter.font(), cell, area);
+    layout.setFont(painter.font());
+    // Kept after the layout, so that drawing does not shape the text again.
+    layout.setCacheEnabled(true);
+    LayOutWrapped(layout, cell.GetCellText(), area.width(), painter.fontMetrics().height(),
+                  HorizontalAlignment(cell.Alignment()));
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
     layout.draw(&painter, area.topLeft());
@@ -111,19 +125,33 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
 // The lines of the text whose boxes lie wholly inside the band, each where the whole text has it.
 void DrawTextPart(QPainter& painter, const TCell& cell, const QRect& area, const QRect& band) {
   if (painter.pen() != QPen(Qt::black)) painter.setPen(Qt::black);
-  const int lineHeight = painter.fontMetrics().height();
-  const auto inside = [&](int top) { return top >= band.top() && top + lineHeight <= band.bottom() + 1; };
-  if (cell.Multiline()) {
-    QTextLayout layout;
-    const int lines = LayOutCellText(layout, painter.font(), cell, area);
-    for (int i = 0; i < lines; ++i)
-      if (inside(area.top() + i * lineHeight)) layout.lineAt(i).draw(&painter, area.topLeft());
-    return;
-  }
+  if (cell.Multiline()) return DrawPrintedLines(painter, cell, area, band);
   const QString line = SingleLineText(cell.GetCellText());
-  if (!line.isEmpty() && inside(AlignedLineTop(lineHeight, TextRoom(painter.fontMetrics(), area), cell.Alignment())))
+  const int lineHeight = painter.fontMetrics().height();
+  const int top = AlignedLineTop(lineHeight, TextRoom(painter.fontMetrics(), area), cell.Alignment());
+  if (!line.isEmpty() && top >= band.top() && top + lineHeight <= band.bottom() + 1)
     DrawPrintedLine(painter, line, area, cell.Alignment());
 }
+
+}  // namespace
+
+QStringList PrintedCellLines(const QFont& font, std::string_view text, int width) {
+  const QString written = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return WrappedLines(font, written, width, [&] { return WrapLines(font, written, width); });
+}
+
+PrintTextMeasure::PrintTextMeasure(const QFont& font) : font_(font), lineHeight_(QFontMetrics(font).height()) {}
+
+int PrintTextMeasure::TextWidth(std::string_view text) const {
+  return RoundedAdvance(*ShapeLine(font_, SingleLineText(text)));
+}
+
+int PrintTextMeasure::WrappedTextHeight(std::string_view text, int width) const {
+  const auto lines = static_cast<int>(std::max<qsizetype>(PrintedCellLines(font_, text, width).size(), 1));
+  return std::min(lines, kMaxGridPixelSize / lineHeight_) * lineHeight_;
+}
+
+namespace {
 
 // An edge of a frame: where it stands across its direction, and where it starts and ends along it.
 struct Edge {
@@ -264,8 +292,7 @@ std::vector<std::pair<int, int>> TextLineBands(const QFont& font, const TCell& c
   const int lineHeight = metrics.height();
   const QRect area = CellTextRect(block);
   if (cell.Multiline()) {
-    QTextLayout layout;
-    const int lines = LayOutCellText(layout, font, cell, area);
+    const qsizetype lines = PrintedCellLines(font, cell.GetCellText(), area.width()).size();
     for (int i = 0; i < lines; ++i) bands.emplace_back(area.top() + i * lineHeight, area.top() + (i + 1) * lineHeight);
     return bands;
   }
@@ -275,8 +302,7 @@ std::vector<std::pair<int, int>> TextLineBands(const QFont& font, const TCell& c
 }
 
 bool OverflowsOneLine(const QFont& font, const TCell& cell, int blockWidth) {
-  const QString line = SingleLineText(cell.GetCellText());
-  return !line.isEmpty() && RoundedAdvance(*ShapeLine(font, line)) > blockWidth - 2 * kTextMargin;
+  return !cell.GetCellText().empty() && PrintTextMeasure(font).TextWidth(cell.GetCellText()) > blockWidth - 2 * kTextMargin;
 }
 
 void MarkCurrentCell(QPainter& painter, const QRect& block) {

@@ -1,13 +1,15 @@
 #pragma once
 #include "core/grid/Cell.hpp"
 #include "core/grid/GridTypes.hpp"
+#include "core/grid/TextMeasure.hpp"
 
 #include <QColor>
+#include <QFont>
+#include <QStringList>
 #include <QRect>
 #include <utility>
 #include <vector>
 
-class QFont;
 class QPainter;
 
 namespace wzt::print {
@@ -37,6 +39,23 @@ void PaintCellPart(QPainter& painter, const TCell& cell, const QRect& block, con
 // Where the lines of the cell's text stand in its block, as PaintCell draws them in the font:
 // the top and the bottom (exclusive) of each.
 std::vector<std::pair<int, int>> TextLineBands(const QFont& font, const TCell& cell, const QRect& block);
+// The lines of a multi-line cell's text on paper, broken between words (inside a word longer than
+// the width) once per text and width while pages are prepared.
+QStringList PrintedCellLines(const QFont& font, std::string_view text, int width);
+
+// How much room a text takes on paper: the same shaped lines and broken lines the page draws.
+class PrintTextMeasure : public TextMeasure {
+ public:
+  explicit PrintTextMeasure(const QFont& font);
+  int LineHeight() const override { return lineHeight_; }
+  int TextWidth(std::string_view text) const override;
+  int WrappedTextHeight(std::string_view text, int width) const override;
+
+ private:
+  QFont font_;
+  int lineHeight_;
+};
+
 // Whether the cell's text, as one line in the font, needs more room than its block's width gives.
 bool OverflowsOneLine(const QFont& font, const TCell& cell, int blockWidth);
 

@@ -41,7 +41,7 @@ void GridUnit::Load() {
 // cells as the print font measures them; a block over several rows makes room in its last row.
 void GridUnit::FitToPrintFont() {
   const QFont font = GridPrintFont();
-  measure_ = std::make_unique<QtTextMeasure>(font);
+  measure_ = std::make_unique<PrintTextMeasure>(font);
   TStringGridEx& grid = *grid_;
   grid.SetTextMeasure(*measure_);
   GridUpdate update(grid);

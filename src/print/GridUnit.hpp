@@ -1,7 +1,7 @@
 #pragma once
 #include "core/grid/StringGridEx.hpp"
 #include "print/PrintUnit.hpp"
-#include "print/QtTextMeasure.hpp"
+#include "print/GridPainter.hpp"
 
 #include <functional>
 #include <memory>
@@ -52,7 +52,7 @@ class GridUnit : public PrintUnit {
   PageOrientation orientation_;
   bool newPageWhenNotWhole_;
   TextSource source_;
-  std::unique_ptr<QtTextMeasure> measure_;
+  std::unique_ptr<PrintTextMeasure> measure_;
   std::unique_ptr<TStringGridEx> grid_;
   bool continuing_ = false;
   int nextRow_ = -1;
