@@ -99,6 +99,21 @@ int GridUnit::UnscaledRoomForRow(int height) const {
   return static_cast<int>(std::floor((height - 2) / Scale())) - 1 - FixedRowsHeight(*grid_) - kLine;
 }
 
+// A row taller than a page: its texts stand at its top, so that its number and name open it,
+// and it ends below its last line (measured by another font, it may have been made taller).
+void GridUnit::TightenTallRow(int row) {
+  const QFont font = GridPrintFont();
+  int bottom = measure_->LineHeight() + TStringGridEx::kTextMargin;
+  for (int col = 0; col < grid_->ColCount(); ++col) {
+    TCell& cell = grid_->GetCell(col, row);
+    if (cell.Col() != col || cell.Row() != row || cell.RowSpan() != 1) continue;
+    cell.SetAlignment((cell.Alignment() & ~kAlignBottom) | kAlignTop);
+    for (const auto& line : TextLineBands(font, cell, QRect(0, 0, grid_->BlockWidth(cell), grid_->RowHeight(row))))
+      bottom = std::max(bottom, line.second);
+  }
+  grid_->SetRowHeight(row, std::min(grid_->RowHeight(row), bottom + TStringGridEx::kTextMargin));
+}
+
 // Where to end the part of the row that starts at from: as low as the limit allows without
 // cutting through a line of any of its texts.
 int GridUnit::CutBetweenLines(int row, int from, int limit) const {
@@ -139,6 +154,7 @@ void GridUnit::PlanChunk(PrintContext& context) {
     const int pageRoom = UnscaledRoomForRow(context.ContentHeight() - kPageBottomRoom);
     const int leastBand = measure_->LineHeight() + 2 * TStringGridEx::kTextMargin;
     const Chunk alone{chunk_.first, chunk_.first + 1, chunk_.headOffset};
+    if (chunk_.headOffset == 0 && PrintedRowHeight(alone, chunk_.first) > pageRoom) TightenTallRow(chunk_.first);
     if (PrintedRowHeight(alone, chunk_.first) > pageRoom && pageRoom >= leastBand) {
       if (UnscaledRoomForRow(room) < leastBand) {
         context.StartNewPage(orientation_);

@@ -43,6 +43,7 @@ class GridUnit : public PrintUnit {
   int ScaledHeight(const Chunk& chunk) const;
   int RowsThatFit(int height) const;
   int UnscaledRoomForRow(int height) const;
+  void TightenTallRow(int row);
   int CutBetweenLines(int row, int from, int limit) const;
   void PlanChunk(PrintContext& context);
   void PaintRows(QPainter& painter, const Chunk& chunk, int top) const;

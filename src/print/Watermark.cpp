@@ -34,7 +34,8 @@ QPainterPath TestPrintWatermarkPath(const QRect& area) {
   QPainterPath path;
   path.addText(left, area.top() + (area.height() - 2 * lineHeight) / 2 + metrics.ascent(), font, first);
   path.addText(left, area.top() + area.height() / 2 + metrics.ascent(), font, second);
-  const qreal room = area.width() - 2 * kWatermarkPenWidth;
+  // A twentieth of the width on either side stays clear.
+  const qreal room = area.width() * 0.9 - kWatermarkPenWidth;
   const QRectF bounds = path.boundingRect();
   const qreal narrowing = bounds.width() > room && room > 0 ? room / bounds.width() : 1.0;
   const qreal centre = area.left() + area.width() / 2.0;
