@@ -138,14 +138,15 @@ void PrintCommand::Print(bool final) {
   }
 }
 
-std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::string& footerChecksum, bool useThePrinter) {
+// The preview and the print lay pages out on the printer's printable area alike, so the preview
+// shows the pages that print.
+std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::string& footerChecksum, bool forPrinting) {
   TDocument& document = *parts_.files.Document();
-  document.SyncAllControlsToXml();
+  parts_.settleForPrinting();
   SetNodeValue(FindNodeById(document.XmlDoc(), "crc"), footerChecksum.empty() ? document.GetCRC() : footerChecksum);
-  print::MetricsSource metrics;
-  if (useThePrinter) metrics = [this](print::PageOrientation orientation) { return printer_.Metrics(orientation); };
-  auto manager = std::make_unique<print::TPrintManager>(metrics);
-  manager->SetCompatibleRendering(useThePrinter && printer_.CompatibleRendering());
+  auto manager = std::make_unique<print::TPrintManager>(
+      [this](print::PageOrientation orientation) { return printer_.Metrics(orientation); });
+  manager->SetCompatibleRendering(forPrinting && printer_.CompatibleRendering());
   // The forms read the document while the pages are prepared, here and now.
   const print::PrintDocument printed(document.XmlDoc(), document.JobsCount(), FormatDate(Today()));
   print::BuildPrintForms(*manager, printed);
@@ -160,7 +161,12 @@ void PrintCommand::PrintDocument(bool final, int first, int last) {
   std::unique_ptr<print::TPrintManager> manager = PreparedManager(final ? "" : "PRÓBA", true);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);
-  print::PrintPages(*manager, printer_.Printer(), final, first, last);
+  QPrinter& printer = printer_.Printer();
+  // A print to a file is the archival PDF the tool writes, through the same function.
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    print::WritePdf(*manager, printer.outputFileName(), final, first, last);
+  else
+    print::PrintPages(*manager, printer, final, first, last);
 }
 
 void PrintCommand::OpenPreview() {

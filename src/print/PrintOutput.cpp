@@ -1,8 +1,11 @@
 #include "print/PrintOutput.hpp"
 
 #include "print/PrintFonts.hpp"
+#include "print/PdfAuthor.hpp"
 #include "print/PrintJob.hpp"
+#include "core/document/ProgramVersion.hpp"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -49,17 +52,28 @@ void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, i
   progress.Finish();
 }
 
-void WritePdf(TPrintManager& manager, const QString& path, bool final, int first, int last) {
+QByteArray RenderPdf(TPrintManager& manager, bool final, int first, int last) {
   manager.PreparePages();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    // An archival document: PDF/A-1b, every font embedded, the application named in its metadata.
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setResolution(kPdfResolution);
+    writer.setCreator(QStringLiteral("Generator Wniosków WZT %1").arg(QString::fromStdString(FormatProgramVersion("%d.%d.%d.%d"))));
+    writer.setTitle(QString::fromStdString(manager.Info().title));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PrintPages(manager, writer, final, first, last);
+  }
+  return WithAuthor(buffer.data(), QString::fromStdString(manager.Info().author));
+}
+
+void WritePdf(TPrintManager& manager, const QString& path, bool final, int first, int last) {
+  const QByteArray pdf = RenderPdf(manager, final, first, last);
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush())
     throw EPrintError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, file.errorString()).toStdString());
-  QPdfWriter writer(&file);
-  writer.setResolution(1200);
-  writer.setCreator(QStringLiteral("Generator Wniosków WZT"));
-  writer.setTitle(QStringLiteral("Wniosek WZT"));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  PrintPages(manager, writer, final, first, last);
 }
 
 }  // namespace wzt::print

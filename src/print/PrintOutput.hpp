@@ -1,6 +1,7 @@
 #pragma once
 #include "print/PrintManager.hpp"
 
+#include <QByteArray>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -14,7 +15,11 @@ namespace wzt::print {
 // "WYDRUK PRÓBNY" watermark over every page.
 void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, int first, int last);
 
-// The same into a PDF file (EPrintError when the file cannot be written).
+// The same as an archival PDF (PDF/A-1b, A4 without margins, titled and authored from the
+// manager's document info, made by this program in its version), for the tool and the window alike.
+QByteArray RenderPdf(TPrintManager& manager, bool final, int first = 0, int last = -1);
+
+// That PDF into a file (EPrintError when the file cannot be written).
 void WritePdf(TPrintManager& manager, const QString& path, bool final, int first = 0, int last = -1);
 
 // The watermark of a test print over the rectangle.

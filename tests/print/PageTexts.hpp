@@ -16,16 +16,16 @@ class TextCollectingEngine : public QPaintEngine {
   bool end() override { return true; }
   void updateState(const QPaintEngineState&) override {}
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawTextItem(const QPointF& baseline, const QTextItem& item) override {
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
     texts.push_back(item.text());
-    baselines.push_back(state->transform().map(baseline).y());
+    positions.push_back(state->transform().map(at));
   }
   // Lines, frames and holes are not text.
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
   void drawPath(const QPainterPath&) override {}
   Type type() const override { return User; }
   QStringList texts;
-  QList<qreal> baselines;  // on the page, in page units
+  QList<QPointF> positions;
 };
 
 class TextCollectingDevice : public QPaintDevice {
@@ -45,17 +45,27 @@ class TextCollectingDevice : public QPaintDevice {
   mutable TextCollectingEngine engine;
 };
 
-// The page's texts in drawing order, joined by single spaces; only those whose baseline lies
-// below the given height (to leave out the page header), when one is given.
-inline QString PageText(const TPage& page, qreal below = -1) {
+struct PageTextItems {
+  QStringList texts;          // in drawing order
+  QList<QPointF> positions;   // where each starts, in page units
+};
+
+inline PageTextItems TextItemsOf(const TPage& page) {
   TextCollectingDevice device;
   {
     QPainter painter(&device);
     page.Play(painter, QRectF(QPointF(0, 0), QSizeF(page.Size())));
   }
+  return {device.engine.texts, device.engine.positions};
+}
+
+// The page's texts in drawing order, joined by single spaces; only those whose baseline lies
+// below the given height (to leave out the page header), when one is given.
+inline QString PageText(const TPage& page, qreal below = -1) {
+  const PageTextItems items = TextItemsOf(page);
   QStringList texts;
-  for (qsizetype i = 0; i < device.engine.texts.size(); ++i)
-    if (device.engine.baselines[i] > below) texts.push_back(device.engine.texts[i]);
+  for (qsizetype i = 0; i < items.texts.size(); ++i)
+    if (items.positions[i].y() > below) texts.push_back(items.texts[i]);
   return texts.join(' ');
 }
 
