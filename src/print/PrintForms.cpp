@@ -31,9 +31,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) { return Q(a).comp
 
 constexpr double kCaptionShare = 0.38;
 constexpr double kBoxLeftShare = 0.55;  // a box stands in the rest of the width, at the right
-// The first column of a table of counts: the other columns keep room for their longest header
-// word ("niepełnosprawności"), so headers break between words.
-constexpr double kRowCaptionShare = 0.2;
 
 using Cells = std::vector<std::string>;
 
@@ -254,12 +251,12 @@ class FormFiller {
   static TextRow HeaderRow(const std::vector<std::string>& headers) {
     std::vector<BlockCell> cells;
     for (std::size_t i = 0; i < headers.size(); ++i)
-      cells.push_back({Q(headers[i]), TextStyle::TableHeader, i == 0 ? kRowCaptionShare : 0, true, Qt::AlignHCenter});
+      cells.push_back({Q(headers[i]), TextStyle::TableHeader, i == 0 ? 0.3 : 0, true, Qt::AlignHCenter});
     return TextRow(std::move(cells));
   }
 
   void AddValueRow(std::vector<TextRow>& rows, const PrintItem& item) const {
-    std::vector<BlockCell> cells = {{Q(item.Text), TextStyle::TableCell, kRowCaptionShare, true}};
+    std::vector<BlockCell> cells = {{Q(item.Text), TextStyle::TableCell, 0.3, true}};
     for (const std::string& name : item.Names)
       cells.push_back({name.empty() ? QString() : Q(Value(name)), TextStyle::TableCell, 0, true, Qt::AlignHCenter});
     rows.emplace_back(std::move(cells));

@@ -167,16 +167,15 @@ TEST(TextLines, BreakBetweenWordsAndInsideAWordOnlyWhenItIsLongerThanTheLine) {
   EXPECT_GT(broken.size(), 2);
 }
 
-TEST_F(PrintedTextsTest, TheDisabilityTableHeaderKeepsItsWordsWhole) {
+TEST_F(PrintedTextsTest, TheDisabilityTableHeaderBreaksBetweenItsWords) {
   const auto pages = Print();
-  const auto withHeader = std::count_if(pages.begin(), pages.end(), [](const QString& page) {
+  const auto withHeader = std::find_if(pages.begin(), pages.end(), [](const QString& page) {
     return page.contains("znaczny") && page.contains("umiarkowany");
   });
-  ASSERT_GE(withHeader, 1);
-  for (const QString& page : pages)
-    if (page.contains("umiarkowany")) {
-      EXPECT_TRUE(page.contains("niepełnosprawności")) << page.toStdString();
-    }
+  ASSERT_NE(withHeader, pages.end());
+  const QStringList words = withHeader->split(' ', Qt::SkipEmptyParts);
+  for (const char* word : {"Orzeczenie", "niepełno-", "sprawności", "umiarkowany", "Razem:"})
+    EXPECT_TRUE(words.contains(QString::fromUtf8(word))) << word;
 }
 
 TEST(Watermark, StaysInsideThePortraitAndTheLandscapePage) {
