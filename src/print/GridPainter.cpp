@@ -2,6 +2,7 @@
 
 #include "print/QtTextMeasure.hpp"
 #include "print/ShapedText.hpp"
+#include "print/TextBlocks.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/grid/StringGridEx.hpp"
 
@@ -40,41 +41,64 @@ void FillBlock(QPainter& painter, const TCell& cell, const QRect& block, const Q
   painter.fillRect(block, gradient);
 }
 
-// One line placed by the cell's alignment, shaped once for measuring and drawing: what a page
-// records is the line itself.
-void DrawAlignedLine(QPainter& painter, const ShapedLine& line, int width, const QRect& area, CellAlignment alignment) {
-  const QFontMetrics metrics = painter.fontMetrics();
+// The top of a line's box in its room by the cell's vertical alignment.
+int AlignedLineTop(int lineHeight, const QRect& room, CellAlignment alignment) {
   const Qt::Alignment flags = CellTextAlignment(alignment);
+  if (flags & Qt::AlignTop) return room.top();
+  if (flags & Qt::AlignBottom) return room.bottom() + 1 - lineHeight;
+  return room.top() + (room.height() - lineHeight) / 2;
+}
+
+// One line with the top of its box at the height, placed across the area by the cell's
+// alignment; shaped once for measuring and drawing: what a page records is the line itself.
+void DrawLineAt(QPainter& painter, const ShapedLine& line, int width, const QRect& area, int top,
+                CellAlignment alignment) {
+  const Qt::Alignment flags = HorizontalAlignment(alignment);
   int x = area.left();
   if (flags & Qt::AlignRight) x = area.right() + 1 - width;
   if (flags & Qt::AlignHCenter) x = area.left() + (area.width() - width) / 2;
-  int y = area.top() + (area.height() - metrics.height()) / 2;
-  if (flags & Qt::AlignTop) y = area.top();
-  if (flags & Qt::AlignBottom) y = area.bottom() + 1 - metrics.height();
-  line.Draw(painter, QPointF(x, y + metrics.ascent()));
+  line.Draw(painter, QPointF(x, top + painter.fontMetrics().ascent()));
+}
+
+void DrawAlignedLine(QPainter& painter, const ShapedLine& line, int width, const QRect& area, CellAlignment alignment) {
+  DrawLineAt(painter, line, width, area, AlignedLineTop(painter.fontMetrics().height(), area, alignment), alignment);
 }
 
 int RoundedAdvance(const ShapedLine& line) { return static_cast<int>(std::lround(line.Advance())); }
-
-// A line on paper: shaped texts are shared while pages are prepared, as are the cut ones.
-void DrawPrintedLine(QPainter& painter, const QString& text, const QRect& area, const QRect& room,
-                     CellAlignment alignment) {
-  std::shared_ptr<const ShapedLine> line = ShapeLine(painter.font(), text);
-  int width = RoundedAdvance(*line);
-  if (width > area.width()) {
-    line = ShapeLine(painter.font(), ElidedLine(painter.font(), text, area.width()));
-    width = RoundedAdvance(*line);
-  }
-  DrawAlignedLine(painter, *line, width, room, alignment);
-}
 
 // In a row lower than a line and its margins, the margins give way before the text is cut.
 QRect TextRoom(const QFontMetrics& metrics, const QRect& area) {
   return metrics.height() > area.height() ? area.adjusted(0, -kTextMargin, 0, kTextMargin) : area;
 }
 
+// A line on paper: shaped texts are shared while pages are prepared, as are the cut ones. The
+// print look makes every text that does not fit its cell multi-line, so nothing is cut there.
+void DrawPrintedLine(QPainter& painter, const QString& text, const QRect& area, CellAlignment alignment) {
+  std::shared_ptr<const ShapedLine> line = ShapeLine(painter.font(), text);
+  int width = RoundedAdvance(*line);
+  if (width > area.width()) {
+    line = ShapeLine(painter.font(), ElidedLine(painter.font(), text, area.width()));
+    width = RoundedAdvance(*line);
+  }
+  DrawAlignedLine(painter, *line, width, TextRoom(painter.fontMetrics(), area), alignment);
+}
+
+// A multi-line cell on paper, line by line: of the lines, those whose boxes lie wholly inside
+// the band. The print look gave the row room for all of them.
+void DrawPrintedLines(QPainter& painter, const TCell& cell, const QRect& area, const QRect& band) {
+  const QStringList lines = PrintedCellLines(painter.font(), cell.GetCellText(), area.width());
+  const int lineHeight = painter.fontMetrics().height();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const int top = area.top() + static_cast<int>(i) * lineHeight;
+    if (lines[i].isEmpty() || top < band.top() || top + lineHeight > band.bottom() + 1) continue;
+    const std::shared_ptr<const ShapedLine> line = ShapeLine(painter.font(), lines[i]);
+    DrawLineAt(painter, *line, RoundedAdvance(*line), area, top, cell.Alignment());
+  }
+}
+
 void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook) {
   if (painter.pen() != QPen(Qt::black)) painter.setPen(Qt::black);
+  if (cell.Multiline() && printLook) return DrawPrintedLines(painter, cell, area, area);
   if (cell.Multiline()) {
     QTextLayout layout;
     layout.setFont(painter.font());
@@ -90,13 +114,44 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
   }
   QString line = SingleLineText(cell.GetCellText());
   if (line.isEmpty()) return;
-  const QRect room = TextRoom(painter.fontMetrics(), area);
-  if (printLook) return DrawPrintedLine(painter, line, area, room, cell.Alignment());
+  if (printLook) return DrawPrintedLine(painter, line, area, cell.Alignment());
   // Most texts fit: measuring once is cheaper than eliding.
   if (painter.fontMetrics().horizontalAdvance(line) > area.width())
     line = painter.fontMetrics().elidedText(line, Qt::ElideRight, area.width());
-  painter.drawText(room, static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
+  painter.drawText(TextRoom(painter.fontMetrics(), area),
+                   static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
+
+// The lines of the text whose boxes lie wholly inside the band, each where the whole text has it.
+void DrawTextPart(QPainter& painter, const TCell& cell, const QRect& area, const QRect& band) {
+  if (painter.pen() != QPen(Qt::black)) painter.setPen(Qt::black);
+  if (cell.Multiline()) return DrawPrintedLines(painter, cell, area, band);
+  const QString line = SingleLineText(cell.GetCellText());
+  const int lineHeight = painter.fontMetrics().height();
+  const int top = AlignedLineTop(lineHeight, TextRoom(painter.fontMetrics(), area), cell.Alignment());
+  if (!line.isEmpty() && top >= band.top() && top + lineHeight <= band.bottom() + 1)
+    DrawPrintedLine(painter, line, area, cell.Alignment());
+}
+
+}  // namespace
+
+QStringList PrintedCellLines(const QFont& font, std::string_view text, int width) {
+  const QString written = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return WrappedLines(font, written, width, [&] { return WrapLines(font, written, width); });
+}
+
+PrintTextMeasure::PrintTextMeasure(const QFont& font) : font_(font), lineHeight_(QFontMetrics(font).height()) {}
+
+int PrintTextMeasure::TextWidth(std::string_view text) const {
+  return RoundedAdvance(*ShapeLine(font_, SingleLineText(text)));
+}
+
+int PrintTextMeasure::WrappedTextHeight(std::string_view text, int width) const {
+  const auto lines = static_cast<int>(std::max<qsizetype>(PrintedCellLines(font_, text, width).size(), 1));
+  return std::min(lines, kMaxGridPixelSize / lineHeight_) * lineHeight_;
+}
+
+namespace {
 
 // An edge of a frame: where it stands across its direction, and where it starts and ends along it.
 struct Edge {
@@ -222,6 +277,32 @@ void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const C
   const QRect text = CellTextRect(block);
   if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text, state.printLook);
   if (!state.printLook && cell.ReadOnly() && cell.GetSelected()) MarkCurrentCell(painter, block);
+}
+
+void PaintCellPart(QPainter& painter, const TCell& cell, const QRect& block, const QRect& band,
+                   const CellPaintState& state) {
+  PaintCellBackground(painter, cell, band, state);
+  if (cell.Kind() != CellKind::Empty) DrawTextPart(painter, cell, CellTextRect(block), band);
+}
+
+std::vector<std::pair<int, int>> TextLineBands(const QFont& font, const TCell& cell, const QRect& block) {
+  std::vector<std::pair<int, int>> bands;
+  if (cell.Kind() == CellKind::Empty || cell.GetCellText().empty()) return bands;
+  const QFontMetrics metrics(font);
+  const int lineHeight = metrics.height();
+  const QRect area = CellTextRect(block);
+  if (cell.Multiline()) {
+    const qsizetype lines = PrintedCellLines(font, cell.GetCellText(), area.width()).size();
+    for (int i = 0; i < lines; ++i) bands.emplace_back(area.top() + i * lineHeight, area.top() + (i + 1) * lineHeight);
+    return bands;
+  }
+  const int top = AlignedLineTop(lineHeight, TextRoom(metrics, area), cell.Alignment());
+  bands.emplace_back(top, top + lineHeight);
+  return bands;
+}
+
+bool OverflowsOneLine(const QFont& font, const TCell& cell, int blockWidth) {
+  return !cell.GetCellText().empty() && PrintTextMeasure(font).TextWidth(cell.GetCellText()) > blockWidth - 2 * kTextMargin;
 }
 
 void MarkCurrentCell(QPainter& painter, const QRect& block) {

@@ -1,9 +1,13 @@
 #pragma once
 #include "core/grid/Cell.hpp"
 #include "core/grid/GridTypes.hpp"
+#include "core/grid/TextMeasure.hpp"
 
 #include <QColor>
+#include <QFont>
+#include <QStringList>
 #include <QRect>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -27,6 +31,34 @@ struct CellPaintState {
 // multi-line, else one line ending in an ellipsis), and a dotted mark around the text of a
 // read-only cell that holds the grid's current position.
 void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state);
+// PaintCell for the part of the block inside the band (the block's full width): the fill covers
+// the band, and of the text only the lines that lie wholly inside it are drawn. A row taller than
+// a page is printed in bands, each line on exactly one of them.
+void PaintCellPart(QPainter& painter, const TCell& cell, const QRect& block, const QRect& band,
+                   const CellPaintState& state);
+// Where the lines of the cell's text stand in its block, as PaintCell draws them in the font:
+// the top and the bottom (exclusive) of each.
+std::vector<std::pair<int, int>> TextLineBands(const QFont& font, const TCell& cell, const QRect& block);
+// The lines of a multi-line cell's text on paper, broken between words (inside a word longer than
+// the width) once per text and width while pages are prepared.
+QStringList PrintedCellLines(const QFont& font, std::string_view text, int width);
+
+// How much room a text takes on paper: the same shaped lines and broken lines the page draws.
+class PrintTextMeasure : public TextMeasure {
+ public:
+  explicit PrintTextMeasure(const QFont& font);
+  int LineHeight() const override { return lineHeight_; }
+  int TextWidth(std::string_view text) const override;
+  int WrappedTextHeight(std::string_view text, int width) const override;
+
+ private:
+  QFont font_;
+  int lineHeight_;
+};
+
+// Whether the cell's text, as one line in the font, needs more room than its block's width gives.
+bool OverflowsOneLine(const QFont& font, const TCell& cell, int blockWidth);
+
 // The frame and fill of PaintCell alone, for a cell that draws something else than its text.
 void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state);
 

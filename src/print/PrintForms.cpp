@@ -46,12 +46,16 @@ struct PendingRows {
 struct UnitState {
   bool placing = false;  // placed before and asked to be placed again
   std::deque<std::string> pendingLines;
+  // The first pending paragraph broken into lines once, and how many of them are placed.
+  QStringList wrappedLines;
+  qsizetype placedLines = 0;
   PendingRows table;
 };
 
-TextRow CaptionAndValue(const std::string& caption, const std::string& value, double captionShare = kCaptionShare) {
+TextRow CaptionAndValue(const std::string& caption, const std::string& value, const TextSource& source,
+                        double captionShare = kCaptionShare) {
   return TextRow({BlockCell{Q(caption), TextStyle::Caption, captionShare},
-                  BlockCell{Q(value), TextStyle::Value, 0, true}});
+                  BlockCell{Q(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
 }
 
 // The months of the project's schedule from the competition: the first year's, then the next
@@ -88,6 +92,10 @@ class FormFiller {
     return document_.NodeExists(numbered) ? numbered : name;
   }
   std::string Value(const std::string& name) const { return document_.GetText(Id(name)); }
+  int Task() const { return task_; }
+  TextSource SourceOf(const std::string& name, const std::string& caption) const {
+    return {caption, name, task_ + 1};
+  }
 
   void Fill(const PrintUnitSpec& described, UnitState& state, BlockUnit& unit, PrintContext& context, bool& repeat) {
     if (!state.placing) StartUnit(described, context);
@@ -151,12 +159,13 @@ class FormFiller {
         return;
       case PrintItemKind::Field:
         if (item.CaptionShare > 0) {
-          rows.push_back(CaptionAndValue(CaptionOf(item), Value(item.Name), item.CaptionShare));
+          rows.push_back(CaptionAndValue(CaptionOf(item), Value(item.Name), SourceOf(item.Name, CaptionOf(item)),
+                                         item.CaptionShare));
           return;
         }
-        return AddField(rows, CaptionOf(item), Value(item.Name), Stacked(item.Name));
+        return AddField(rows, CaptionOf(item), Value(item.Name), Stacked(item.Name), SourceOf(item.Name, CaptionOf(item)));
       case PrintItemKind::Fixed:
-        return AddField(rows, CaptionOf(item), item.Text, false);
+        return AddField(rows, CaptionOf(item), item.Text, false, {});
       case PrintItemKind::SubTask:
         return AddSubTask(rows, item.Name);
       case PrintItemKind::Sentence:
@@ -194,13 +203,14 @@ class FormFiller {
     }
   }
 
-  static void AddField(std::vector<TextRow>& rows, const std::string& caption, const std::string& value, bool stacked) {
+  static void AddField(std::vector<TextRow>& rows, const std::string& caption, const std::string& value, bool stacked,
+                       const TextSource& source) {
     if (!stacked) {
-      rows.push_back(CaptionAndValue(caption, value));
+      rows.push_back(CaptionAndValue(caption, value, source));
       return;
     }
     rows.emplace_back(std::vector<BlockCell>{{Q(caption), TextStyle::Caption}});
-    rows.emplace_back(std::vector<BlockCell>{{Q(value), TextStyle::Value, 0, true}});
+    rows.emplace_back(std::vector<BlockCell>{{Q(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
   }
 
   void AddSubTask(std::vector<TextRow>& rows, const std::string& name) const {
@@ -266,7 +276,8 @@ class FormFiller {
         {Q(FormatText("%s dnia %s ", {document_.GetText(FormatText("B12_%d_Miejscowosc2", {task})),
                                       document_.GetText(FormatText("B12_%d_Data2", {task}))})),
          TextStyle::Body}});
-    AddField(rows, Trimmed(FindControlSpec("B12_Podpis2")->Caption), Value("B12_Podpis2"), false);
+    const std::string caption = Trimmed(FindControlSpec("B12_Podpis2")->Caption);
+    AddField(rows, caption, Value("B12_Podpis2"), false, SourceOf("B12_Podpis2", caption));
   }
 
   // A long text, one paragraph (or as much of it as fits the rest of the page) per placement.
@@ -280,7 +291,8 @@ class FormFiller {
     }
     const QFont font = StyleFont(TextStyle::Body);
     const int lineHeight = static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing()));
-    const QStringList lines = WrapLines(font, Q(state.pendingLines.front()), unit.Width());
+    // A paragraph is broken into lines once however many pages it takes.
+    if (state.placedLines == 0) state.wrappedLines = WrapLines(font, Q(state.pendingLines.front()), unit.Width());
     int fitting = (context.RemainingHeight() - unit.Height() - 2) / lineHeight;
     if (fitting < 1 && context.RemainingHeight() < context.ContentHeight()) {
       // Not even the first line fits: the paragraph goes on at the top of the next page.
@@ -288,13 +300,18 @@ class FormFiller {
       fitting = (context.RemainingHeight() - unit.Height() - 2) / lineHeight;
     }
     fitting = std::max(fitting, 1);
+    const qsizetype left = state.wrappedLines.size() - state.placedLines;
     QString text;
-    if (lines.size() <= fitting) {
+    if (state.placedLines == 0 && left <= fitting) {
       text = Q(state.pendingLines.front());
-      state.pendingLines.pop_front();
     } else {
-      text = lines.mid(0, fitting).join(' ');
-      state.pendingLines.front() = lines.mid(fitting).join(' ').toStdString();
+      // The lines as they were broken, each a line of its own again.
+      text = state.wrappedLines.mid(state.placedLines, fitting).join('\n');
+      state.placedLines += fitting;
+    }
+    if (state.placedLines == 0 || state.placedLines >= state.wrappedLines.size()) {
+      state.pendingLines.pop_front();
+      state.placedLines = 0;
     }
     unit.Rows().emplace_back(std::vector<BlockCell>{{text, TextStyle::Body}});
     repeat = !state.pendingLines.empty();
@@ -356,11 +373,12 @@ class FormFiller {
     std::vector<BlockCell> header;
     std::vector<BlockCell> cells;
     const Cells& row = table.rows.front();
+    const TextSource source = SourceOf(item.Name, CaptionOf(item));
     for (const TableColumn& column : item.Columns) {
       const double share = static_cast<double>(column.Share) / shares;
       header.push_back({Q(column.Header), TextStyle::TableHeader, share, true, Qt::AlignHCenter});
       const std::string text = column.Column < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(column.Column)] : "";
-      cells.push_back({Q(text), TextStyle::TableCell, share, true});
+      cells.push_back({Q(text), TextStyle::TableCell, share, true, Qt::AlignLeft, source});
     }
     std::vector<TextRow> headerRows;
     headerRows.emplace_back(std::move(header));
@@ -451,7 +469,9 @@ std::unique_ptr<PrintUnit> GridUnitFor(const PrintItem& item, const PrintDocumen
       grid.SetColWidth(0, grid.ColWidth(0) + 10);
     }
   };
-  return std::make_unique<GridUnit>(id, load, PageOrientation::Landscape, !costs);
+  const ControlSpec* entry = FindControlSpec(item.Name);
+  return std::make_unique<GridUnit>(id, load, PageOrientation::Landscape, !costs,
+                                    TextSource{entry ? entry->Caption : std::string(), item.Name, filler.Task() + 1});
 }
 
 void AddForm(TPrintManager& manager, const PrintDocument& document, const PrintFormSpec& form, int task) {

@@ -19,6 +19,14 @@ int MulDiv(long long value, long long numerator, long long denominator) {
   return static_cast<int>(std::llround(static_cast<double>(value) * numerator / denominator));
 }
 
+// The system's message, and on a line of its own which text to shorten where the unit knows it.
+std::string TooTallMessage(const PrintUnit& unit) {
+  std::string message =
+      "Wysokość jednostki drukowania jest większa niż dostępna wysokiość strony! Opracja została przerwana.";
+  const std::string shorten = unit.TextToShorten();
+  return shorten.empty() ? message : message + "\n" + shorten;
+}
+
 }  // namespace
 
 PrinterMetrics A4PdfMetrics(PageOrientation orientation, int dpi) {
@@ -112,9 +120,7 @@ void TPrintManager::PlaceUnits() {
     const int height = unit.Height();
     if (height > 0) {
       progress_->LetEventsRun();
-      if (contentHeight_ < height)
-        throw EPrintError(
-            "Wysokość jednostki drukowania jest większa niż dostępna wysokiość strony! Opracja została przerwana.");
+      if (contentHeight_ < height) throw EPrintError(TooTallMessage(unit));
       if (remainingHeight_ < height) StartNewPage(currentPage_->Orientation());
       unit.Paint(currentPage_->GetCanvas(), QPoint(currentX_, currentY_));
       currentY_ += height;

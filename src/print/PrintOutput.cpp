@@ -16,23 +16,6 @@
 #include <algorithm>
 
 namespace wzt::print {
-void PaintTestPrintWatermark(QPainter& painter, const QRect& area) {
-  QFont font = PrintFont(kSansFamily, std::max(1, area.width() / 4));
-  const QFontMetrics metrics(font);
-  const QString first = QStringLiteral("WYDRUK");
-  const QString second = QStringLiteral("PRÓBNY");
-  const int textWidth = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
-  const int textHeight = 2 * metrics.height();
-  const int left = area.left() + (area.width() - textWidth) / 2;
-  QPainterPath path;
-  path.addText(left, area.top() + (area.height() - textHeight) / 2 + metrics.ascent(), font, first);
-  path.addText(left, area.top() + area.height() / 2 + metrics.ascent(), font, second);
-  painter.save();
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 5, Qt::SolidLine));
-  painter.drawPath(path);
-  painter.restore();
-}
 
 void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, int first, int last) {
   manager.PreparePages();

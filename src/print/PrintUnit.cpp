@@ -19,4 +19,12 @@ void BlockUnit::Paint(QPainter& painter, QPoint at) const {
   }
 }
 
+std::string BlockUnit::TextToShorten() const {
+  const TextRow* tallest = nullptr;
+  for (const TextRow& row : rows_)
+    if (!tallest || row.Height(Width()) > tallest->Height(Width())) tallest = &row;
+  const BlockCell* cell = tallest ? tallest->TallestCell(Width()) : nullptr;
+  return cell ? TextToShortenLine(cell->source) : std::string();
+}
+
 }  // namespace wzt::print

@@ -45,6 +45,9 @@ class PrintUnit {
   virtual void Prepare(PrintContext& context, bool& repeat) = 0;
   virtual int Height() const = 0;
   virtual void Paint(QPainter& painter, QPoint at) const = 0;
+  // Once the unit came out taller than a page: the line that says which field's text to shorten
+  // (TextToShortenLine), or nothing when no field can be named.
+  virtual std::string TextToShorten() const { return {}; }
 
  private:
   std::string name_;
@@ -63,6 +66,7 @@ class BlockUnit : public PrintUnit {
   void Prepare(PrintContext& context, bool& repeat) override;
   int Height() const override;
   void Paint(QPainter& painter, QPoint at) const override;
+  std::string TextToShorten() const override;
 
  private:
   Filler fill_;

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -28,6 +29,18 @@ QFont StyleFont(TextStyle style);
 // longer than a line); line breaks of the text start new lines. An empty text is one empty line.
 QStringList WrapLines(const QFont& font, const QString& text, int width);
 
+// Where a printed text comes from, for people: the caption of its field, the control's name and
+// the task (1-based; 0 for the whole application).
+struct TextSource {
+  std::string caption;
+  std::string field;
+  int task = 0;
+};
+
+// The line that names the field whose text is too long for a page, to be shortened there; empty
+// when the source is not known.
+std::string TextToShortenLine(const TextSource& source, const std::string& where = {});
+
 // One cell of a row: a text in a style, framed or not.
 struct BlockCell {
   QString text;
@@ -35,6 +48,7 @@ struct BlockCell {
   double share = 0;  // of the row's width; 0: what the other cells leave
   bool framed = false;
   Qt::Alignment alignment = Qt::AlignLeft;
+  TextSource source = {};
 };
 
 // Cells side by side, as tall as the tallest; texts are broken into lines once per width and
@@ -46,12 +60,15 @@ class TextRow {
 
   const std::vector<BlockCell>& Cells() const { return cells_; }
   int Height(int width) const;
+  // The cell that makes the row as tall as it is.
+  const BlockCell* TallestCell(int width) const;
   void Paint(QPainter& painter, QPoint at, int width) const;
 
  private:
   struct LaidOutCell {
     int left = 0;
     int width = 0;
+    int height = 0;
     QStringList lines;
   };
   void LayOut(int width) const;

@@ -142,9 +142,11 @@ std::string Squeezed(const std::string& text) {
   return squeezed;
 }
 
-// Each page's text in reading order, its header and footer lines left out, white space removed.
+// Each page's text in the order it is drawn, its header and footer lines left out, white space
+// removed. Drawing order keeps a table cell's lines together, where the reading order would merge
+// the lines of cells side by side into one.
 std::vector<std::string> PageBodies(const std::string& pdf) {
-  const std::string text = RunShell("pdftotext -enc UTF-8 " + Quoted(pdf) + " -").output;
+  const std::string text = RunShell("pdftotext -raw -enc UTF-8 " + Quoted(pdf) + " -").output;
   // The header's date and title and the footer's checksum may each stand on a line of their own.
   const std::regex headerOrFooter("Strona [0-9]+ z [0-9]+|Suma kontrolna:|^ *(" + FormatDate(Today()) +
                                   "|Wniosek WZT|Załącznik nr [0-9] do Wniosku) *$");

@@ -59,7 +59,14 @@ inline PageTextItems TextItemsOf(const TPage& page) {
   return {device.engine.texts, device.engine.positions};
 }
 
-// The page's texts in drawing order, joined by single spaces.
-inline QString PageText(const TPage& page) { return TextItemsOf(page).texts.join(' '); }
+// The page's texts in drawing order, joined by single spaces; only those whose baseline lies
+// below the given height (to leave out the page header), when one is given.
+inline QString PageText(const TPage& page, qreal below = -1) {
+  const PageTextItems items = TextItemsOf(page);
+  QStringList texts;
+  for (qsizetype i = 0; i < items.texts.size(); ++i)
+    if (items.positions[i].y() > below) texts.push_back(items.texts[i]);
+  return texts.join(' ');
+}
 
 }  // namespace wzt::print::testing
