@@ -5,6 +5,7 @@
 #include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/DocumentError.hpp"
+#include "core/document/SafeFile.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/document/VersionRule.hpp"
 #include "core/xml/XmlHelpers.hpp"
@@ -56,6 +57,16 @@ std::string Indented(std::string_view text) {
     if (lineFollows) out += "  ";
   }
   return out;
+}
+
+std::string MessageLines(std::string_view text) { return Indented(text).substr(2); }
+
+void RequireOutput(const std::string& path, const std::vector<std::string>& inputs) {
+  try {
+    RequireOutputTarget(path, inputs);
+  } catch (const EFileError& e) {
+    throw Refused{MessageLines(e.what())};
+  }
 }
 
 namespace {

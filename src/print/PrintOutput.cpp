@@ -1,9 +1,10 @@
 #include "print/PrintOutput.hpp"
 
+#include "core/document/SafeFile.hpp"
 #include "print/PrintFonts.hpp"
 #include "print/PrintJob.hpp"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -66,17 +67,31 @@ void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, i
   progress.Finish();
 }
 
-void WritePdf(TPrintManager& manager, const QString& path, bool final, int first, int last) {
+QByteArray PdfDocument(TPrintManager& manager, bool final, int first, int last, const QPageLayout* layout,
+                       int resolution) {
   manager.PreparePages();
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw EPrintError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, file.errorString()).toStdString());
-  QPdfWriter writer(&file);
-  writer.setResolution(1200);
-  writer.setCreator(QStringLiteral("Generator Wniosków WZT"));
-  writer.setTitle(QStringLiteral("Wniosek WZT"));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  PrintPages(manager, writer, final, first, last);
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(resolution);
+    writer.setCreator(QStringLiteral("Generator Wniosków WZT"));
+    writer.setTitle(QStringLiteral("Wniosek WZT"));
+    if (layout)
+      writer.setPageLayout(*layout);
+    else
+      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PrintPages(manager, writer, final, first, last);
+  }
+  return bytes;
+}
+
+void WritePdf(TPrintManager& manager, const std::string& path, bool final, int first, int last,
+              const std::vector<std::string>& inputs) {
+  RequireOutputTarget(path, inputs);
+  const QByteArray pdf = PdfDocument(manager, final, first, last);
+  WriteOutputSafely(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), {.Inputs = inputs});
 }
 
 }  // namespace wzt::print

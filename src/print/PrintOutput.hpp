@@ -1,8 +1,11 @@
 #pragma once
 #include "print/PrintManager.hpp"
 
-#include <QString>
+#include <QByteArray>
+#include <string>
+#include <vector>
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -14,8 +17,17 @@ namespace wzt::print {
 // "WYDRUK PRÓBNY" watermark over every page.
 void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, int first, int last);
 
-// The same into a PDF file (EPrintError when the file cannot be written).
-void WritePdf(TPrintManager& manager, const QString& path, bool final, int first = 0, int last = -1);
+// The same as a PDF document in memory: A4 pages without margins at 1200 dots per inch, or the
+// page layout and resolution given (those of the print dialog's PDF printer).
+QByteArray PdfDocument(TPrintManager& manager, bool final, int first = 0, int last = -1,
+                       const QPageLayout* layout = nullptr, int resolution = 1200);
+
+// The same into a PDF file, written as every output of the program is (WriteOutputSafely in
+// core/document/SafeFile): a target that is one of the inputs (the application printed) or an
+// application open in a program is refused (EOutputRefused) before the pages are drawn; a failed
+// write (EFileError) leaves the previous file as it was.
+void WritePdf(TPrintManager& manager, const std::string& path, bool final, int first = 0, int last = -1,
+              const std::vector<std::string>& inputs = {});
 
 // The watermark of a test print over the rectangle.
 void PaintTestPrintWatermark(QPainter& painter, const QRect& area);

@@ -310,12 +310,10 @@ TEST_F(BudgetExportTest, AWorkbookReplacesAnOldFileAndAFailedOneLeavesNothingBeh
   try {
     ExportBudgetToExcel(Source(), missing, progress);
     FAIL() << "written";
-  } catch (const EExportError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Nie można zapisać arkusza w pliku „" + missing +
-                  "”. Sprawdź, czy folder istnieje, czy masz w nim prawo zapisu i czy plik nie jest otwarty w innym "
-                  "programie.");
+  } catch (const EFileError& error) {
+    EXPECT_EQ(std::string(error.what()), "Nie udało się zapisać pliku „" + missing + "”: folder nie istnieje.");
   }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST(ExportSheet, AssignmentsOutsideTheSheetAreClampedOrSkipped) {
