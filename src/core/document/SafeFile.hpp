@@ -100,7 +100,7 @@ class EOutputRefused : public EFileError {
 struct OutputOptions {
   // The files the output is made from (the application printed or exported): a target that is
   // one of them, by any name or link, is refused.
-  std::vector<std::string> Inputs;
+  std::vector<std::string> Inputs = {};
   FileOperations* Operations = nullptr;  // DefaultFileOperations() when not given
 };
 

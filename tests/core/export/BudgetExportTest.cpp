@@ -7,6 +7,7 @@
 #include "core/export/BudgetExport.hpp"
 #include "core/export/ExportError.hpp"
 #include "core/export/XlsxFile.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/validation/Amounts.hpp"
 #include "core/export/XlsxPackage.hpp"
 #include "support/TempDir.hpp"
