@@ -28,7 +28,8 @@ namespace {
 // the confirmations are replaced by the command's own lines.
 void PassOnMessages(const HeadlessForm& form, std::ostream& err) {
   for (const auto& [kind, text] : form.Messages())
-    if (kind == MessageKind::Warning || kind == MessageKind::Error) err << Indented(text) << "\n";
+    if (kind == MessageKind::Warning || kind == MessageKind::Error)
+      err << Indented(EscapeControlCharacters(text, true)) << "\n";
 }
 
 // The command's arguments without the option that accepts a wrong checksum.
@@ -59,7 +60,9 @@ std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std
     return document;
   } catch (const std::runtime_error& e) {
     PassOnMessages(form, err);
-    throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s", {path, Indented(e.what())})};
+    // The reason may quote the file's own texts.
+    throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s",
+                                   {path, Indented(EscapeControlCharacters(e.what(), true))})};
   }
 }
 
