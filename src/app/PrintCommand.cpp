@@ -8,6 +8,7 @@
 #include "app/VerificationPage.hpp"
 #include "app/WindowLock.hpp"
 #include "core/document/Document.hpp"
+#include "core/document/SafeFile.hpp"
 #include "core/validation/Dates.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "print/PrintForms.hpp"
@@ -157,10 +158,24 @@ std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::s
 }
 
 void PrintCommand::PrintDocument(bool final, int first, int last) {
+  // A PDF file is written as every output of the program is: never over the application, nor
+  // over one a program holds open, and never half.
+  QPrinter& printer = printer_.Printer();
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+  const std::string file = printer.outputFileName().toStdString();
+  const std::vector<std::string> application = {parts_.files.Document()->FileName()};
+  if (toFile) RequireOutputTarget(file, application);
   std::unique_ptr<print::TPrintManager> manager = PreparedManager(final ? "" : "PRÓBA", true);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);
-  print::PrintPages(*manager, printer_.Printer(), final, first, last);
+  if (!toFile) {
+    print::PrintPages(*manager, printer, final, first, last);
+    return;
+  }
+  const QPageLayout layout = printer.pageLayout();
+  const QByteArray pdf = print::PdfDocument(*manager, final, first, last, &layout, printer.resolution());
+  WriteOutputSafely(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
+                    {.Inputs = application});
 }
 
 void PrintCommand::OpenPreview() {

@@ -37,9 +37,9 @@ void PrintHelp(std::ostream& out) {
          "  0 - wszystko w porządku; plik wynikowy został zapisany w całości.\n"
          "  1 - sprawdzenie lub weryfikacja wykazały błąd, polecenie odmówiło (błędna suma kontrolna,\n"
          "      niedozwolona wartość, plik już istnieje; plik wyjściowy jest wnioskiem wejściowym, wnioskiem\n"
-         "      otwartym w programie, plikiem tylko do odczytu, folderem albo dyskiem) albo zapis pliku\n"
-         "      (wniosku, PDF, arkusza) się nie powiódł (brak miejsca na dysku, błąd zapisu); w każdym z tych\n"
-         "      przypadków poprzednia zawartość pliku pozostaje bez zmian.\n"
+         "      otwartym w programie, plikiem tylko do odczytu, folderem, dyskiem albo potokiem bez odbiorcy)\n"
+         "      albo zapis pliku (wniosku, PDF, arkusza) się nie powiódł (brak miejsca na dysku, błąd\n"
+         "      zapisu); w każdym z tych przypadków poprzednia zawartość pliku pozostaje bez zmian.\n"
          "  2 - błędne wywołanie albo nie można użyć danych wejściowych (brak pliku, plik nie jest wnioskiem,\n"
          "      program nie może go otworzyć, zmieniany wniosek jest otwarty w innym programie).\n";
 }

@@ -296,6 +296,11 @@ TEST_F(BudgetExportTest, ABudgetWithoutTotalsRowIsRefusedAndNothingIsWritten) {
     FAIL() << "exported";
   } catch (const EExportError& error) {
     EXPECT_STREQ(error.what(), "ExportBudzetToExcel() >> unable to find totals row number!");
+    // Shown as it stands, with what it means in Polish on a line of its own.
+    EXPECT_EQ(ExportFailureText(error.what()).rfind("ExportBudzetToExcel() >> unable to find totals row number!\nTabela "
+                                                    "kosztów zadania nie ma wiersza sumy",
+                                                    0),
+              0u);
   }
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(progress.Finishes, 1) << "the progress closes on failure too";
