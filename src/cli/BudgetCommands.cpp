@@ -84,7 +84,9 @@ int RunExport(const Args& args, std::ostream& out, std::ostream& err) {
   } catch (const EFileError& failure) {
     throw Refused{MessageLines(failure.what())};
   }
-  out << FormatText("Budżet zadania %d zapisano w pliku „%s”.", {ShownTaskNumber(*document), workbook}) << "\n";
+  OutputReport(workbook, out, err) << FormatText("Budżet zadania %d zapisano w pliku „%s”.",
+                                                 {ShownTaskNumber(*document), workbook})
+                                    << "\n";
   return kExitOk;
 }
 

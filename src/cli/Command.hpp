@@ -75,6 +75,11 @@ std::string MessageLines(std::string_view text);
 // an application open in a program, a read-only file, a folder), before the command does any work.
 void RequireOutput(const std::string& path, const std::vector<std::string>& inputs);
 
+// Where to say that an output was written: err when the output went to the tool's own standard
+// output ("/dev/stdout" into a pipe), so that the line does not end up inside the file; out
+// otherwise.
+std::ostream& OutputReport(const std::string& path, std::ostream& out, std::ostream& err);
+
 // The command groups; each lives in its own source file.
 std::vector<Command> FileCommands();
 std::vector<Command> DocumentCommands();

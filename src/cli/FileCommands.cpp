@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 
 namespace wzt::cli {
@@ -67,6 +69,13 @@ void RequireOutput(const std::string& path, const std::vector<std::string>& inpu
   } catch (const EFileError& e) {
     throw Refused{MessageLines(e.what())};
   }
+}
+
+std::ostream& OutputReport(const std::string& path, std::ostream& out, std::ostream& err) {
+  struct stat output {}, standardOutput {};
+  const bool same = ::stat(path.c_str(), &output) == 0 && ::fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+                    output.st_dev == standardOutput.st_dev && output.st_ino == standardOutput.st_ino;
+  return same ? err : out;
 }
 
 namespace {
