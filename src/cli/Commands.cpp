@@ -5,6 +5,7 @@
 #include "core/text/FileIO.hpp"
 
 #include <algorithm>
+#include <new>
 #include <streambuf>
 
 namespace wzt::cli {
@@ -113,6 +114,9 @@ int RunCommand(const Args& args, std::ostream& out, std::ostream& err) {
   } catch (const Refused& e) {
     err << e.message << "\n";
     return kExitCheckFailed;
+  } catch (const std::bad_alloc&) {
+    err << "Błąd: brak pamięci.\n";
+    return kExitUnusableInput;
   } catch (const std::exception& e) {
     err << "Błąd:\n" << Indented(e.what()) << "\n";
     return kExitUnusableInput;

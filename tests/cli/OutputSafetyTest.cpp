@@ -190,5 +190,28 @@ TEST_F(OutputSafety, PrintRefusesOrFailsWithTheFilesAsTheyWere) {
   RunTable(kPrint);
 }
 
+// A command that changes an application says what it did only once the file is written: on a full
+// disk it says nothing of success, fails with status 1 and leaves the file as it was.
+TEST_F(OutputSafety, AChangeIsReportedOnlyOnceTheApplicationIsWritten) {
+  ASSERT_EQ(Run({"dodaj-zadanie", application}), kExitOk) << err.str();
+  const std::vector<Args> changes = {
+      {"dodaj-zadanie", application},
+      {"usun-zadanie", application, "2"},
+      {"ustaw", application, "A1_Ulica=Polna"},
+  };
+  for (const Args& change : changes) {
+    SCOPED_TRACE(change.front());
+    const std::string before = TempDir::Read(application);
+    const std::vector<std::string> names = Names();
+    FaultyOperations full(Step::Write, 1, ENOSPC);
+    ScopedFileOperations seam(full);
+    EXPECT_EQ(Run(change), kExitRefused);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("brak miejsca na dysku"), std::string::npos) << err.str();
+    EXPECT_EQ(TempDir::Read(application), before);
+    EXPECT_EQ(Names(), names);
+  }
+}
+
 }  // namespace
 }  // namespace wzt::cli
