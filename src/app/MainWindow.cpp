@@ -242,7 +242,8 @@ void TMain::CreatePrinting() {
         EditVerifyExecute();
         RunVerification();
       },
-      [this] { return !EditingShown(); }, [this](bool shown) { ShowPreviewPage(shown); }});
+      [this] { return !EditingShown(); }, [this](bool shown) { ShowPreviewPage(shown); },
+      [this] { taskPages_->SettleForPrinting(); }});
   connect(Action("PrintWniosek"), &QAction::triggered, this, [this] { printing_->Print(true); });
   connect(Action("TestPrint"), &QAction::triggered, this, [this] { printing_->Print(false); });
   connect(Action("PrintPreview"), &QAction::triggered, this, [this] { printing_->OpenPreview(); });

@@ -139,14 +139,15 @@ void PrintCommand::Print(bool final) {
   }
 }
 
-std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::string& footerChecksum, bool useThePrinter) {
+// The preview and the print lay pages out on the printer's printable area alike, so the preview
+// shows the pages that print.
+std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::string& footerChecksum, bool forPrinting) {
   TDocument& document = *parts_.files.Document();
-  document.SyncAllControlsToXml();
+  parts_.settleForPrinting();
   SetNodeValue(FindNodeById(document.XmlDoc(), "crc"), footerChecksum.empty() ? document.GetCRC() : footerChecksum);
-  print::MetricsSource metrics;
-  if (useThePrinter) metrics = [this](print::PageOrientation orientation) { return printer_.Metrics(orientation); };
-  auto manager = std::make_unique<print::TPrintManager>(metrics);
-  manager->SetCompatibleRendering(useThePrinter && printer_.CompatibleRendering());
+  auto manager = std::make_unique<print::TPrintManager>(
+      [this](print::PageOrientation orientation) { return printer_.Metrics(orientation); });
+  manager->SetCompatibleRendering(forPrinting && printer_.CompatibleRendering());
   // The forms read the document while the pages are prepared, here and now.
   const print::PrintDocument printed(document.XmlDoc(), document.JobsCount(), FormatDate(Today()));
   print::BuildPrintForms(*manager, printed);
@@ -158,24 +159,21 @@ std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::s
 }
 
 void PrintCommand::PrintDocument(bool final, int first, int last) {
-  // A PDF file is written as every output of the program is: never over the application, nor
-  // over one a program holds open, and never half.
   QPrinter& printer = printer_.Printer();
-  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+  // A print to a file is the archival PDF the tool writes, through the same function, written as
+  // every output of the program is: never over the application, nor over one a program holds
+  // open (refused before the pages are prepared), and never half.
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
   const std::string file = printer.outputFileName().toStdString();
   const std::vector<std::string> application = {parts_.files.Document()->FileName()};
   if (toFile) RequireOutputTarget(file, application);
   std::unique_ptr<print::TPrintManager> manager = PreparedManager(final ? "" : "PRÓBA", true);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);
-  if (!toFile) {
+  if (toFile)
+    print::WritePdf(*manager, file, final, first, last, application);
+  else
     print::PrintPages(*manager, printer, final, first, last);
-    return;
-  }
-  const QPageLayout layout = printer.pageLayout();
-  const QByteArray pdf = print::PdfDocument(*manager, final, first, last, &layout, printer.resolution());
-  WriteOutputSafely(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
-                    {.Inputs = application});
 }
 
 void PrintCommand::OpenPreview() {

@@ -39,6 +39,8 @@ class PrintCommand {
     std::function<void()> startVerification;
     std::function<bool()> previewShown;
     std::function<void(bool)> showPreview;
+    // Every task settled and the form taken into the document, as the print forms read it.
+    std::function<void()> settleForPrinting;
   };
   explicit PrintCommand(Parts parts);
   ~PrintCommand();
@@ -57,7 +59,7 @@ class PrintCommand {
   bool MayPrint(bool final);
   PrintRangeChoice RangeOffered(bool final) const;
   std::pair<int, int> PagesChosen(bool final, const PrintRangeChoice& choice) const;
-  std::unique_ptr<print::TPrintManager> PreparedManager(const std::string& footerChecksum, bool useThePrinter);
+  std::unique_ptr<print::TPrintManager> PreparedManager(const std::string& footerChecksum, bool forPrinting);
   void PrintDocument(bool final, int first, int last);
 
   class BusyWindow;

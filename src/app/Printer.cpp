@@ -53,6 +53,8 @@ TAdvPrinter::~TAdvPrinter() = default;
 bool TAdvPrinter::Duplex() const { return printer_->duplex() == QPrinter::DuplexLongSide; }
 
 print::PrinterMetrics TAdvPrinter::Metrics(print::PageOrientation orientation) const {
+  // A file is written as the tool writes it: the whole A4 sheet, whatever margins the dialog kept.
+  if (printer_->outputFormat() == QPrinter::PdfFormat) return print::A4PdfMetrics(orientation);
   if (!OffersA4(*printer_)) throw print::EPrintError("Ta drukarka nie wspiera papieru A4!");
   QPageLayout layout = printer_->pageLayout();
   layout.setPageSize(QPageSize(QPageSize::A4));

@@ -174,6 +174,10 @@ void TaskPages::Refresh() {
   SettleShownTask(host_, document, taskTypes_, conditionalFields_);
 }
 
+void TaskPages::SettleForPrinting() {
+  if (TDocument* document = Document()) wzt::SettleForPrinting(host_, *document, taskTypes_, conditionalFields_);
+}
+
 void TaskPages::RefreshTaskList(const TDocument& document) {
   const bool removable = document.JobsCount() > 1;
   if (removeButton_->isEnabled() != removable) removeButton_->setEnabled(removable);

@@ -42,6 +42,8 @@ class TaskPages : public QObject {
   // The idle pass for part B: the task list, the sheets shown, the conditional fields, the type's
   // details, the sums and the attachment captions. Sets only what differs.
   void Refresh();
+  // Before a print or the preview: every task settled as if shown and taken into the document.
+  void SettleForPrinting();
   // Makes a task current and shows its section B1, its node chosen in the navigator.
   void OpenTask(int index);
   void AddTask();

@@ -3,7 +3,10 @@
 #include "cli/Commands.hpp"
 
 #include "core/document/Document.hpp"
+#include "core/document/TaskList.hpp"
+#include "core/form/ConditionalFields.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/refresh/TaskRefresh.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
 #include "core/validation/Dates.hpp"
@@ -121,8 +124,17 @@ int RunPrint(const Args& raw, std::ostream& out, std::ostream& err) {
            "wykonaj wydruk próbny (--proba).\n";
     return kExitCheckFailed;
   }
+  // The print forms read the tree as the window's print leaves it: every task settled, the form taken in.
+  ConditionalFields conditionalFields;
+  SettleForPrinting(form, *document, ReadTaskList(), conditionalFields);
   // The footer carries the checksum of what is printed; a test print says so instead.
   const std::string checksum = document->GetCRC();
+  // As the window warns before printing unsaved changes: this paper will not match the file.
+  if (args.final && checksum != document->ComputedChecksumAtLoad())
+    err << FormatText("Uwaga: program wylicza z pliku „%s” inne wartości niż w nim zapisane, więc suma kontrolna wydruku "
+                      "(%s) różni się od sumy pliku (%s). Zapisz wniosek programem przed wydrukiem ostatecznym, aby "
+                      "wydruk i plik miały tę samą sumę kontrolną.\n",
+                      {OneLine(args.input), checksum, document->ComputedChecksumAtLoad()});
   SetNodeValue(FindNodeById(document->XmlDoc(), "crc"), args.final ? checksum : "PRÓBA");
   EnsureGuiApplication();
   print::PrintDocument printed(document->XmlDoc(), document->JobsCount(), FormatDate(Today()));

@@ -59,8 +59,7 @@ void AddLongText(std::vector<PrintUnitSpec>& units, const std::string& captionUn
 
 PrintFormSpec MainForm() {
   return {"TPMain", false,
-          {Unit("WypelniaDORVA", {Heading("Wypełnia DORVA "), Text("Wniosek złożono"), Text("w dniu…"), Text("Nr sprawy:"),
-                                  Of(PrintItemKind::Rule)}),
+          {Unit("WypelniaDORVA", {Of(PrintItemKind::Box, "", "Wypełnia DORVA \nWniosek złożono\nw dniu…\nNr sprawy:")}),
            Unit("W_Chapter0",
                 {Title("Wniosek"),
                  Title("o dofinansowanie zadań ze środków DORVA"),
@@ -158,7 +157,10 @@ PrintFormSpec TaskDescription() {
   AddLongText(units, "B1_9", "B1_10", "B1_DoborInstrum");
   AddLongText(units, "B1_11", "B1_12", "B1_Miejsca");
   units.push_back(Unit("B1_13", {Fixed("B1_CharakterZad", "ciągły")}));
-  units.push_back(Unit("B1_14", {Config("PeriodesSelectorDescription"), Field("B1_IleLat")}));
+  // The competition's question on the periods is the caption of the answer beside it.
+  PrintItem periods = Field("B1_IleLat", ConfigValue("PeriodesSelectorDescription"));
+  periods.CaptionShare = 0.76;
+  units.push_back(Unit("B1_14", {periods}));
   units.push_back(Unit("B1_15", {Field("B1_Od"), Field("B1_Do")}));
   units.push_back(Unit("B1_16", {Field("B1_RealizWRamach")}));
   units.push_back(Unit("B2_1", {Heading(SectionTitle("B_Chapter2"))}));
@@ -176,11 +178,12 @@ PrintUnitSpec BeneficiaryUnit(int period) {
                          "Liczba beneficjentów ostatecznych, którzy zostaną objęci wsparciem "));
   items.push_back(Field(cell("LiczbaOsob")));
   items.push_back(Field(cell("LiczbaInstytucji")));
-  items.push_back(HeaderRow({"", "orzeczenie o niepełnosprawności", "znaczny", "umiarkowany", "lekki", "ogółem"}));
+  // The entry page's captions, parted where a narrow column may break them.
+  items.push_back(HeaderRow({"", "Orzeczenie o niepełno- sprawności", "znaczny", "umiarkowany", "lekki", "Razem:"}));
   items.push_back(ValueRow("Dzieci i młodzież niepełnosprawna",
                            {cell("1_1"), cell("1_2"), cell("1_3"), cell("1_4"), cell("1_5")}));
   items.push_back(ValueRow("Dorosłe osoby niepełnosprawne", {"", cell("2_2"), cell("2_3"), cell("2_4"), cell("2_5")}));
-  items.push_back(ValueRow("Razem", {"", cell("3_2"), cell("3_3"), cell("3_4"), cell("3_5")}));
+  items.push_back(ValueRow("Razem:", {"", cell("3_2"), cell("3_3"), cell("3_4"), cell("3_5")}));
   PrintUnitSpec unit = Unit(FormatText("B3_%d", {period}), std::move(items));
   unit.Period = period;
   return unit;
@@ -278,10 +281,11 @@ PrintFormSpec FormalSheet() {
   const char* questions[] = {"Wniosek złożono w terminie", "Wniosek złożono na właściwym formularzu",
                              "Suma kontrolna wydruku zgodna z plikiem", "Wniosek podpisany przez osoby uprawnione",
                              "Załączono wymagane dokumenty", "Wnioskodawca jest uprawniony do ubiegania się o środki",
-                             "Wniosek spełnia wymogi formalne", "Uwagi:"};
-  const char* names[] = {"F_2", "F_3", "F_4", "F_5", "F_6", "F_8", "F_9", "F_10"};
+                             "Wniosek spełnia wymogi formalne"};
+  const char* names[] = {"F_2", "F_3", "F_4", "F_5", "F_6", "F_8", "F_9"};
   for (std::size_t i = 0; i < std::size(names); ++i)
     units.push_back(Unit(names[i], {Text(FormatText("%s:   TAK  /  NIE", {questions[i]}))}));
+  units.push_back(Unit("F_10", {Text("Uwagi:"), Text(std::string(120, '.'))}));
   return {"TPF", false, std::move(units)};
 }
 

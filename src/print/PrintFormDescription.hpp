@@ -12,6 +12,7 @@ enum class PrintItemKind {
   Heading,     // Text, bold
   Text,        // Text, running text
   Note,        // Text, in small type
+  Box,         // Text (lines parted by "\n") in a frame at the right of the page
   Caption,     // the caption of control Name, as the form gives it, above its value
   Field,       // the value of control Name beside its caption (Text, else the form's caption)
   Fixed,       // Text as the value beside control Name's caption: answers the form always gives
@@ -47,6 +48,8 @@ struct PrintItem {
   // Table: only rows with every column filled in, "(Nie dotyczy)" when there is none; otherwise
   // every row but the empty one a list keeps at its end.
   bool OnlyFilledRows = false;
+  // Field: the caption's share of the width, for a caption long enough to take most of it; 0: the usual.
+  double CaptionShare = 0;
 };
 
 // Where a unit starts.

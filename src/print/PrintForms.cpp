@@ -30,12 +30,14 @@ std::string Trimmed(std::string_view text) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) { return Q(a).compare(Q(b), Qt::CaseInsensitive) == 0; }
 
 constexpr double kCaptionShare = 0.38;
+constexpr double kBoxLeftShare = 0.55;  // a box stands in the rest of the width, at the right
 
 using Cells = std::vector<std::string>;
 
 // The rows of a table still to print, and whether the next one carries the column header.
 struct PendingRows {
   std::deque<Cells> rows;
+  Cells summary;  // a row that belongs to the repeated header (the whole project's months)
   bool started = false;
   bool showHeader = false;
 };
@@ -47,9 +49,30 @@ struct UnitState {
   PendingRows table;
 };
 
-TextRow CaptionAndValue(const std::string& caption, const std::string& value) {
-  return TextRow({BlockCell{Q(caption), TextStyle::Caption, kCaptionShare},
+TextRow CaptionAndValue(const std::string& caption, const std::string& value, double captionShare = kCaptionShare) {
+  return TextRow({BlockCell{Q(caption), TextStyle::Caption, captionShare},
                   BlockCell{Q(value), TextStyle::Value, 0, true}});
+}
+
+// The months of the project's schedule from the competition: the first year's, then the next
+// year's when the competition has them.
+struct ScheduleMonths {
+  QStringList names;
+  std::vector<std::pair<int, int>> years;  // each year and how many of the months are its
+  int Count() const { return static_cast<int>(names.size()); }
+};
+
+ScheduleMonths ReadScheduleMonths() {
+  ScheduleMonths months;
+  const int firstYear = ConfigItem("AZ4_PierwszyRok").AsInteger();
+  const auto addYear = [&months](int year, const std::string& names) {
+    const QStringList ofYear = Q(names).split(',', Qt::SkipEmptyParts);
+    months.names += ofYear;
+    months.years.emplace_back(year, static_cast<int>(ofYear.size()));
+  };
+  addYear(firstYear, ConfigValue("AZ4_Rok1_Miesiace"));
+  if (Configuration().HasItem("AZ4_Rok2_Miesiace")) addYear(firstYear + 1, ConfigValue("AZ4_Rok2_Miesiace"));
+  return months;
 }
 
 // Fills the units of one form for one task (or for the whole application).
@@ -117,6 +140,9 @@ class FormFiller {
       case PrintItemKind::Note:
         rows.emplace_back(std::vector<BlockCell>{{Q(item.Text), TextStyle::Note}});
         return;
+      case PrintItemKind::Box:
+        rows.emplace_back(std::vector<BlockCell>{{QString(), TextStyle::Body, kBoxLeftShare}, {Q(item.Text), TextStyle::Body, 0, true}});
+        return;
       case PrintItemKind::Rule:
         rows.emplace_back(std::vector<BlockCell>{{QString(), TextStyle::Rule}});
         return;
@@ -124,6 +150,10 @@ class FormFiller {
         rows.emplace_back(std::vector<BlockCell>{{Q(CaptionOf(item)), TextStyle::Caption}});
         return;
       case PrintItemKind::Field:
+        if (item.CaptionShare > 0) {
+          rows.push_back(CaptionAndValue(CaptionOf(item), Value(item.Name), item.CaptionShare));
+          return;
+        }
         return AddField(rows, CaptionOf(item), Value(item.Name), Stacked(item.Name));
       case PrintItemKind::Fixed:
         return AddField(rows, CaptionOf(item), item.Text, false);
@@ -303,10 +333,11 @@ class FormFiller {
 
   // Places the next pending row; the header goes above the first row and above the first row
   // of every further page.
-  static void PlaceRow(BlockUnit& unit, PendingRows& table, TextRow header, TextRow row, PrintContext& context,
-                       bool& repeat) {
+  static void PlaceRow(BlockUnit& unit, PendingRows& table, std::vector<TextRow> header, TextRow row,
+                       PrintContext& context, bool& repeat) {
     if (context.RemainingHeight() < row.Height(unit.Width())) table.showHeader = true;
-    if (table.showHeader) unit.Rows().push_back(std::move(header));
+    if (table.showHeader)
+      for (TextRow& headerRow : header) unit.Rows().push_back(std::move(headerRow));
     table.showHeader = false;
     unit.Rows().push_back(std::move(row));
     table.rows.pop_front();
@@ -331,15 +362,18 @@ class FormFiller {
       const std::string text = column.Column < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(column.Column)] : "";
       cells.push_back({Q(text), TextStyle::TableCell, share, true});
     }
-    PlaceRow(unit, table, TextRow(std::move(header)), TextRow(std::move(cells)), context, repeat);
+    std::vector<TextRow> headerRows;
+    headerRows.emplace_back(std::move(header));
+    PlaceRow(unit, table, std::move(headerRows), TextRow(std::move(cells)), context, repeat);
   }
 
-  // The project's schedule: each task with its sub-tasks, a mark in every month they plan.
-  std::deque<Cells> ScheduleRows(const QStringList& months) const {
+  // The project's schedule: each task with its sub-tasks, a mark in every month they plan; the
+  // whole project's row marks every month planned anywhere.
+  std::deque<Cells> ScheduleRows(const ScheduleMonths& months, Cells& project) const {
     std::deque<Cells> rows;
-    const int monthCount = static_cast<int>(months.size());
-    Cells project(1 + static_cast<std::size_t>(monthCount));
-    project[0] = "Cały projekt";
+    const int monthCount = months.Count();
+    project.assign(1 + static_cast<std::size_t>(monthCount), std::string());
+    project[0] = monthCount < 16 ? "Czas trwania całego projektu:" : "Cały projekt:";
     for (int n = 1; document_.NodeExists(FormatText("B1_%d_NazwaZadania", {n})); ++n) {
       Cells taskRow(project.size());
       taskRow[0] = FormatText("%d.   %s, zatytułowane: \"%s\"", {n, document_.GetText(FormatText("B1_%d_NazwaZadania", {n})),
@@ -360,36 +394,46 @@ class FormFiller {
       rows.insert(rows.end(), subTasks.begin(), subTasks.end());
     }
     if (rows.empty()) rows.push_back(Cells{"(Brak danych!)"});
-    rows.push_front(std::move(project));
     return rows;
   }
 
-  static QStringList ScheduleMonths() {
-    QStringList months = Q(ConfigValue("AZ4_Rok1_Miesiace")).split(',', Qt::SkipEmptyParts);
-    if (Configuration().HasItem("AZ4_Rok2_Miesiace"))
-      months += Q(ConfigValue("AZ4_Rok2_Miesiace")).split(',', Qt::SkipEmptyParts);
-    return months;
+  // The schedule's header: the years over their months, the months, and the whole project's row.
+  static std::vector<TextRow> ScheduleHeader(const ScheduleMonths& months, const Cells& project, double nameShare,
+                                             double monthShare) {
+    std::vector<BlockCell> years = {{QStringLiteral("Rok"), TextStyle::TableHeader, nameShare, true, Qt::AlignRight}};
+    for (const auto& [year, count] : months.years)
+      years.push_back({QString::number(year), TextStyle::TableHeader, monthShare * count, true, Qt::AlignHCenter});
+    std::vector<BlockCell> monthNames = {{QStringLiteral("Miesiąc"), TextStyle::TableHeader, nameShare, true, Qt::AlignRight}};
+    for (const QString& month : months.names)
+      monthNames.push_back({month, TextStyle::TableCell, monthShare, true, Qt::AlignHCenter});
+    std::vector<TextRow> header;
+    header.emplace_back(std::move(years));
+    header.emplace_back(std::move(monthNames));
+    header.push_back(ScheduleRow(project, nameShare, monthShare, TextStyle::TableHeader));
+    return header;
+  }
+
+  static TextRow ScheduleRow(const Cells& row, double nameShare, double monthShare, TextStyle nameStyle) {
+    std::vector<BlockCell> cells;
+    for (std::size_t i = 0; i < row.size(); ++i)
+      cells.push_back({Q(row[i]), i == 0 ? nameStyle : TextStyle::TableCell, i == 0 ? nameShare : monthShare, true,
+                       i == 0 ? Qt::AlignLeft : Qt::AlignHCenter});
+    return TextRow(std::move(cells));
   }
 
   void AddScheduleRow(BlockUnit& unit, PendingRows& table, PrintContext& context, bool& repeat) const {
-    const QStringList months = ScheduleMonths();
+    const ScheduleMonths months = ReadScheduleMonths();
     if (!table.started) {
-      table.rows = ScheduleRows(months);
+      table.rows = ScheduleRows(months, table.summary);
       table.started = true;
       table.showHeader = true;
     }
     const double nameShare = 0.34;
-    const double monthShare = (1 - nameShare) / std::max<qsizetype>(1, months.size());
-    std::vector<BlockCell> header = {{QStringLiteral("Zadanie / podzadanie"), TextStyle::TableHeader, nameShare, true}};
-    std::vector<BlockCell> cells;
-    const Cells& row = table.rows.front();
-    for (std::size_t i = 0; i <= static_cast<std::size_t>(months.size()); ++i) {
-      const double share = i == 0 ? nameShare : monthShare;
-      if (i > 0) header.push_back({months[static_cast<qsizetype>(i - 1)], TextStyle::TableHeader, share, true, Qt::AlignHCenter});
-      cells.push_back({i < row.size() ? Q(row[i]) : QString(), TextStyle::TableCell, share, true,
-                       i == 0 ? Qt::AlignLeft : Qt::AlignHCenter});
-    }
-    PlaceRow(unit, table, TextRow(std::move(header)), TextRow(std::move(cells)), context, repeat);
+    const double monthShare = (1 - nameShare) / std::max(1, months.Count());
+    Cells row = table.rows.front();
+    row.resize(table.summary.size());
+    PlaceRow(unit, table, ScheduleHeader(months, table.summary, nameShare, monthShare),
+             ScheduleRow(row, nameShare, monthShare, TextStyle::TableCell), context, repeat);
   }
 
   const PrintDocument& document_;
@@ -495,6 +539,10 @@ int PrintDocument::PeriodsOfTask(int task) const {
 
 void BuildPrintForms(TPrintManager& manager, const PrintDocument& document) {
   const PrintFormPlan& plan = PrintForms();
+  // The applicant's full name may take several lines; the metadata holds it on one.
+  const std::string applicant =
+      document.NodeExists("A1_PelnaNazwa") ? Q(document.GetText("A1_PelnaNazwa")).simplified().toStdString() : "";
+  manager.SetDocumentInfo({"Wniosek WZT – " + applicant, applicant});
   manager.SetHeader(Header(document));
   manager.SetFooter(Footer(document));
   AddForms(manager, document, plan.BeforeTasks, -1);

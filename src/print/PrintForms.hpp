@@ -33,7 +33,7 @@ class PrintDocument {
 };
 
 // Creates the units of every print form in reading order and gives them, with the header and
-// the footer, to the manager.
+// the footer, to the manager; the document info names the applicant.
 void BuildPrintForms(TPrintManager& manager, const PrintDocument& document);
 
 }  // namespace wzt::print

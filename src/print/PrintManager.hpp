@@ -25,8 +25,18 @@ struct PrinterMetrics {
 // cannot give A4 paper in that orientation.
 using MetricsSource = std::function<PrinterMetrics(PageOrientation)>;
 
-// A4 as a PDF file has it: the whole sheet printable, at the given resolution.
-PrinterMetrics A4PdfMetrics(PageOrientation orientation, int dpi = 1200);
+// The resolution PDF files are written in.
+inline constexpr int kPdfResolution = 1200;
+
+// A4 as a PDF file has it: the whole sheet printable, at the given resolution. Every PDF, the
+// tool's and the window's, and the preview of a print to a file have this page geometry.
+PrinterMetrics A4PdfMetrics(PageOrientation orientation, int dpi = kPdfResolution);
+
+// What a PDF of the pages says about itself.
+struct DocumentInfo {
+  std::string title;
+  std::string author;
+};
 
 // The progress of a long step, shown by the window; the tool shows nothing.
 class PrintProgress {
@@ -51,6 +61,8 @@ class TPrintManager : private PrintContext {
   void SetHeader(std::unique_ptr<PrintUnit> header) { header_ = std::move(header); }
   void SetFooter(std::unique_ptr<PrintUnit> footer) { footer_ = std::move(footer); }
   void SetPageTitle(const std::string& title) override { pageTitle_ = title; }
+  void SetDocumentInfo(DocumentInfo info) { documentInfo_ = std::move(info); }
+  const DocumentInfo& Info() const { return documentInfo_; }
 
   // Lays every unit out; nothing when already prepared.
   void PreparePages();
@@ -107,6 +119,7 @@ class TPrintManager : private PrintContext {
   std::unique_ptr<PrintUnit> header_;
   std::unique_ptr<PrintUnit> footer_;
   std::string pageTitle_;
+  DocumentInfo documentInfo_;
   bool prepared_ = false;
   bool compatibleRendering_ = false;
   bool duplexLongEdge_ = false;

@@ -2,7 +2,9 @@
 
 #include "core/document/SafeFile.hpp"
 #include "print/PrintFonts.hpp"
+#include "print/PdfAuthor.hpp"
 #include "print/PrintJob.hpp"
+#include "core/document/ProgramVersion.hpp"
 
 #include <QBuffer>
 #include <QFontMetrics>
@@ -67,30 +69,27 @@ void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, i
   progress.Finish();
 }
 
-QByteArray PdfDocument(TPrintManager& manager, bool final, int first, int last, const QPageLayout* layout,
-                       int resolution) {
+QByteArray RenderPdf(TPrintManager& manager, bool final, int first, int last) {
   manager.PreparePages();
-  QByteArray bytes;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(resolution);
-    writer.setCreator(QStringLiteral("Generator Wniosków WZT"));
-    writer.setTitle(QStringLiteral("Wniosek WZT"));
-    if (layout)
-      writer.setPageLayout(*layout);
-    else
-      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // An archival document: PDF/A-1b, every font embedded, the application named in its metadata.
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setResolution(kPdfResolution);
+    writer.setCreator(QStringLiteral("Generator Wniosków WZT %1").arg(QString::fromStdString(FormatProgramVersion("%d.%d.%d.%d"))));
+    writer.setTitle(QString::fromStdString(manager.Info().title));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     PrintPages(manager, writer, final, first, last);
   }
-  return bytes;
+  return WithAuthor(buffer.data(), QString::fromStdString(manager.Info().author));
 }
 
 void WritePdf(TPrintManager& manager, const std::string& path, bool final, int first, int last,
               const std::vector<std::string>& inputs) {
   RequireOutputTarget(path, inputs);
-  const QByteArray pdf = PdfDocument(manager, final, first, last);
+  const QByteArray pdf = RenderPdf(manager, final, first, last);
   WriteOutputSafely(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), {.Inputs = inputs});
 }
 

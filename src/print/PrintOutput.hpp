@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -17,12 +16,11 @@ namespace wzt::print {
 // "WYDRUK PRÓBNY" watermark over every page.
 void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, int first, int last);
 
-// The same as a PDF document in memory: A4 pages without margins at 1200 dots per inch, or the
-// page layout and resolution given (those of the print dialog's PDF printer).
-QByteArray PdfDocument(TPrintManager& manager, bool final, int first = 0, int last = -1,
-                       const QPageLayout* layout = nullptr, int resolution = 1200);
+// The same as an archival PDF (PDF/A-1b, A4 without margins, titled and authored from the
+// manager's document info, made by this program in its version), for the tool and the window alike.
+QByteArray RenderPdf(TPrintManager& manager, bool final, int first = 0, int last = -1);
 
-// The same into a PDF file, written as every output of the program is (WriteOutputSafely in
+// That PDF into a file, written as every output of the program is (WriteOutputSafely in
 // core/document/SafeFile): a target that is one of the inputs (the application printed) or an
 // application open in a program is refused (EOutputRefused) before the pages are drawn; a failed
 // write (EFileError) leaves the previous file as it was.

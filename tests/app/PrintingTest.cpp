@@ -12,6 +12,9 @@
 #include "core/document/Document.hpp"
 #include "core/document/FileLock.hpp"
 #include "core/view/PreviewZoom.hpp"
+#include "cli/Commands.hpp"
+#include "core/validation/Dates.hpp"
+#include "support/DistinctApplication.hpp"
 #include "support/FilledApplication.hpp"
 
 #include <QAction>
@@ -19,10 +22,12 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <sstream>
 
 using namespace wzt;
 using namespace wzt::app;
@@ -47,6 +52,25 @@ QString PdfText(const QString& path) {
   process.start("pdftotext", {"-enc", "UTF-8", path, "-"});
   if (!process.waitForFinished(20000)) return {};
   return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+// Each page's text without white space and without the day it was printed.
+QStringList PdfPageTexts(const QString& path) {
+  QProcess process;
+  process.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+  if (!process.waitForFinished(20000)) return {};
+  QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
+  if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.pop_back();
+  const QString today = QString::fromStdString(FormatDate(Today()));
+  for (QString& page : pages) page = page.remove(today).remove(QRegularExpression("\\s"));
+  return pages;
+}
+
+QString PdfInfo(const QString& path) {
+  QProcess process;
+  process.start("pdfinfo", {"-meta", path});
+  if (!process.waitForFinished(20000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 int PdfPages(const QString& path) {
@@ -160,6 +184,38 @@ class PrintingTest : public WindowTest {
     const QString text = PdfText(dialogs_->printTo);
     if (text.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
     QVERIFY(text.contains("Suma kontrolna: " + QString::fromStdString(Window().Document()->SavedCRC())));
+  }
+
+  // The window prints an application into a file through the print dialog's PDF printer exactly
+  // as the tool does: the same pages with the same texts, the same archival file; the preview
+  // shows as many pages as print.
+  void theWindowPrintsToAFileWhatTheToolPrints() {
+    const QString path = folder_.filePath("rozne.wzt");
+    {
+      wzt::testing::DistinctApplication filled;
+      QVERIFY(filled.refused.empty());
+      filled.document.SaveAs(path.toStdString());
+    }
+    Window().Files().OpenFile(path);
+    dialogs_->printTo = folder_.filePath("z-okna.pdf");
+    Trigger("TestPrint");
+    const QString fromTool = folder_.filePath("z-narzedzia.pdf");
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"drukuj", path.toStdString(), fromTool.toStdString(), "--proba"}, out, err), 0);
+
+    const QStringList windowPages = PdfPageTexts(dialogs_->printTo);
+    if (windowPages.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
+    const QStringList toolPages = PdfPageTexts(fromTool);
+    QCOMPARE(windowPages.size(), toolPages.size());
+    for (qsizetype i = 0; i < windowPages.size(); ++i) QCOMPARE(windowPages[i], toolPages[i]);
+    QVERIFY(windowPages.join("").contains("Podzadanieharmonogramu2.3"));
+
+    const QString info = PdfInfo(dialogs_->printTo);
+    QVERIFY2(info.contains("pdfaid:part=\"1\""), qPrintable(info));
+    QVERIFY(info.contains("<rdf:li>A1_PelnaNazwa z0 w"));
+
+    Trigger("PrintPreview");
+    QCOMPARE(Preview().Manager()->PageCount(), static_cast<int>(windowPages.size()));
   }
 
   void aTestPrintAsksNothingAndOffersAPageRange() {

@@ -16,12 +16,16 @@ class TextCollectingEngine : public QPaintEngine {
   bool end() override { return true; }
   void updateState(const QPaintEngineState&) override {}
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawTextItem(const QPointF&, const QTextItem& item) override { texts.push_back(item.text()); }
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
+    texts.push_back(item.text());
+    positions.push_back(state->transform().map(at));
+  }
   // Lines, frames and holes are not text.
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
   void drawPath(const QPainterPath&) override {}
   Type type() const override { return User; }
   QStringList texts;
+  QList<QPointF> positions;
 };
 
 class TextCollectingDevice : public QPaintDevice {
@@ -41,14 +45,21 @@ class TextCollectingDevice : public QPaintDevice {
   mutable TextCollectingEngine engine;
 };
 
-// The page's texts in drawing order, joined by single spaces.
-inline QString PageText(const TPage& page) {
+struct PageTextItems {
+  QStringList texts;          // in drawing order
+  QList<QPointF> positions;   // where each starts, in page units
+};
+
+inline PageTextItems TextItemsOf(const TPage& page) {
   TextCollectingDevice device;
   {
     QPainter painter(&device);
     page.Play(painter, QRectF(QPointF(0, 0), QSizeF(page.Size())));
   }
-  return device.engine.texts.join(' ');
+  return {device.engine.texts, device.engine.positions};
 }
+
+// The page's texts in drawing order, joined by single spaces.
+inline QString PageText(const TPage& page) { return TextItemsOf(page).texts.join(' '); }
 
 }  // namespace wzt::print::testing

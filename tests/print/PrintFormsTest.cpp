@@ -130,6 +130,42 @@ TEST_F(PrintFormsTest, OnlyTickedSubTasksArePrinted) {
   EXPECT_TRUE(all.contains("Obozy rehabilitacyjne"));
 }
 
+// The project's schedule heads its pages with the years over their months and the whole
+// project's row, and marks months of the second year under that year.
+TEST_F(PrintFormsTest, TheProjectScheduleHeadsEveryPageWithItsYearsMonthsAndTheProjectsRow) {
+  document.AddAZ4SubJob(0);
+  document.SetAZ4SubJobName(0, 0, "Obóz w drugim roku");
+  for (int month = 13; month <= 15; ++month) document.SetAZ4SubJobMonthChecked(0, 0, month, true);
+  const QString header = "Rok 2010 2011 Miesiąc I II III IV V VI VII VIII IX X XI XII I II III "
+                         "Czas trwania całego projektu: X X X";
+  auto pages = Print();
+  const auto schedulePage = std::find_if(pages.begin(), pages.end(), [&](const QString& p) { return p.contains(header); });
+  ASSERT_NE(schedulePage, pages.end()) << All(pages).toStdString();
+  EXPECT_TRUE(schedulePage->contains("1.1   Obóz w drugim roku X X X"));
+
+  // Every mark of the sub-task stands right of where the second year's caption begins.
+  const auto items = testing::TextItemsOf(manager->Pages(static_cast<int>(schedulePage - pages.begin())));
+  const qsizetype secondYear = items.texts.indexOf("2011");
+  const qsizetype subTask = items.texts.indexOf("1.1   Obóz w drugim roku");
+  ASSERT_GE(secondYear, 0);
+  ASSERT_GE(subTask, 0);
+  for (qsizetype mark = subTask + 1; mark <= subTask + 3; ++mark) {
+    ASSERT_EQ(items.texts[mark], "X");
+    EXPECT_GT(items.positions[mark].x(), items.positions[secondYear].x() - 30) << mark;
+  }
+
+  // A schedule longer than a page repeats the whole header above its rows on every page.
+  for (int sub = 1; sub <= 60; ++sub) {
+    document.AddAZ4SubJob(0);
+    document.SetAZ4SubJobName(0, sub, "Podzadanie o długiej nazwie, która zajmuje w harmonogramie więcej niż jeden "
+                                      "wiersz, numer " + std::to_string(sub));
+  }
+  pages = Print();
+  const int withRows = PagesWith(pages, "która zajmuje");
+  EXPECT_GE(withRows, 2);
+  EXPECT_EQ(PagesWith(pages, header), withRows);
+}
+
 TEST_F(PrintFormsTest, TheBudgetPrintsOnLandscapePagesAsTextOrInCompatibleModeAsAPicture) {
   document.SyncAllControlsToXml();  // the budget's tables, as the form lays them out
   const auto budgetPages = [](const TPrintManager& printed, const std::vector<QString>& pages) {

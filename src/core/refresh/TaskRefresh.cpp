@@ -39,4 +39,10 @@ void SettleEveryTask(FormHost& host, TDocument& document, const std::vector<TTas
   SettleShownTask(host, &document, taskList, conditionalFields);
 }
 
+void SettleForPrinting(FormHost& host, TDocument& document, const std::vector<TTaskListEntry>& taskList,
+                       ConditionalFields& conditionalFields) {
+  SettleEveryTask(host, document, taskList, conditionalFields);
+  document.SyncAllControlsToXml();
+}
+
 }  // namespace wzt

@@ -28,4 +28,10 @@ void SettleShownTask(FormHost& host, const TDocument* document, const std::vecto
 void SettleEveryTask(FormHost& host, TDocument& document, const std::vector<TTaskListEntry>& taskList,
                      ConditionalFields& conditionalFields);
 
+// What the print forms read: every task settled as if shown (its sub-tasks captioned from its
+// type among the rest) and the whole form taken into the document's tree. The window and the
+// tool both print through this, so their papers say the same.
+void SettleForPrinting(FormHost& host, TDocument& document, const std::vector<TTaskListEntry>& taskList,
+                       ConditionalFields& conditionalFields);
+
 }  // namespace wzt
