@@ -148,8 +148,10 @@ int RunPrint(const Args& raw, std::ostream& out, std::ostream& err) {
     throw Refused{MessageLines(e.what())};
   }
   const auto [first, last] = manager.PageRange(args.firstPage, args.lastPage);
-  OutputReport(args.output, out, err) << "Zapisano " << OneLine(args.output) << ": " << (args.final ? "wydruk" : "wydruk próbny") << ", strony "
-      << first + 1 << "-" << last + 1 << " z " << manager.PageCount() << " (suma kontrolna " << checksum << ").\n";
+  OutputReport(args.output, out, err) << "Zapisano " << OneLine(args.output) << ": "
+                                      << (args.final ? "wydruk" : "wydruk próbny") << ", strony " << first + 1 << "-"
+                                      << last + 1 << " z " << manager.PageCount() << " (suma kontrolna " << checksum
+                                      << ").\n";
   return kExitOk;
 }
 
