@@ -9,6 +9,7 @@
 #include "core/export/BudgetExport.hpp"
 #include "core/export/ExportError.hpp"
 #include "core/export/ShownTaskBudget.hpp"
+#include "core/text/FileIO.hpp"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -109,6 +110,10 @@ bool BudgetExportCommand::Write(const TDocument& document, const QString& path) 
                         path.toStdString(), progress);
     return true;
   } catch (const EExportError& failure) {
+    parts_.dialogs.Show(&parts_.window, MessageKind::Error, FromCoreText(ExportFailureText(failure.what())));
+    return false;
+  } catch (const EFileError& failure) {
+    // Refused (the application itself, one open in a program) or not written: the previous file stands.
     parts_.dialogs.Show(&parts_.window, MessageKind::Error, FromCoreText(failure.what()));
     return false;
   }

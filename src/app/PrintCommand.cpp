@@ -7,6 +7,7 @@
 #include "app/VerificationPage.hpp"
 #include "app/WindowLock.hpp"
 #include "core/document/Document.hpp"
+#include "core/document/SafeFile.hpp"
 #include "core/validation/Dates.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "print/PrintForms.hpp"
@@ -156,13 +157,19 @@ std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::s
 }
 
 void PrintCommand::PrintDocument(bool final, int first, int last) {
+  QPrinter& printer = printer_.Printer();
+  // A print to a file is the archival PDF the tool writes, through the same function, written as
+  // every output of the program is: never over the application, nor over one a program holds
+  // open (refused before the pages are prepared), and never half.
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  const std::string file = printer.outputFileName().toStdString();
+  const std::vector<std::string> application = {parts_.files.Document()->FileName()};
+  if (toFile) RequireOutputTarget(file, application);
   std::unique_ptr<print::TPrintManager> manager = PreparedManager(final ? "" : "PRÓBA", true);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);
-  QPrinter& printer = printer_.Printer();
-  // A print to a file is the archival PDF the tool writes, through the same function.
-  if (printer.outputFormat() == QPrinter::PdfFormat)
-    print::WritePdf(*manager, printer.outputFileName(), final, first, last);
+  if (toFile)
+    print::WritePdf(*manager, file, final, first, last, application);
   else
     print::PrintPages(*manager, printer, final, first, last);
 }

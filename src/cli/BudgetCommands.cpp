@@ -8,6 +8,7 @@
 #include "core/export/ExportError.hpp"
 #include "core/export/ShownTaskBudget.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
 
 #include <string>
@@ -69,17 +70,23 @@ int RunBudget(const Args& args, std::ostream& out, std::ostream& err) {
 int RunExport(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 3)
     throw UnusableInput{"Podaj plik wniosku, numer zadania i nazwę pliku arkusza (.xlsx), do którego zapisać budżet."};
+  const std::string& workbook = args[2];
+  // A target that is refused is refused before anything is read.
+  RequireOutput(workbook, {args[0]});
   HeadlessForm form;
   const std::unique_ptr<TDocument> document = OpenTaskBudget(form, args, err);
   BudgetTables& budget = form.Budget();
-  const std::string& workbook = args[2];
   try {
     NoExportProgress quiet;
     ExportBudgetToExcel(ShownTaskBudget(*document, form, budget.Costs(), budget.Summary()), workbook, quiet);
   } catch (const EExportError& failure) {
-    throw UnusableInput{failure.what()};
+    throw Refused{MessageLines(ExportFailureText(failure.what()))};
+  } catch (const EFileError& failure) {
+    throw Refused{MessageLines(failure.what())};
   }
-  out << FormatText("Budżet zadania %d zapisano w pliku „%s”.", {ShownTaskNumber(*document), workbook}) << "\n";
+  OutputReport(workbook, out, err) << FormatText("Budżet zadania %d zapisano w pliku „%s”.",
+                                                 {ShownTaskNumber(*document), workbook})
+                                    << "\n";
   return kExitOk;
 }
 

@@ -67,6 +67,19 @@ std::string OneLine(std::string_view value);
 // A message of several lines indented by two spaces, CR LF line breaks shown as plain ones.
 std::string Indented(std::string_view text);
 
+// A message of the core as the tool shows it on its own: CR LF line breaks shown as plain ones,
+// the lines after the first indented by two spaces.
+std::string MessageLines(std::string_view text);
+
+// Refuses (Refused) a target no output may be written to (RequireOutputTarget: one of the inputs,
+// an application open in a program, a read-only file, a folder), before the command does any work.
+void RequireOutput(const std::string& path, const std::vector<std::string>& inputs);
+
+// Where to say that an output was written: err when the output went to the tool's own standard
+// output ("/dev/stdout" into a pipe), so that the line does not end up inside the file; out
+// otherwise.
+std::ostream& OutputReport(const std::string& path, std::ostream& out, std::ostream& err);
+
 // The command groups; each lives in its own source file.
 std::vector<Command> FileCommands();
 std::vector<Command> DocumentCommands();

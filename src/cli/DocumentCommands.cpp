@@ -16,10 +16,10 @@
 #include "core/refresh/TaskRefresh.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <memory>
+#include <sys/stat.h>
 
 namespace wzt::cli {
 namespace {
@@ -28,7 +28,8 @@ namespace {
 // the confirmations are replaced by the command's own lines.
 void PassOnMessages(const HeadlessForm& form, std::ostream& err) {
   for (const auto& [kind, text] : form.Messages())
-    if (kind == MessageKind::Warning || kind == MessageKind::Error) err << Indented(text) << "\n";
+    if (kind == MessageKind::Warning || kind == MessageKind::Error)
+      err << Indented(EscapeControlCharacters(text, true)) << "\n";
 }
 
 // The command's arguments without the option that accepts a wrong checksum.
@@ -59,7 +60,9 @@ std::unique_ptr<TDocument> Open(HeadlessForm& form, const std::string& path, std
     return document;
   } catch (const std::runtime_error& e) {
     PassOnMessages(form, err);
-    throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s", {path, Indented(e.what())})};
+    // The reason may quote the file's own texts.
+    throw UnusableInput{FormatText("Nie można otworzyć wniosku „%s”:\n%s",
+                                   {path, Indented(EscapeControlCharacters(e.what(), true))})};
   }
 }
 
@@ -70,28 +73,32 @@ void SettleFields(HeadlessForm& form, TDocument& document) {
   SettleEveryTask(form, document, ReadTaskList(), conditionalFields);
 }
 
-void Save(TDocument& document, HeadlessForm& form, std::ostream& out) {
+// Saves the changed application; what was done (done, a line of its own when given) is said only
+// once the file is written. A save that fails is a failed output: status 1.
+void Save(TDocument& document, HeadlessForm& form, std::ostream& out, std::string_view done = {}) {
   SettleFields(form, document);
   try {
     document.Save();
   } catch (const std::runtime_error& e) {
-    throw UnusableInput{Indented(e.what()).substr(2)};
+    throw Refused{MessageLines(e.what())};
   }
+  if (!done.empty()) out << done << "\n";
   out << "Zapisano " << document.FileName() << " (suma kontrolna " << document.GetCRC() << ").\n";
 }
 
 int RunNew(const Args& args, std::ostream& out, std::ostream&) {
   if (args.size() != 1) throw UnusableInput{"Podaj nazwę pliku nowego wniosku."};
   const std::string& path = args.front();
-  if (std::filesystem::exists(path))
-    throw UnusableInput{FormatText("Plik „%s” już istnieje. Podaj nazwę nowego pliku.", {path})};
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0)
+    throw Refused{FormatText("Plik „%s” już istnieje. Podaj nazwę nowego pliku.", {path})};
   HeadlessForm form;
   TDocument document(form, "");
   SettleFields(form, document);
   try {
     document.SaveAs(path);
   } catch (const std::runtime_error& e) {
-    throw UnusableInput{Indented(e.what()).substr(2)};
+    throw Refused{MessageLines(e.what())};
   }
   out << "Zapisano nowy wniosek " << path << " (suma kontrolna " << document.GetCRC() << ").\n";
   return kExitOk;
@@ -303,9 +310,8 @@ int RunAddTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   HeadlessForm form;
   std::unique_ptr<TDocument> document = Open(form, split.args.front(), err);
   RequireIntactChecksum(*document, split.args.front(), split.acceptChecksum);
-  int index = document->AddJob();
-  out << "Dodano zadanie nr " << index + 1 << ".\n";
-  Save(*document, form, out);
+  const int index = document->AddJob();
+  Save(*document, form, out, FormatText("Dodano zadanie nr %d.", {index + 1}));
   return kExitOk;
 }
 
@@ -318,10 +324,9 @@ int RunRemoveTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   RequireIntactChecksum(*document, args.front(), split.acceptChecksum);
   const int index = TaskIndexOf(args[1], *document);
   if (document->JobsCount() < 2)
-    throw UnusableInput{"Wniosek ma tylko jedno zadanie, a wniosek bez zadania nie jest możliwy. Nic nie zostało zmienione."};
+    throw Refused{"Wniosek ma tylko jedno zadanie, a wniosek bez zadania nie jest możliwy. Nic nie zostało zmienione."};
   document->RemoveJob(index);
-  out << "Usunięto zadanie nr " << index + 1 << ".\n";
-  Save(*document, form, out);
+  Save(*document, form, out, FormatText("Usunięto zadanie nr %d.", {index + 1}));
   return kExitOk;
 }
 

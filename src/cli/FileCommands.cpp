@@ -5,6 +5,7 @@
 #include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/DocumentError.hpp"
+#include "core/document/SafeFile.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/document/VersionRule.hpp"
 #include "core/xml/XmlHelpers.hpp"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 
 namespace wzt::cli {
@@ -56,6 +59,23 @@ std::string Indented(std::string_view text) {
     if (lineFollows) out += "  ";
   }
   return out;
+}
+
+std::string MessageLines(std::string_view text) { return Indented(text).substr(2); }
+
+void RequireOutput(const std::string& path, const std::vector<std::string>& inputs) {
+  try {
+    RequireOutputTarget(path, inputs);
+  } catch (const EFileError& e) {
+    throw Refused{MessageLines(e.what())};
+  }
+}
+
+std::ostream& OutputReport(const std::string& path, std::ostream& out, std::ostream& err) {
+  struct stat output {}, standardOutput {};
+  const bool same = ::stat(path.c_str(), &output) == 0 && ::fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+                    output.st_dev == standardOutput.st_dev && output.st_ino == standardOutput.st_ino;
+  return same ? err : out;
 }
 
 namespace {

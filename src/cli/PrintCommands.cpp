@@ -7,6 +7,7 @@
 #include "core/form/ConditionalFields.hpp"
 #include "core/headless/HeadlessForm.hpp"
 #include "core/refresh/TaskRefresh.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
 #include "core/validation/Dates.hpp"
 #include "core/xml/XmlHelpers.hpp"
@@ -78,10 +79,20 @@ PrintArgs ReadArgs(const Args& raw) {
   return args;
 }
 
+// Qt's notice that the session has no runtime folder (it makes one of its own) says nothing to
+// the user of the tool, and in English: it is dropped; every other message goes on as before.
+QtMessageHandler qtHandler = nullptr;
+
+void WithoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (qtHandler) qtHandler(type, context, message);
+}
+
 // Drawing text needs Qt's font machinery; the tool has no display, so it draws offscreen.
 void EnsureGuiApplication() {
   if (QGuiApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qtHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
   static int argc = 1;
   static char name[] = "wzt";
   static char* argv[] = {name, nullptr};
@@ -102,6 +113,9 @@ bool PassesVerification(const std::string& path, std::ostream& out) {
 
 int RunPrint(const Args& raw, std::ostream& out, std::ostream& err) {
   const PrintArgs args = ReadArgs(raw);
+  const std::vector<std::string> inputs = {args.input};
+  // A target that is refused is refused before anything is verified or drawn.
+  RequireOutput(args.output, inputs);
   HeadlessForm form;
   std::unique_ptr<TDocument> document = OpenForReading(form, args.input, err);
   RequireIntactChecksum(*document, args.input, args.acceptChecksum);
@@ -127,13 +141,17 @@ int RunPrint(const Args& raw, std::ostream& out, std::ostream& err) {
   print::TPrintManager manager;
   try {
     print::BuildPrintForms(manager, printed);
-    print::WritePdf(manager, QString::fromStdString(args.output), args.final, args.firstPage, args.lastPage);
+    print::WritePdf(manager, args.output, args.final, args.firstPage, args.lastPage, inputs);
   } catch (const print::EPrintError& e) {
     throw Refused{FormatText("Nie można wydrukować wniosku „%s”:\n%s", {args.input, Indented(e.what())})};
+  } catch (const EFileError& e) {
+    throw Refused{MessageLines(e.what())};
   }
   const auto [first, last] = manager.PageRange(args.firstPage, args.lastPage);
-  out << "Zapisano " << OneLine(args.output) << ": " << (args.final ? "wydruk" : "wydruk próbny") << ", strony "
-      << first + 1 << "-" << last + 1 << " z " << manager.PageCount() << " (suma kontrolna " << checksum << ").\n";
+  OutputReport(args.output, out, err) << "Zapisano " << OneLine(args.output) << ": "
+                                      << (args.final ? "wydruk" : "wydruk próbny") << ", strony " << first + 1 << "-"
+                                      << last + 1 << " z " << manager.PageCount() << " (suma kontrolna " << checksum
+                                      << ").\n";
   return kExitOk;
 }
 

@@ -1,12 +1,12 @@
 #include "print/PrintOutput.hpp"
 
+#include "core/document/SafeFile.hpp"
 #include "print/PrintFonts.hpp"
 #include "print/PdfAuthor.hpp"
 #include "print/PrintJob.hpp"
 #include "core/document/ProgramVersion.hpp"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -69,11 +69,11 @@ QByteArray RenderPdf(TPrintManager& manager, bool final, int first, int last) {
   return WithAuthor(buffer.data(), QString::fromStdString(manager.Info().author));
 }
 
-void WritePdf(TPrintManager& manager, const QString& path, bool final, int first, int last) {
+void WritePdf(TPrintManager& manager, const std::string& path, bool final, int first, int last,
+              const std::vector<std::string>& inputs) {
+  RequireOutputTarget(path, inputs);
   const QByteArray pdf = RenderPdf(manager, final, first, last);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush())
-    throw EPrintError(QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, file.errorString()).toStdString());
+  WriteOutputSafely(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), {.Inputs = inputs});
 }
 
 }  // namespace wzt::print

@@ -2,7 +2,8 @@
 #include "print/PrintManager.hpp"
 
 #include <QByteArray>
-#include <QString>
+#include <string>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -19,8 +20,12 @@ void PrintPages(TPrintManager& manager, QPagedPaintDevice& device, bool final, i
 // manager's document info, made by this program in its version), for the tool and the window alike.
 QByteArray RenderPdf(TPrintManager& manager, bool final, int first = 0, int last = -1);
 
-// That PDF into a file (EPrintError when the file cannot be written).
-void WritePdf(TPrintManager& manager, const QString& path, bool final, int first = 0, int last = -1);
+// That PDF into a file, written as every output of the program is (WriteOutputSafely in
+// core/document/SafeFile): a target that is one of the inputs (the application printed) or an
+// application open in a program is refused (EOutputRefused) before the pages are drawn; a failed
+// write (EFileError) leaves the previous file as it was.
+void WritePdf(TPrintManager& manager, const std::string& path, bool final, int first = 0, int last = -1,
+              const std::vector<std::string>& inputs = {});
 
 // The watermark of a test print over the rectangle.
 void PaintTestPrintWatermark(QPainter& painter, const QRect& area);

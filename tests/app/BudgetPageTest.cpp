@@ -436,11 +436,29 @@ class BudgetPageTest : public WindowTest {
     Window().Action("ExportBudzetToExcel")->trigger();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(dialogs_->shown.size(), 2);
-    QVERIFY2(dialogs_->shown.back().startsWith("Nie można zapisać arkusza w pliku „" + unwritable + "”."),
-             qPrintable(dialogs_->shown.back()));
+    QCOMPARE(dialogs_->shown.back(), "Nie udało się zapisać pliku „" + unwritable + "”: folder nie istnieje.");
     QStringList expected = before + QStringList{"budżet bez programu.xlsx"};
     expected.sort();
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), expected);
+
+    // The window's own application is never replaced by a workbook, whatever name leads to it.
+    const QString application = folder_.filePath("wniosek.wzt");
+    dialogs_->fileNames.push_back(application);
+    Window().Files().SaveAs();
+    const auto bytes = [](const QString& path) {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytes(application);
+    QVERIFY(!saved.isEmpty());
+    QFile::link(application, folder_.filePath("skrot.wzt"));
+    for (const QString& name : {application, folder_.filePath("skrot.wzt")}) {
+      dialogs_->fileNames.push_back(name);
+      Window().Action("ExportBudzetToExcel")->trigger();
+      QVERIFY2(dialogs_->shown.back().contains("to ten sam plik co wniosek"), qPrintable(dialogs_->shown.back()));
+      QCOMPARE(bytes(application), saved);
+    }
+    QCOMPARE(opened.size(), 1);
   }
 
   // An amount typed into a cell and not yet committed when a command starts from the toolbar, a

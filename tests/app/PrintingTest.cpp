@@ -11,6 +11,7 @@
 #include "app/WindowTest.hpp"
 #include "app/VerificationPage.hpp"
 #include "core/document/Document.hpp"
+#include "core/document/FileLock.hpp"
 #include "core/view/PreviewZoom.hpp"
 #include "cli/Commands.hpp"
 #include "core/validation/Dates.hpp"
@@ -18,6 +19,7 @@
 #include "support/FilledApplication.hpp"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -305,6 +307,55 @@ class PrintingTest : public WindowTest {
     if (pages < 0) QSKIP("poppler-utils (pdfinfo) is not installed");
     QCOMPARE(pages, 1);
     QVERIFY(PdfText(dialogs_->printTo).contains(QString("Strona 3 z %1").arg(Preview().Manager()->PageCount())));
+  }
+
+  // A print to a PDF file never replaces the application open in the window, nor another one a
+  // program holds open; an earlier PDF is replaced whole, without a temporary file left beside it.
+  void aPrintToAFileNeverReplacesAnApplication() {
+    const auto bytes = [](const QString& path) {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString application = folder_.filePath("wniosek.wzt");
+    dialogs_->fileNames.push_back(application);
+    Window().Files().SaveAs();
+    const QString other = folder_.filePath("inny.wzt");
+    QVERIFY(QFile::copy(application, other));
+    const FileLock held = FileLock::Acquire(other.toStdString());
+    QVERIFY(held.Held());
+    const QByteArray saved = bytes(application);
+    QFile::link(application, folder_.filePath("skrot.wzt"));
+
+    const struct {
+      QString target;
+      QString phrase;
+    } refused[] = {
+        {application, "to ten sam plik co wniosek"},
+        {folder_.filePath("skrot.wzt"), "to ten sam plik co wniosek"},
+        {other, "to wniosek otwarty w tym programie"},
+    };
+    for (const auto& c : refused) {
+      dialogs_->shown.clear();
+      dialogs_->printTo = c.target;
+      Trigger("TestPrint");
+      QCOMPARE(dialogs_->shown.size(), 1);
+      QVERIFY2(dialogs_->shown.front().contains(c.phrase) && dialogs_->shown.front().contains("„" + c.target + "”"),
+               qPrintable(dialogs_->shown.front()));
+    }
+    QCOMPARE(bytes(application), saved);
+    QCOMPARE(bytes(other), saved);
+
+    const QString pdf = folder_.filePath("wydruk.pdf");
+    QFile earlier(pdf);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("poprzedni") > 0);
+    earlier.close();
+    const QStringList before = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden);
+    dialogs_->shown.clear();
+    dialogs_->printTo = pdf;
+    Trigger("TestPrint");
+    QVERIFY2(dialogs_->shown.isEmpty(), qPrintable(dialogs_->shown.join("\n")));
+    QVERIFY(bytes(pdf).startsWith("%PDF-"));
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), before);
   }
 };
 

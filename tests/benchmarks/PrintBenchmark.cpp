@@ -81,7 +81,7 @@ void PreparingPagesAgainstDrawingTheirTexts(benchmark::State& state) {
 
   QTemporaryDir folder;
   const QString pdf = folder.filePath("wniosek.pdf");
-  print::WritePdf(*once, pdf, true);
+  print::WritePdf(*once, pdf.toStdString(), true);
   state.counters["pdf_kb_per_page"] = static_cast<double>(QFileInfo(pdf).size()) / 1024.0 / once->PageCount();
 }
 

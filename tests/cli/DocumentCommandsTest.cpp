@@ -83,7 +83,7 @@ TEST_F(DocumentCommands, RefusedAssignmentsChangeNothing) {
 TEST_F(DocumentCommands, AddTaskAndNewRefusingToOverwrite) {
   std::string path = dir.File("wniosek.wzt");
   ASSERT_EQ(Run({"new", path}), kExitOk);
-  EXPECT_EQ(Run({"nowy", path}), kExitUnusableInput);
+  EXPECT_EQ(Run({"nowy", path}), kExitRefused);
   EXPECT_NE(err.str().find("już istnieje"), std::string::npos);
   ASSERT_EQ(Run({"dodaj-zadanie", path}), kExitOk) << err.str();
   EXPECT_NE(out.str().find("Dodano zadanie nr 2."), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(DocumentCommands, AddTaskAndNewRefusingToOverwrite) {
 TEST_F(DocumentCommands, SetRecomputesEveryTaskAndRemoveTaskMovesTheLaterOnesUp) {
   std::string path = dir.File("wniosek.wzt");
   ASSERT_EQ(Run({"nowy", path}), kExitOk);
-  EXPECT_EQ(Run({"usun-zadanie", path, "1"}), kExitUnusableInput);
+  EXPECT_EQ(Run({"usun-zadanie", path, "1"}), kExitRefused);
   EXPECT_NE(err.str().find("tylko jedno zadanie"), std::string::npos);
   ASSERT_EQ(Run({"dodaj-zadanie", path}), kExitOk);
   ASSERT_EQ(Run({"dodaj-zadanie", path}), kExitOk);

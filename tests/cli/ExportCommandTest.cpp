@@ -82,10 +82,8 @@ TEST_F(ExportCommand, RefusesWrongArgumentsAndAnUnwritableWorkbookWithoutLeaving
   EXPECT_EQ(Run({"eksport", dir.File("brak.wzt"), "1", dir.File("b.xlsx")}), kExitUnusableInput);
 
   const std::string unwritable = dir.File("brak/budżet.xlsx");
-  EXPECT_EQ(Run({"eksport", application, "2", unwritable}), kExitUnusableInput);
-  EXPECT_EQ(err.str(), "Nie można zapisać arkusza w pliku „" + unwritable +
-                           "”. Sprawdź, czy folder istnieje, czy masz w nim prawo zapisu i czy plik nie jest otwarty w "
-                           "innym programie.\n");
+  EXPECT_EQ(Run({"eksport", application, "2", unwritable}), kExitRefused);
+  EXPECT_EQ(err.str(), "Nie udało się zapisać pliku „" + unwritable + "”: folder nie istnieje.\n");
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     left.push_back(entry.path().filename().string());

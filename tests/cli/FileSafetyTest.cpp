@@ -308,7 +308,7 @@ TEST_F(FileSafety, AFileSizeLimitIsAPolishWriteErrorNotASilentKill) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), kExitUnusableInput);
+  EXPECT_EQ(WEXITSTATUS(status), kExitRefused);
   std::string message = TempDir::Read(log);
   EXPECT_NE(message.find("plik przekracza dozwolony rozmiar"), std::string::npos) << message;
   EXPECT_EQ(message.find('\r'), std::string::npos) << message;
@@ -319,7 +319,7 @@ TEST_F(FileSafety, AReadOnlyFileIsRefusedInPolishWithoutStrayLineBreaks) {
   std::string path = NewApplication();
   ::chmod(path.c_str(), 0444);
   std::string before = TempDir::Read(path);
-  EXPECT_EQ(Run({"ustaw", path, "A1_Ulica=Polna"}), kExitUnusableInput);
+  EXPECT_EQ(Run({"ustaw", path, "A1_Ulica=Polna"}), kExitRefused);
   EXPECT_NE(err.str().find("plik jest tylko do odczytu"), std::string::npos) << err.str();
   EXPECT_EQ(err.str().find('\r'), std::string::npos) << err.str();
   EXPECT_EQ(TempDir::Read(path), before);

@@ -104,6 +104,23 @@ bool SameFile(int fd, const std::string& path) {
 
 }  // namespace
 
+std::string DescribeLockHolder(const LockHolder& holder) { return Describe(holder); }
+
+std::optional<LockHolder> LockHolderOf(const std::string& path) {
+  const std::string lockPath = SideFileName(ResolvedFileName(path), "blokada");
+  int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  // A shared lock, given up at once, is granted unless someone holds the lock; it never blocks.
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  LockHolder holder = held ? ReadHolder(fd) : LockHolder{};
+  ::close(fd);
+  if (!held) return std::nullopt;
+  const bool sameHost = holder.Host.empty() || holder.Host == HostName();
+  // As Acquire sees it: a lock whose holder is gone is free to take over.
+  if (sameHost && holder.Process > 0 && !ProcessExists(holder)) return std::nullopt;
+  return holder;
+}
+
 void SetLockProgramName(std::string name) { ProgramName() = std::move(name); }
 
 FileLock::FileLock(FileLock&& other) noexcept

@@ -2,6 +2,7 @@
 #include "core/document/DocumentError.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace wzt {
@@ -28,6 +29,14 @@ class EFileLocked : public EDocumentError {
 
 // The name other programs see as the lock holder's program; the executable's name until set.
 void SetLockProgramName(std::string name);
+
+// Who holds the lock of the application file at path (after symbolic links) while a living
+// process holds it, this one included; nothing when no one does. Takes no lock and leaves no
+// lock file.
+std::optional<LockHolder> LockHolderOf(const std::string& path);
+
+// A description of the holder for messages: program, process, computer and since when.
+std::string DescribeLockHolder(const LockHolder& holder);
 
 // The lock of one application file, so that two programs never change it at once. The lock
 // lives in a separate file beside the application file (SideFileName, kind "blokada"), since the

@@ -1,12 +1,15 @@
 #include "core/document/SafeFile.hpp"
 
+#include "core/document/FileLock.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/FileIO.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,32 +26,10 @@ constexpr std::string_view kTemporaryKind = "zapis-";
 constexpr std::size_t kRandomChars = 6;
 constexpr std::string_view kRandomAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-std::string ReasonOf(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "brak miejsca na dysku";
-    case EACCES:
-    case EPERM: return "brak uprawnień do zapisu";
-    case ENOENT:
-    case ENOTDIR: return "folder nie istnieje";
-    case EROFS: return "nośnik jest tylko do odczytu";
-    case EISDIR: return "pod tą nazwą jest folder";
-    case ENAMETOOLONG: return "nazwa pliku jest za długa";
-    case EIO: return "błąd wejścia-wyjścia nośnika";
-    case EFBIG: return "plik przekracza dozwolony rozmiar";
-    case ELOOP: return "zbyt wiele dowiązań symbolicznych (pętla?)";
-    case ETXTBSY:
-    case EBUSY: return "plik jest używany przez inny program";
-    case EXDEV: return "plik i jego kopia leżą na różnych nośnikach";
-    case EINVAL: return "pod tą nazwą nie jest zwykły plik";
-    default: return FormatText("błąd systemu nr %d", {error});
-  }
-}
-
 [[noreturn]] void Fail(const std::string& path, int error) {
   std::string message = FormatText(
       "Nie udało się zapisać wniosku do pliku „%s”: %s.\r\nPoprzednia zawartość pliku nie została zmieniona.",
-      {path, ReasonOf(error)});
+      {path, SystemErrorText(error)});
   if (error == EACCES || error == EPERM || error == EROFS) throw EFileReadOnly(message);
   throw EFileError(message);
 }
@@ -86,17 +67,30 @@ std::string RandomChars() {
   return chars;
 }
 
+// Whether a temporary file's name carries the number of the process that writes it: outputs
+// have no lock whose holder would remove what an interrupted write left, so any later write to
+// the same target removes those of processes that no longer run.
+enum class Owner { Lock, Process };
+
+// The kind of a temporary file's side name, without its random characters: "zapis-" or, with
+// the process, "zapis-1234-".
+std::string TemporaryKind(Owner owner) {
+  std::string kind(kTemporaryKind);
+  if (owner == Owner::Process) kind += std::to_string(::getpid()) + "-";
+  return kind;
+}
+
 // A new name for a temporary file beside the target.
-std::string TemporaryName(const std::string& target) {
-  std::string pattern = SideFileName(target, std::string(kTemporaryKind) + std::string(kRandomChars, 'X'));
+std::string TemporaryName(const std::string& target, Owner owner = Owner::Lock) {
+  std::string pattern = SideFileName(target, TemporaryKind(owner) + std::string(kRandomChars, 'X'));
   return pattern.substr(0, pattern.size() - kRandomChars) + RandomChars();
 }
 
 // Creates a new temporary file beside the target, with the permissions 0666 less the umask;
 // returns its descriptor or -1 with errno set.
-int CreateTemporary(const std::string& target, std::string& temporary) {
+int CreateTemporary(const std::string& target, std::string& temporary, Owner owner) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = TemporaryName(target);
+    temporary = TemporaryName(target, owner);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) {
       if (fd < 0) temporary.clear();
@@ -127,8 +121,8 @@ class Temporary {
     if (fd_ >= 0) ::close(fd_);
     if (!name_.empty()) ::unlink(name_.c_str());
   }
-  int Create(const std::string& target) {
-    fd_ = CreateTemporary(target, name_);
+  int Create(const std::string& target, Owner owner = Owner::Lock) {
+    fd_ = CreateTemporary(target, name_, owner);
     return fd_ < 0 ? errno : 0;
   }
   int Fd() const { return fd_; }
@@ -259,6 +253,18 @@ FileOperations& SystemFileOperations() {
   return operations;
 }
 
+namespace {
+FileOperations* replacedOperations = nullptr;
+}
+
+FileOperations& DefaultFileOperations() { return replacedOperations ? *replacedOperations : SystemFileOperations(); }
+
+ScopedFileOperations::ScopedFileOperations(FileOperations& operations) : previous_(replacedOperations) {
+  replacedOperations = &operations;
+}
+
+ScopedFileOperations::~ScopedFileOperations() { replacedOperations = previous_; }
+
 // ---- Names ------------------------------------------------------------------------------------
 
 std::string BackupFileName(const std::string& path) {
@@ -326,7 +332,7 @@ bool MayReplaceFile(const std::string& path) {
 }
 
 void WriteFileSafely(const std::string& path, std::string_view content, const SaveOptions& options) {
-  FileOperations& ops = options.Operations ? *options.Operations : SystemFileOperations();
+  FileOperations& ops = options.Operations ? *options.Operations : DefaultFileOperations();
   const std::string target = ResolvedFileName(path);
   const std::string folder = FolderOf(target);
 
@@ -359,9 +365,151 @@ void WriteFileSafely(const std::string& path, std::string_view content, const Sa
   file.Placed();
   if (int error = ops.FlushFolder(folder)) {
     std::string message = FormatText("Wniosek zapisano do pliku „%s”, ale nie udało się potwierdzić zapisu na dysku: %s.",
-                                     {path, ReasonOf(error)});
+                                     {path, SystemErrorText(error)});
     if (backedUp) message += FormatText("\r\nPoprzednia zawartość pliku jest w kopii „%s”.", {backup});
     throw EFileError(message);
+  }
+}
+
+// ---- Outputs ----------------------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void FailOutput(const std::string& path, int error, bool existed) {
+  std::string message = FormatText("Nie udało się zapisać pliku „%s”: %s.", {path, SystemErrorText(error)});
+  if (existed) message += "\r\nPoprzednia zawartość pliku nie została zmieniona.";
+  throw EFileError(message);
+}
+
+[[noreturn]] void RefuseOutput(const std::string& path, std::string_view why) {
+  throw EOutputRefused(FormatText("Nie zapisano pliku „%s”: %s.\r\nPodaj inną nazwę pliku wyjściowego.", {path, why}));
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// The process number in a temporary name's rest "1234-AbC123"; 0 when the rest is not one.
+pid_t ProcessOfTemporary(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 10 || rest.size() != dash + 1 + kRandomChars) return 0;
+  if (!AllFrom(rest.substr(0, dash), "0123456789") || !AllFrom(rest.substr(dash + 1), kRandomAlphabet)) return 0;
+  const long long pid = std::stoll(std::string(rest.substr(0, dash)));
+  return pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes the temporary files beside the target that writes of processes which no longer run
+// left behind (killed while writing).
+void RemoveTemporariesOfEndedProcesses(const std::string& target) {
+  // Both forms a side name takes: the file's name, or its digest where that is too long.
+  const std::string kind(kTemporaryKind);
+  const std::string prefixes[] = {
+      "." + NameOf(target) + "." + kind,
+      NameOf(SideFileName(target, std::string(kNameMax, 'X'))).substr(0, 22) + kind,
+  };
+  const std::string folder = FolderOf(target);
+  DIR* entries = ::opendir(folder.c_str());
+  if (!entries) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    for (const std::string& prefix : prefixes)
+      if (StartsWith(name, prefix)) {
+        const pid_t pid = ProcessOfTemporary(name.substr(prefix.size()));
+        if (pid != 0 && pid != ::getpid() && ProcessEnded(pid)) stale.emplace_back(name);
+        break;
+      }
+  }
+  ::closedir(entries);
+  for (const std::string& name : stale) {
+    const std::string path = InFolder(folder, name);
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+  }
+}
+
+// A new name or a regular file: a temporary file beside it, renamed over it.
+void ReplaceThroughTemporary(FileOperations& ops, const std::string& path, std::string_view content,
+                             const struct stat* previous) {
+  const std::string target = ResolvedFileName(path);
+  RemoveTemporariesOfEndedProcesses(target);
+  Temporary file;
+  if (int error = file.Create(target, Owner::Process)) FailOutput(path, error, previous != nullptr);
+  if (previous) TakeOverAttributes(file.Fd(), *previous);
+  if (int error = WriteAndFlush(ops, file, content)) FailOutput(path, error, previous != nullptr);
+  if (int error = ops.Rename(file.Name(), target)) FailOutput(path, error, previous != nullptr);
+  file.Placed();
+  if (int error = ops.FlushFolder(FolderOf(target)))
+    throw EFileError(FormatText("Plik „%s” zapisano, ale nie udało się potwierdzić zapisu na dysku: %s.",
+                                {path, SystemErrorText(error)}));
+}
+
+// A character device or a pipe: written where it is, never replaced by a file.
+void WriteInPlace(FileOperations& ops, const std::string& path, std::string_view content) {
+  // Not waiting for a reader of a pipe no one reads from: the open fails at once instead.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENXIO) RefuseOutput(path, "nikt nie odbiera danych z tego potoku");
+    FailOutput(path, errno, false);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{fd};
+  struct stat opened {};
+  // What was opened may no longer be what was checked: a regular file is never written in place.
+  if (::fstat(fd, &opened) != 0 || !(S_ISCHR(opened.st_mode) || S_ISFIFO(opened.st_mode)))
+    RefuseOutput(path, "plik zmienił się w trakcie zapisu");
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (int error = ops.Write(fd, content)) FailOutput(path, error, false);
+  // Devices and pipes have nothing to flush to a disk.
+  const int flushed = ops.Flush(fd);
+  if (flushed != 0 && flushed != EINVAL && flushed != EROFS && flushed != ENOTSUP) FailOutput(path, flushed, false);
+  closer.fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) FailOutput(path, errno, false);
+}
+
+}  // namespace
+
+void RequireOutputTarget(const std::string& path, const std::vector<std::string>& inputs) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) {
+    if (errno == ENOENT) return;  // a new name (or a link to one)
+    FailOutput(path, errno, false);
+  }
+  for (const std::string& input : inputs) {
+    struct stat read {};
+    if (::stat(input.c_str(), &read) == 0 && SameFile(read, target))
+      RefuseOutput(path, FormatText("to ten sam plik co wniosek „%s”, z którego powstaje; zapis zastąpiłby wniosek",
+                                    {input}));
+  }
+  if (S_ISDIR(target.st_mode)) RefuseOutput(path, SystemErrorText(EISDIR));
+  if (S_ISBLK(target.st_mode)) RefuseOutput(path, "pod tą nazwą jest urządzenie dyskowe");
+  if (S_ISSOCK(target.st_mode)) RefuseOutput(path, "pod tą nazwą jest gniazdo sieciowe");
+  if (!S_ISREG(target.st_mode)) return;  // a character device or a pipe, written in place
+  if (std::optional<LockHolder> holder = LockHolderOf(path)) {
+    const std::string who = holder->Process == ::getpid() ? std::string("w tym programie")
+                                                          : "w innym programie (" + DescribeLockHolder(*holder) + ")";
+    RefuseOutput(path, "to wniosek otwarty " + who + "; zapis zastąpiłby wniosek");
+  }
+  if (!MayWrite(ResolvedFileName(path), target))
+    RefuseOutput(path, errno == EROFS ? SystemErrorText(EROFS) : "plik jest tylko do odczytu (brak uprawnień do zapisu)");
+}
+
+void WriteOutputSafely(const std::string& path, std::string_view content, const OutputOptions& options) {
+  FileOperations& ops = options.Operations ? *options.Operations : DefaultFileOperations();
+  RequireOutputTarget(path, options.Inputs);
+  struct stat previous {};
+  if (::stat(path.c_str(), &previous) != 0) {
+    ReplaceThroughTemporary(ops, path, content, nullptr);
+  } else if (S_ISREG(previous.st_mode)) {
+    ReplaceThroughTemporary(ops, path, content, &previous);
+  } else {
+    WriteInPlace(ops, path, content);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wzt {
 
@@ -41,6 +42,23 @@ class FileOperations {
 // The operating system's own operations.
 FileOperations& SystemFileOperations();
 
+// The operations every write uses where it is given none: the system's, or those a
+// ScopedFileOperations put in place.
+FileOperations& DefaultFileOperations();
+
+// Puts operations in the place of the system's for every write that is given none, for as long as
+// it lives, so that a test makes a step fail inside a whole command of the tool or the window.
+class ScopedFileOperations {
+ public:
+  explicit ScopedFileOperations(FileOperations& operations);
+  ~ScopedFileOperations();
+  ScopedFileOperations(const ScopedFileOperations&) = delete;
+  ScopedFileOperations& operator=(const ScopedFileOperations&) = delete;
+
+ private:
+  FileOperations* previous_;
+};
+
 // A file the user may not change (no write permission, or a read-only file): the window offers
 // to save the application under another name.
 class EFileReadOnly : public EFileError {
@@ -52,7 +70,7 @@ struct SaveOptions {
   // The caller holds the application file's lock (FileLock): temporary files that an
   // interrupted save of the same file left behind are removed first.
   bool LockHeld = false;
-  FileOperations* Operations = nullptr;  // the system's when not given
+  FileOperations* Operations = nullptr;  // DefaultFileOperations() when not given
 };
 
 // Replaces the file at path by content so that at no moment a damaged or half-written file
@@ -74,6 +92,41 @@ void WriteFileSafely(const std::string& path, std::string_view content, const Sa
 // Whether WriteFileSafely may replace the file at path: the file (after symbolic links) is a
 // regular file the user may write to, or there is none yet, and its folder takes new files.
 bool MayReplaceFile(const std::string& path);
+
+// An output the program does not write where it was asked to: the target is a file it was made
+// from, an application a program holds open (this one included), a read-only file, a folder, a
+// disk or a socket. Nothing was written; the message is Polish and names the file.
+class EOutputRefused : public EFileError {
+ public:
+  using EFileError::EFileError;
+};
+
+struct OutputOptions {
+  // The files the output is made from (the application printed or exported): a target that is
+  // one of them, by any name or link, is refused.
+  std::vector<std::string> Inputs = {};
+  FileOperations* Operations = nullptr;  // DefaultFileOperations() when not given
+};
+
+// Refuses (EOutputRefused) a target an output must not be written to: one of the inputs (the
+// same file: device and inode), an application whose lock another holder has (LockHolderOf), a
+// folder, a read-only file, a disk or a socket. A new name, a regular file, a character device
+// and a pipe pass.
+void RequireOutputTarget(const std::string& path, const std::vector<std::string>& inputs);
+
+// Writes an output of the program (a printed PDF, a workbook) as safely as an application, but
+// without a backup: after RequireOutputTarget,
+// - a new name or a regular file (after symbolic links, which stay links) receives the content
+//   through a temporary file beside it, each write checked, flushed and renamed over the target,
+//   which keeps its permissions, owner and group; the folder is flushed;
+// - a character device or a pipe ("/dev/null", "/dev/stdout" on a terminal or pipe) is written
+//   in place, each write checked; it is never replaced by a file; a pipe no one reads from is
+//   refused rather than waited for.
+// The temporary file carries the writing process's number: a write to the same target removes
+// those that processes which no longer run left behind. On failure (EFileError, Polish, naming
+// the file and the reason, a full disk as such) the previous file is untouched and no temporary
+// file is left.
+void WriteOutputSafely(const std::string& path, std::string_view content, const OutputOptions& options = {});
 
 // Removes the temporary files that interrupted saves of the file left beside it (this program's
 // own, by their names). Only to be called while the file's lock is held.

@@ -455,7 +455,17 @@ Sheet BuildBudgetSheet(const BudgetExportSource& source, ExportProgress& progres
 
 void ExportBudgetToExcel(const BudgetExportSource& source, const std::string& path, ExportProgress& progress) {
   const ProgressRun run(progress, BudgetExportSteps(source.Costs, source.Summary));
-  WriteXlsxFile(BuildBudgetSheet(source, progress), path);
+  std::vector<std::string> application;
+  if (!source.FileName.empty()) application.push_back(source.FileName);
+  WriteXlsxFile(BuildBudgetSheet(source, progress), path, application);
+}
+
+std::string ExportFailureText(std::string_view message) {
+  std::string text(message);
+  if (message == kNoTotalsRowMessage)
+    text += "\nTabela kosztów zadania nie ma wiersza sumy („Razem”), więc budżetu nie można wyeksportować; tabela "
+            "w pliku wniosku jest uszkodzona.";
+  return text;
 }
 
 }  // namespace wzt

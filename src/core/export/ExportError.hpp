@@ -1,5 +1,6 @@
 #pragma once
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace wzt {
@@ -13,5 +14,9 @@ class EExportError : public std::runtime_error {
 
 inline constexpr std::string_view kNoWorkbookMessage = "Aplikacja MS Excel nie została znaleziona na tym komputerze!";
 inline constexpr std::string_view kNoTotalsRowMessage = "ExportBudzetToExcel() >> unable to find totals row number!";
+
+// The message of a failed export as the user sees it: a message of the program's own logic stays
+// as it is, with a Polish explanation on a line of its own.
+std::string ExportFailureText(std::string_view message);
 
 }  // namespace wzt

@@ -1,12 +1,15 @@
 #include "core/export/XlsxFile.hpp"
 
+#include "core/document/SafeFile.hpp"
 #include "core/export/ExportError.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -14,13 +17,6 @@
 
 namespace wzt {
 namespace {
-
-std::string CannotWriteMessage(const std::string& path) {
-  return FormatText(
-      "Nie można zapisać arkusza w pliku „%s”. Sprawdź, czy folder istnieje, czy masz w nim prawo zapisu i czy plik "
-      "nie jest otwarty w innym programie.",
-      {path});
-}
 
 lxw_format_borders LxwBorder(BorderLine line) {
   switch (line) {
@@ -165,23 +161,81 @@ void WritePageSetup(const PageSetup& page, lxw_worksheet* worksheet) {
                            static_cast<uint16_t>(page.FitPagesTall));
 }
 
-// A new file beside the target that no one else writes to.
-std::string CreateTemporaryBeside(const std::string& path) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
-    }
-    if (errno != EEXIST) break;
+// Keeps what libxlsxwriter prints on the standard error ("[ERROR][./src/packager.c:...]", in
+// English) from the user while it lives; its failures are reported in Polish from their codes.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
   }
-  throw EExportError(CannotWriteMessage(path));
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+[[noreturn]] void CannotPrepare(const std::string& path, int error) {
+  throw EExportError(FormatText("Nie można przygotować arkusza dla pliku „%s”: %s.",
+                                {path, error ? SystemErrorText(error) : std::string("błąd biblioteki arkuszy")}));
 }
 
-// Writes the workbook to the file at temporary; messages name the target.
-void WriteWorkbook(const Sheet& sheet, const std::string& temporary, const std::string& path) {
-  lxw_workbook* workbook = workbook_new(temporary.c_str());
+// A file no other name leads to, in the system's folder for temporary files, and a name under
+// which libxlsxwriter opens it again: nothing is left behind whenever the program ends.
+class AnonymousFile {
+ public:
+  explicit AnonymousFile(const std::string& target) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/wzt-arkusz-XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) CannotPrepare(target, errno);
+    name_ = "/proc/self/fd/" + std::to_string(fd_);
+    if (::access(name_.c_str(), W_OK) == 0) {
+      ::unlink(pattern.c_str());
+    } else {
+      name_ = pattern;  // no /proc: the name stays until the file is read
+    }
+  }
+  ~AnonymousFile() {
+    ::close(fd_);
+    if (name_.rfind("/proc/", 0) != 0) ::unlink(name_.c_str());
+  }
+  AnonymousFile(const AnonymousFile&) = delete;
+  AnonymousFile& operator=(const AnonymousFile&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Everything written to the file under its name.
+  std::string Content(const std::string& target) const {
+    std::string bytes;
+    char block[1 << 16];
+    for (off_t offset = 0;;) {
+      const ssize_t got = ::pread(fd_, block, sizeof block, offset);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) CannotPrepare(target, errno);
+      if (got == 0) return bytes;
+      bytes.append(block, static_cast<std::size_t>(got));
+      offset += got;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+// The workbook as libxlsxwriter writes it into the file named file; messages name the target.
+void WriteWorkbook(const Sheet& sheet, const std::string& file, const std::string& path) {
+  const QuietStandardError quiet;
+  lxw_workbook* workbook = workbook_new(file.c_str());
   if (!workbook) throw EExportError(std::string(kNoWorkbookMessage));
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.Name().empty() ? nullptr : sheet.Name().c_str());
   if (!worksheet) worksheet = workbook_add_worksheet(workbook, nullptr);
@@ -191,23 +245,22 @@ void WriteWorkbook(const Sheet& sheet, const std::string& temporary, const std::
     WriteSizes(sheet, worksheet);
     WritePageSetup(sheet.Page(), worksheet);
   }
-  if (workbook_close(workbook) != LXW_NO_ERROR) throw EExportError(CannotWriteMessage(path));
+  errno = 0;
+  if (workbook_close(workbook) != LXW_NO_ERROR) CannotPrepare(path, errno);
 }
 
 }  // namespace
 
-void WriteXlsxFile(const Sheet& sheet, const std::string& path) {
-  const std::string temporary = CreateTemporaryBeside(path);
-  try {
-    WriteWorkbook(sheet, temporary, path);
-  } catch (const EExportError&) {
-    std::remove(temporary.c_str());
-    throw;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw EExportError(CannotWriteMessage(path));
-  }
+std::string XlsxWorkbookBytes(const Sheet& sheet, const std::string& path) {
+  const AnonymousFile file(path);
+  WriteWorkbook(sheet, file.Name(), path);
+  return file.Content(path);
+}
+
+void WriteXlsxFile(const Sheet& sheet, const std::string& path, const std::vector<std::string>& inputs) {
+  // A target that is refused is refused before the workbook is made.
+  RequireOutputTarget(path, inputs);
+  WriteOutputSafely(path, XlsxWorkbookBytes(sheet, path), {.Inputs = inputs});
 }
 
 }  // namespace wzt

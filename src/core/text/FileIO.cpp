@@ -82,6 +82,34 @@ std::size_t AppendCharacter(std::string& out, std::string_view text, std::size_t
 
 }  // namespace
 
+std::string SystemErrorText(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "brak miejsca na dysku";
+    case EACCES:
+    case EPERM: return "brak uprawnień do zapisu";
+    case ENOENT:
+    case ENOTDIR: return "folder nie istnieje";
+    case EROFS: return "nośnik jest tylko do odczytu";
+    case EISDIR: return "pod tą nazwą jest folder";
+    case ENAMETOOLONG: return "nazwa pliku jest za długa";
+    case EIO: return "błąd wejścia-wyjścia nośnika";
+    case EFBIG: return "plik przekracza dozwolony rozmiar";
+    case ELOOP: return "zbyt wiele dowiązań symbolicznych (pętla?)";
+    case ETXTBSY:
+    case EBUSY: return "plik jest używany przez inny program";
+    case EXDEV: return "plik i jego kopia leżą na różnych nośnikach";
+    case EINVAL: return "pod tą nazwą nie jest zwykły plik";
+    case EPIPE: return "odbiorca danych zakończył odczyt";
+    case ENXIO: return "nikt nie odbiera danych z tego potoku lub urządzenia";
+    case EMFILE:
+    case ENFILE: return "otwarto zbyt wiele plików";
+    case ENOMEM: return "brak pamięci";
+    case EAGAIN: return "urządzenie jest chwilowo niedostępne";
+    default: return FormatText("błąd systemu nr %d", {error});
+  }
+}
+
 std::string ReadFileBytes(const std::string& path, std::uint64_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {

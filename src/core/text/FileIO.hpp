@@ -17,6 +17,10 @@ class EFileError : public std::runtime_error {
 // with twenty tasks takes a few megabytes), far below what would exhaust the memory.
 inline constexpr std::uint64_t kMaxApplicationFileBytes = 256ull * 1024 * 1024;
 
+// The reason of a failed file operation in Polish, for the system's error number (errno): the
+// system's own texts are English.
+std::string SystemErrorText(int error);
+
 // The whole content of a file. Throws EFileError when it is missing, a folder or no regular
 // file, unreadable, or larger than maxBytes (refused before anything is read).
 std::string ReadFileBytes(const std::string& path, std::uint64_t maxBytes = kMaxApplicationFileBytes);

@@ -1,5 +1,6 @@
 #include "core/document/SafeFile.hpp"
 
+#include "support/FaultyOperations.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -17,55 +18,10 @@ namespace wzt {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FaultyOperations;
+using testing::Step;
+using testing::StepName;
 using testing::TempDir;
-
-enum class Step { Write, Flush, Link, Rename, FlushFolder };
-
-const char* StepName(Step step) {
-  switch (step) {
-    case Step::Write: return "zapis";
-    case Step::Flush: return "opróżnienie pliku";
-    case Step::Link: return "dowiązanie";
-    case Step::Rename: return "zmiana nazwy";
-    case Step::FlushFolder: return "opróżnienie folderu";
-  }
-  return "";
-}
-
-// The system's operations, recorded; one chosen call of one step fails with a chosen error, and
-// hard links can be made impossible altogether.
-class FaultyOperations : public FileOperations {
- public:
-  FaultyOperations(Step step = Step::Write, int nth = 0, int error = 0) : step_(step), nth_(nth), error_(error) {}
-
-  bool NoHardLinks = false;
-  std::vector<Step> Calls;
-
-  int Write(int fd, std::string_view bytes) override {
-    return Fault(Step::Write) ? error_ : FileOperations::Write(fd, bytes);
-  }
-  int Flush(int fd) override { return Fault(Step::Flush) ? error_ : FileOperations::Flush(fd); }
-  int Link(const std::string& existing, const std::string& newName) override {
-    if (Fault(Step::Link)) return error_;
-    return NoHardLinks ? EPERM : FileOperations::Link(existing, newName);
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    return Fault(Step::Rename) ? error_ : FileOperations::Rename(from, to);
-  }
-  int FlushFolder(const std::string& folder) override {
-    return Fault(Step::FlushFolder) ? error_ : FileOperations::FlushFolder(folder);
-  }
-
- private:
-  bool Fault(Step step) {
-    Calls.push_back(step);
-    return step == step_ && std::count(Calls.begin(), Calls.end(), step) == nth_;
-  }
-
-  Step step_;
-  int nth_;
-  int error_;
-};
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
@@ -331,6 +287,66 @@ TEST(SafeFile, FoldersAndDevicesAreNotReplaced) {
   EXPECT_THROW(WriteFileSafely(dir.File("potok.wzt"), "x"), EFileError);
   EXPECT_TRUE(fs::is_fifo(dir.File("potok.wzt")));
   EXPECT_THROW(WriteFileSafely(dir.File("brak/wniosek.wzt"), "x"), EFileError);
+}
+
+// ---- Outputs ----------------------------------------------------------------------------------
+
+TEST(OutputFile, ReplacesThroughALinkKeepingItsModeWithoutABackupOrATemporaryFile) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "wydruki");
+  const std::string target = dir.Write("wydruki/wniosek.pdf", "poprzedni");
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink("wydruki/wniosek.pdf", dir.Path() / "skrot.pdf");
+  FaultyOperations recorder;
+  WriteOutputSafely(dir.File("skrot.pdf"), "nowy", {.Operations = &recorder});
+  EXPECT_EQ(recorder.Calls, (std::vector<Step>{Step::Write, Step::Flush, Step::Rename, Step::FlushFolder}));
+  EXPECT_TRUE(fs::is_symlink(dir.File("skrot.pdf")));
+  EXPECT_EQ(TempDir::Read(target), "nowy");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+  EXPECT_EQ(Names(dir.Path() / "wydruki"), std::vector<std::string>{"wniosek.pdf"});
+}
+
+// A process that has ended: its number is not in use until the system hands it out again.
+pid_t EndedProcess() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(OutputFile, AWriteRemovesTheTemporaryFilesOfEndedProcessesOnly) {
+  TempDir dir;
+  const std::string target = dir.Write("wydruk.pdf", "poprzedni");
+  const std::string ended = ".wydruk.pdf.zapis-" + std::to_string(EndedProcess()) + "-Ab12Cd";
+  const std::string running = ".wydruk.pdf.zapis-" + std::to_string(::getppid()) + "-Ab12Cd";
+  for (const std::string& name : {ended, running, std::string(".wydruk.pdf.zapis-Ab12Cd"), std::string(".inny.pdf.zapis-1-Ab12Cd")})
+    dir.Write(name, "porzucony");
+  WriteOutputSafely(target, "nowy");
+  EXPECT_EQ(TempDir::Read(target), "nowy");
+  // An application's temporary file belongs to the holder of its lock, another file's to that file.
+  std::vector<std::string> kept = {".inny.pdf.zapis-1-Ab12Cd", ".wydruk.pdf.zapis-Ab12Cd", running, "wydruk.pdf"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(dir.Path()), kept);
+}
+
+TEST(OutputFile, ADeviceIsWrittenInPlaceWithEveryWriteCheckedAndAPipeNoOneReadsIsRefused) {
+  WriteOutputSafely("/dev/null", "nowy");
+  FaultyOperations full(Step::Write, 1, ENOSPC);
+  EXPECT_THROW(WriteOutputSafely("/dev/null", "nowy", {.Operations = &full}), EFileError);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  try {
+    WriteOutputSafely("/dev/full", "nowy");
+    ADD_FAILURE() << "a write to a full device was reported as done";
+  } catch (const EFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("brak miejsca na dysku"), std::string::npos) << e.what();
+  }
+
+  TempDir dir;
+  const std::string pipe = dir.File("potok");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  EXPECT_THROW(WriteOutputSafely(pipe, "nowy"), EOutputRefused);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"potok"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/export/BudgetExport.hpp"
 #include "core/export/ExportError.hpp"
 #include "core/export/XlsxFile.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/validation/Amounts.hpp"
 #include "core/export/XlsxPackage.hpp"
 #include "support/TempDir.hpp"
@@ -295,6 +296,11 @@ TEST_F(BudgetExportTest, ABudgetWithoutTotalsRowIsRefusedAndNothingIsWritten) {
     FAIL() << "exported";
   } catch (const EExportError& error) {
     EXPECT_STREQ(error.what(), "ExportBudzetToExcel() >> unable to find totals row number!");
+    // Shown as it stands, with what it means in Polish on a line of its own.
+    EXPECT_EQ(ExportFailureText(error.what()).rfind("ExportBudzetToExcel() >> unable to find totals row number!\nTabela "
+                                                    "kosztów zadania nie ma wiersza sumy",
+                                                    0),
+              0u);
   }
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(progress.Finishes, 1) << "the progress closes on failure too";
@@ -310,12 +316,10 @@ TEST_F(BudgetExportTest, AWorkbookReplacesAnOldFileAndAFailedOneLeavesNothingBeh
   try {
     ExportBudgetToExcel(Source(), missing, progress);
     FAIL() << "written";
-  } catch (const EExportError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Nie można zapisać arkusza w pliku „" + missing +
-                  "”. Sprawdź, czy folder istnieje, czy masz w nim prawo zapisu i czy plik nie jest otwarty w innym "
-                  "programie.");
+  } catch (const EFileError& error) {
+    EXPECT_EQ(std::string(error.what()), "Nie udało się zapisać pliku „" + missing + "”: folder nie istnieje.");
   }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST(ExportSheet, AssignmentsOutsideTheSheetAreClampedOrSkipped) {
