@@ -460,17 +460,21 @@ void TDocument::RemoveJob(int index) {
   removeElement("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 3");
   --jobsCount_;
 
+  // Every later task's elements are found before any is renumbered: renumbering changes the ids
+  // the index holds, and rebuilding it for every task took the square of their number.
+  std::vector<std::pair<pugi::xml_node, int>> renumbered;
   for (int k = n; k <= jobsCount_; ++k) {
-    auto renumber = [&](const char* pattern, const char* error) {
+    auto find = [&](const char* pattern, const char* error) {
       pugi::xml_node node = Find(FormatText(pattern, {k + 1}));
       if (!node) throw EDocumentError(FormatText(error, {k}));
-      RenumberTaskSubtree(node, k);
-      TreeChanged();
+      renumbered.emplace_back(node, k);
     };
-    renumber("B_%d_Chapter", "TDocument.RemoveJob() >> Error 4, [%d]");
-    if (taskSchedule) renumber("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 5, [%d]");
-    renumber("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 6, [%d]");
+    find("B_%d_Chapter", "TDocument.RemoveJob() >> Error 4, [%d]");
+    if (taskSchedule) find("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 5, [%d]");
+    find("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 6, [%d]");
   }
+  for (const auto& [node, taskNumber] : renumbered) RenumberTaskSubtree(node, taskNumber);
+  TreeChanged();
 
   std::erase_if(attachments_, [&](const std::unique_ptr<NamedAttachment>& a) { return a->Attachment.JobNo == index; });
   attachmentKeys_.clear();
