@@ -3,6 +3,7 @@
 #include "cli/Commands.hpp"
 
 #include "core/budget/BudgetGrid.hpp"
+#include "core/budget/BudgetRecompute.hpp"
 #include "core/budget/BudgetTables.hpp"
 #include "core/document/Document.hpp"
 #include "core/export/ExportError.hpp"
@@ -62,6 +63,13 @@ int RunBudget(const Args& args, std::ostream& out, std::ostream& err) {
   PrintCosts(budget.Costs(), out);
   out << '\n';
   PrintSummary(budget.Summary(), out);
+  if (std::string unreadable = UnreadableBudgetCells(budget.Costs(), budget.Summary()); !unreadable.empty()) {
+    err << FormatText("Tabeli budżetu nie można odczytać: %s. Jej kwoty nie zostały zsumowane; pokazano ją tak, jak "
+                      "zapisano ją w pliku.",
+                      {unreadable})
+        << "\n";
+    return kExitCheckFailed;
+  }
   return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "app/WindowTest.hpp"
 #include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
+#include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/xml/XmlHelpers.hpp"
@@ -114,6 +115,30 @@ class MainWindowTest : public WindowTest {
     QVERIFY(Answer("A4_Zobowiazany", 1)->isChecked());
     QVERIFY(Field<QCheckBox>("B1_NazwaZadania_Podzadanie2")->isChecked());
     QVERIFY(dialogs_->shown.last().startsWith("Suma kontrolna poprawna!"));
+  }
+
+  // A file with a correct checksum that puts a field into a cell of the budget: refused with the
+  // field named, the window without a document and still working.
+  void aFieldInsideABudgetCellIsRefusedAndTheWindowGoesOn() {
+    const QString path = File("zagniezdzony.wzt");
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"nowy", path.toStdString()}, out, err), 0);
+    pugi::xml_document xml;
+    LoadXmlFromBytes(xml, ReadFileBytes(path.toStdString()));
+    pugi::xml_node cell = FindNodeById(xml, "BZ5_1_Grid").find_node([](pugi::xml_node n) {
+      return std::string_view(n.name()) == "td";
+    });
+    QVERIFY(cell);
+    cell.append_move(FindNodeById(xml, "A5_Organ"));
+    SetNodeValue(FindNodeById(xml, "crc"), GetCRC(xml));
+    std::ofstream(path.toStdString(), std::ios::binary) << SaveXmlToString(xml);
+
+    Window().Files().OpenFile(path);
+    QVERIFY(!Window().Document());
+    QVERIFY(dialogs_->shown.last().contains("pole „A5_Organ” zapisano wewnątrz pola „BZ5_1_Grid”"));
+    Window().RefreshNow();
+    Window().Action("NewWniosek")->trigger();
+    QVERIFY(Window().Document());
   }
 
   void cancellingTheSaveDialogKeepsTheDocument() {

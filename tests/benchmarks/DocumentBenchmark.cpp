@@ -95,66 +95,59 @@ void LoadAndSave(benchmark::State& state) {
       });
 }
 
-// Opening an application of 2,000 tasks against the floor of opening one of 1,000: loading
-// registers every task and its attachments, which must cost the same for each (x_floor at most
-// 2.2), not more for every task already there. Timed in the process's processor time, pair by
-// pair, and reported as the median ratio of the pairs: on a shared machine the wall clock of one
-// run says more about the neighbours than about the program.
-void LoadTwoThousandTasksAgainstOneThousand(benchmark::State& state) {
+// An application of this many tasks, written beside the large one: one saved task copied and
+// renumbered, since building the sample with a lookup per task would itself take the square of the
+// number of tasks.
+std::string WriteTasks(int tasks) {
   namespace samples = wzt::samples;
-  const SavedApplication& folder = TheApplication();
-  // One saved task copied and renumbered: building the sample with a lookup per task would
-  // itself take the square of the number of tasks.
-  auto write = [&](int tasks) {
-    samples::LargeApplicationShape shape;
-    shape.tasks = 1;
-    shape.budgetRows = 4;
-    shape.listRows = 2;
-    shape.subJobsPerTask = 1;
-    pugi::xml_document doc;
-    wzt::LoadXmlFromBytes(doc, samples::SavedLargeApplication(shape));
-    pugi::xml_node chapter = wzt::FindNodeById(doc, "B_1_Chapter");
-    pugi::xml_node budget = wzt::FindNodeById(doc, "B_1_AttBudzet");
-    for (int task = 2; task <= tasks; ++task) {
-      wzt::RenumberTaskSubtree(chapter.parent().append_copy(chapter), task);
-      wzt::RenumberTaskSubtree(budget.parent().append_copy(budget), task);
-    }
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "Zadania_Count"), std::to_string(tasks));
-    wzt::SetNodeValue(wzt::FindNodeById(doc, "crc"), wzt::GetCRC(doc));
-    std::string bytes = wzt::SaveXmlToString(doc);
-    std::string path = (folder.folder / ("zadania-" + std::to_string(tasks) + ".wzt")).string();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return path;
-  };
-  const std::string thousand = write(1000), twoThousand = write(2000);
-  auto cpuSeconds = [] {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-  };
-  auto load = [&](const std::string& path) {
-    // Each load starts from a heap given back to the system, as the first load of a program does:
-    // otherwise the smaller file would reuse the pages the larger one left and look cheaper.
-    ::malloc_trim(0);
-    double start = cpuSeconds();
-    wzt::HeadlessForm form;
-    wzt::TDocument document(form, path);
-    benchmark::DoNotOptimize(document.JobsCount());
-    return cpuSeconds() - start;
-  };
+  samples::LargeApplicationShape shape;
+  shape.tasks = 1;
+  shape.budgetRows = 4;
+  shape.listRows = 2;
+  shape.subJobsPerTask = 1;
+  pugi::xml_document doc;
+  wzt::LoadXmlFromBytes(doc, samples::SavedLargeApplication(shape));
+  pugi::xml_node chapter = wzt::FindNodeById(doc, "B_1_Chapter");
+  pugi::xml_node budget = wzt::FindNodeById(doc, "B_1_AttBudzet");
+  for (int task = 2; task <= tasks; ++task) {
+    wzt::RenumberTaskSubtree(chapter.parent().append_copy(chapter), task);
+    wzt::RenumberTaskSubtree(budget.parent().append_copy(budget), task);
+  }
+  wzt::SetNodeValue(wzt::FindNodeById(doc, "Zadania_Count"), std::to_string(tasks));
+  wzt::SetNodeValue(wzt::FindNodeById(doc, "crc"), wzt::GetCRC(doc));
+  std::string bytes = wzt::SaveXmlToString(doc);
+  std::string path = (TheApplication().folder / ("zadania-" + std::to_string(tasks) + ".wzt")).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+double CpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// An operation on an application of 2,000 tasks against the same on one of 1,000: one that costs
+// the same for each task has x_floor at most 2.2, not more for every task already there. The
+// operation gives its own processor seconds; pairs are timed in turn, and the median ratio of the
+// pairs is reported: on a shared machine the wall clock of one run says more about the neighbours
+// than about the program.
+template <typename Operation>
+void TwoThousandTasksAgainstOneThousand(benchmark::State& state, Operation operationOn) {
+  const std::string thousand = WriteTasks(1000), twoThousand = WriteTasks(2000);
   std::vector<double> ratios;
   double floorSeconds = 0, operationSeconds = 0;
   bool floorFirst = true;
   for (auto _ : state) {
     double floor = 0, operation = 0;
     if (floorFirst) {
-      floor = load(thousand);
-      operation = load(twoThousand);
+      floor = operationOn(thousand);
+      operation = operationOn(twoThousand);
     } else {
-      operation = load(twoThousand);
-      floor = load(thousand);
+      operation = operationOn(twoThousand);
+      floor = operationOn(thousand);
     }
     floorFirst = !floorFirst;
     floorSeconds += floor;
@@ -169,8 +162,35 @@ void LoadTwoThousandTasksAgainstOneThousand(benchmark::State& state) {
   state.counters["x_floor"] = ratios[ratios.size() / 2];
 }
 
+// Opening: loading registers every task and its attachments.
+void LoadTwoThousandTasksAgainstOneThousand(benchmark::State& state) {
+  TwoThousandTasksAgainstOneThousand(state, [](const std::string& path) {
+    // Each load starts from a heap given back to the system, as the first load of a program does:
+    // otherwise the smaller file would reuse the pages the larger one left and look cheaper.
+    ::malloc_trim(0);
+    double start = CpuSeconds();
+    wzt::HeadlessForm form;
+    wzt::TDocument document(form, path);
+    benchmark::DoNotOptimize(document.JobsCount());
+    return CpuSeconds() - start;
+  });
+}
+
+// Removing the first task: every later task is renumbered.
+void RemoveFirstOfTwoThousandTasksAgainstOneThousand(benchmark::State& state) {
+  TwoThousandTasksAgainstOneThousand(state, [](const std::string& path) {
+    wzt::HeadlessForm form;
+    wzt::TDocument document(form, path, wzt::SystemClock(), wzt::FileLocking::None);
+    double start = CpuSeconds();
+    document.RemoveJob(0);
+    benchmark::DoNotOptimize(document.JobsCount());
+    return CpuSeconds() - start;
+  });
+}
+
 BENCHMARK(IdleModifiedTest)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTwoThousandTasksAgainstOneThousand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(RemoveFirstOfTwoThousandTasksAgainstOneThousand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(IdleModifiedTestAfterTyping)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 

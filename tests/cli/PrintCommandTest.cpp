@@ -5,6 +5,7 @@
 #include "core/validation/Dates.hpp"
 #include "support/DistinctApplication.hpp"
 #include "support/FilledApplication.hpp"
+#include "support/Shell.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -19,29 +20,10 @@
 namespace wzt::cli {
 namespace {
 
-// What a command printed on its standard output, and its exit status.
-struct Ran {
-  std::string output;
-  int status = -1;
-};
-
-Ran RunShell(const std::string& command) {
-  Ran ran;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return ran;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) ran.output.append(buffer, n);
-  const int status = pclose(pipe);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-// White space of every kind as single spaces, the no-break space of amounts included.
-std::string Normalised(const std::string& text) {
-  return std::regex_replace(std::regex_replace(text, std::regex("\xC2\xA0"), " "), std::regex("\\s+"), " ");
-}
+using wzt::testing::Normalised;
+using wzt::testing::Quoted;
+using wzt::testing::Ran;
+using wzt::testing::RunShell;
 
 class PrintCommand : public ::testing::Test {
  protected:

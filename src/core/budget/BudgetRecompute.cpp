@@ -5,9 +5,14 @@
 #include "core/document/Configuration.hpp"
 #include "core/text/StringList.hpp"
 #include "core/text/NumberText.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/FileIO.hpp"
 #include "core/validation/Amounts.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace wzt {
 namespace {
@@ -306,10 +311,66 @@ FieldTexts FillSummaryAndB9(TStringGridEx& summary, const CostTotals& totals) {
   };
 }
 
+bool IsOwnMoneyCell(TStringGridEx& grid, int col, int row) {
+  if (col >= grid.ColCount() || row >= grid.RowCount()) return false;
+  const TCell& cell = grid.GetCell(col, row);
+  return cell.Col() == col && cell.Row() == row && cell.ColSpan() == 1 && cell.RowSpan() == 1 &&
+         cell.Kind() == CellKind::Cash;
+}
+
+// The money columns a row of the cost table holds amounts in: all four above the total row and in
+// it, the total alone in the revenue rows.
+std::vector<int> MoneyColumnsOf(BudgetRowKind kind, bool belowTotal) {
+  if (kind == BudgetRowKind::Other || (belowTotal && kind == BudgetRowKind::SubCategory)) return {};
+  if (belowTotal) return {kCostTotalColumn};
+  return {std::begin(kMoneyColumns), std::end(kMoneyColumns)};
+}
+
+std::string NotAnAmountCell(std::string_view table, std::string_view rowNumber, int col) {
+  return FormatText("%s, wiersz „%s”, kolumna %d.: kwota nie stoi w osobnej komórce kwoty",
+                    {table, QuotedFromFile(rowNumber, 40), col + 1});
+}
+
+std::string UnreadableCostCells(TStringGridEx& costs) {
+  constexpr std::string_view kCosts = "tabela kosztów";
+  int totalRow = -1;
+  for (int row = costs.FixedRows(); row < costs.RowCount() && totalRow < 0; ++row)
+    if (ClassifyBudgetRow(costs, row) == BudgetRowKind::Total) totalRow = row;
+  if (totalRow < 0) return FormatText("%s nie ma wiersza „Razem”", {kCosts});
+  for (int row = costs.FixedRows(); row < costs.RowCount(); ++row) {
+    const BudgetRowKind kind = ClassifyBudgetRow(costs, row);
+    const bool belowTotal = row > totalRow;
+    const std::string& number = costs.GetCell(kNumberColumn, row).GetCellText();
+    for (int col : MoneyColumnsOf(kind, belowTotal))
+      if (!IsOwnMoneyCell(costs, col, row)) return NotAnAmountCell(kCosts, number, col);
+    if (kind == BudgetRowKind::Other)
+      for (int col = 0; col < costs.ColCount(); ++col)
+        if (costs.GetCell(col, row).Kind() == CellKind::Cash)
+          return FormatText("%s, wiersz „%s”: kwota w wierszu, który nie jest ani pozycją, ani kategorią kosztów",
+                            {kCosts, QuotedFromFile(number, 40)});
+  }
+  if (costs.ColCount() != kBudgetColumns)
+    return FormatText("%s ma %d kolumn zamiast %d", {kCosts, costs.ColCount(), kBudgetColumns});
+  return {};
+}
+
+std::string UnreadableSummaryCells(TStringGridEx& summary) {
+  for (int row : {kSummaryEligibleRow, kSummaryNonEligibleRow, kSummaryTotalRow})
+    if (!IsOwnMoneyCell(summary, kSummaryAmountColumn, row))
+      return NotAnAmountCell("tabela podsumowania", row < summary.RowCount() ? summary.Cells(0, row) : std::string(),
+                             kSummaryAmountColumn);
+  return {};
+}
+
 }  // namespace
 
+std::string UnreadableBudgetCells(TStringGridEx& costs, TStringGridEx& summary) {
+  std::string costProblem = UnreadableCostCells(costs);
+  return costProblem.empty() ? UnreadableSummaryCells(summary) : costProblem;
+}
+
 FieldTexts RecomputeBudget(TStringGridEx& costs, TStringGridEx& summary) {
-  if (costs.ColCount() < kBudgetColumns) return {};
+  if (!UnreadableBudgetCells(costs, summary).empty()) return {};
   // Held-back updates keep the changes made here from notifying anyone, this recompute included.
   GridUpdate costsUpdate(costs);
   GridUpdate summaryUpdate(summary);

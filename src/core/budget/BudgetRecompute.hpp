@@ -3,6 +3,7 @@
 #include "core/grid/StringGridEx.hpp"
 
 #include <functional>
+#include <string>
 
 namespace wzt {
 
@@ -18,7 +19,16 @@ namespace wzt {
 // and the summary table is filled. Returns the period-1 fields of section B9 the budget decides
 // (by base name, "B9_LaczneKoszty"), in the money format; none when the table has no total row.
 // A money cell whose text is no amount makes it fail with the cell's error.
+// A table whose cells cannot be read (UnreadableBudgetCells) is left as it stands: nothing is
+// summed, and no fields are returned.
 FieldTexts RecomputeBudget(TStringGridEx& costs, TStringGridEx& summary);
+
+// The stored tables define their own layout, so a table read from a file may place its cells
+// anywhere; the budget reads and writes its amounts at fixed columns. This says, in Polish, where
+// an amount the budget reads or writes does not stand in a money cell of its own, at the place the
+// page shows it (a cell spanning over it, a cell of another kind, a table of other columns, no
+// total row); empty when both tables can be read.
+std::string UnreadableBudgetCells(TStringGridEx& costs, TStringGridEx& summary);
 
 // Gives both tables the change notification that recomputes the budget and hands the B9 values
 // to the sink (the window writes them into the current task's fields).

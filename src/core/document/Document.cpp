@@ -160,7 +160,18 @@ void TDocument::SetUpNewApplication() {
 }
 
 void TDocument::SetValue(pugi::xml_node element, const std::string& value) {
-  SetNodeValue(element, value);
+  Rewrite(element, [&] { SetNodeValue(element, value); });
+}
+
+void TDocument::Rewrite(pugi::xml_node element, const std::function<void()>& write) {
+  // Loading refuses ids below a value, but whatever the tree holds, no lookup may keep an element
+  // the write removes.
+  const bool idsBelow = HasIdBelow(element);
+  write();
+  if (idsBelow) {
+    index_.Invalidate();
+    checksum_.Invalidate();
+  }
   checksum_.Changed(element);
 }
 
@@ -226,6 +237,7 @@ std::pair<std::string, std::string> TDocument::ReadApplication(std::string_view 
       "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
   std::string computedCrc = GetCRC();
   CheckVersionCompatibility(fileCrc, computedCrc);
+  RefuseIdsInsideValues();
 
   navigatorBatch_ = true;
   RegisterApplicationAttachments();
@@ -263,6 +275,19 @@ void TDocument::RegisterTasksOfFile() {
         {static_cast<std::int64_t>(*count), static_cast<std::int64_t>(chapters)}));
   for (long long i = 0; i < chapters; ++i) AddJobImpl(false, false);
   if (jobsCount_ == 0) AddJobImpl(true, false);
+}
+
+// Writing a value replaces everything below its element: an element with an id that a file puts
+// there (the original program never does) would lose its value at the next save without a word.
+void TDocument::RefuseIdsInsideValues() const {
+  pugi::xml_node inner = FirstIdInsideValue(xmlDoc_);
+  if (!inner) return;
+  pugi::xml_node outer = inner.parent();
+  while (!outer.attribute("id")) outer = outer.parent();
+  throw EDocumentError(FormatText(
+      "Plik wniosku jest uszkodzony: pole „%s” zapisano wewnątrz pola „%s”; przy zapisie wniosku jego wartość "
+      "zostałaby utracona.\r\nWczytywanie wniosku zostało wstrzymane!",
+      {QuotedFromFile(inner.attribute("id").value(), 60), QuotedFromFile(outer.attribute("id").value(), 60)}));
 }
 
 void TDocument::FinishNavigatorBatch() {
@@ -435,17 +460,21 @@ void TDocument::RemoveJob(int index) {
   removeElement("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 3");
   --jobsCount_;
 
+  // Every later task's elements are found before any is renumbered: renumbering changes the ids
+  // the index holds, and rebuilding it for every task took the square of their number.
+  std::vector<std::pair<pugi::xml_node, int>> renumbered;
   for (int k = n; k <= jobsCount_; ++k) {
-    auto renumber = [&](const char* pattern, const char* error) {
+    auto find = [&](const char* pattern, const char* error) {
       pugi::xml_node node = Find(FormatText(pattern, {k + 1}));
       if (!node) throw EDocumentError(FormatText(error, {k}));
-      RenumberTaskSubtree(node, k);
-      TreeChanged();
+      renumbered.emplace_back(node, k);
     };
-    renumber("B_%d_Chapter", "TDocument.RemoveJob() >> Error 4, [%d]");
-    if (taskSchedule) renumber("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 5, [%d]");
-    renumber("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 6, [%d]");
+    find("B_%d_Chapter", "TDocument.RemoveJob() >> Error 4, [%d]");
+    if (taskSchedule) find("B_%d_AttHarmonogram", "TDocument.RemoveJob() >> Error 5, [%d]");
+    find("B_%d_AttBudzet", "TDocument.RemoveJob() >> Error 6, [%d]");
   }
+  for (const auto& [node, taskNumber] : renumbered) RenumberTaskSubtree(node, taskNumber);
+  TreeChanged();
 
   std::erase_if(attachments_, [&](const std::unique_ptr<NamedAttachment>& a) { return a->Attachment.JobNo == index; });
   attachmentKeys_.clear();
@@ -577,8 +606,7 @@ void TDocument::AddAZ4SubJob(int jobNo) {
 
 void TDocument::RemoveAZ4SubJob(int jobNo, int subJob) {
   pugi::xml_node child = SubJob(jobNo, subJob, "RemoveAZ4SubJob");
-  checksum_.Changed(child);
-  RemoveNode(child);
+  Rewrite(child.parent(), [&] { RemoveNode(child); });
 }
 
 int TDocument::GetAZ4SubJobsCount(int jobNo) const {

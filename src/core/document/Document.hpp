@@ -8,6 +8,7 @@
 #include "core/form/Page.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -170,6 +171,11 @@ class TDocument {
   pugi::xml_node RequiredNode(const char* id, const std::string& message) const;
   // Stores a value and drops the checksum piece it belongs to.
   void SetValue(pugi::xml_node element, const std::string& value);
+  // Runs a write that replaces what stands below the element, keeping the lookups and the
+  // checksum pieces true to the tree.
+  void Rewrite(pugi::xml_node element, const std::function<void()>& write);
+  // Fails the load when an element with an id stands inside a value (FirstIdInsideValue).
+  void RefuseIdsInsideValues() const;
   pugi::xml_node SubJobsHolder(int jobNo, const char* operation) const;
   pugi::xml_node SubJob(int jobNo, int subJob, const char* operation) const;
   void SyncControlToXml(FormControl& control, pugi::xml_node element);

@@ -136,9 +136,8 @@ void TDocument::SyncAllControlsToXml() {
     std::string state = ControlState(control);
     auto [synced, first] = syncedStates_.try_emplace(&control);
     if (!first && synced->second == state) return;
-    SyncControlToXml(control, element);
+    Rewrite(element, [&] { SyncControlToXml(control, element); });
     synced->second = std::move(state);
-    checksum_.Changed(element);
   });
 }
 

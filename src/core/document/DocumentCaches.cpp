@@ -25,6 +25,23 @@ bool IsHolderElement(pugi::xml_node node) {
          std::strcmp(name, "attachment") == 0;
 }
 
+bool HasIdBelow(pugi::xml_node node) {
+  for (pugi::xml_node below = node.first_child(); below; below = NextInPreOrder(below, node))
+    if (below.type() == pugi::node_element && below.attribute("id")) return true;
+  return false;
+}
+
+pugi::xml_node FirstIdInsideValue(const pugi::xml_document& doc) {
+  const pugi::xml_node root = ElementRoot(doc);
+  for (pugi::xml_node node = root; node; node = NextInPreOrder(node, root)) {
+    if (node == root || node.type() != pugi::node_element || !node.attribute("id")) continue;
+    pugi::xml_node outer = node.parent();
+    while (outer != root && !outer.attribute("id")) outer = outer.parent();
+    if (outer != root && !IsHolderElement(outer)) return node;
+  }
+  return {};
+}
+
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

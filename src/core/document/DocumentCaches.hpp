@@ -15,6 +15,14 @@ namespace wzt {
 // root element or below a holder.
 bool IsHolderElement(pugi::xml_node node);
 
+// Whether an element below the node (not the node itself) has an id.
+bool HasIdBelow(pugi::xml_node node);
+
+// An element with an id standing inside an element that stores a value (any element with an id
+// that is not a holder): writing the outer value would remove the inner element. Null when none;
+// otherwise the inner element, whose nearest ancestor with an id is the outer one.
+pugi::xml_node FirstIdInsideValue(const pugi::xml_document& doc);
+
 // The elements of an application by id, so that lookups do not walk the whole tree: every
 // element of the tree, the first one in document order for each id (as FindNodeById finds it).
 // Must be invalidated whenever elements are removed or renamed; an added subtree is reported.

@@ -1,6 +1,7 @@
 #include "core/export/BudgetExport.hpp"
 
 #include "core/budget/BudgetGrid.hpp"
+#include "core/budget/BudgetRecompute.hpp"
 #include "core/export/ExportError.hpp"
 #include "core/export/NumberFormat.hpp"
 #include "core/export/XlsxFile.hpp"
@@ -455,9 +456,14 @@ Sheet BuildBudgetSheet(const BudgetExportSource& source, ExportProgress& progres
 
 void ExportBudgetToExcel(const BudgetExportSource& source, const std::string& path, ExportProgress& progress) {
   const ProgressRun run(progress, BudgetExportSteps(source.Costs, source.Summary));
+  const Sheet sheet = BuildBudgetSheet(source, progress);
+  // The workbook's formulas sum fixed columns: a table whose amounts stand elsewhere would give
+  // other totals than the page shows.
+  if (std::string unreadable = UnreadableBudgetCells(source.Costs, source.Summary); !unreadable.empty())
+    throw EExportError(FormatText("Budżetu nie można wyeksportować, bo jego tabeli nie można odczytać: %s.", {unreadable}));
   std::vector<std::string> application;
   if (!source.FileName.empty()) application.push_back(source.FileName);
-  WriteXlsxFile(BuildBudgetSheet(source, progress), path, application);
+  WriteXlsxFile(sheet, path, application);
 }
 
 std::string ExportFailureText(std::string_view message) {

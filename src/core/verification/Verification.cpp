@@ -1,5 +1,7 @@
 #include "core/verification/Verification.hpp"
 
+#include "core/budget/BudgetRecompute.hpp"
+#include "core/budget/BudgetTables.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/document/Document.hpp"
 #include "core/form/FieldTexts.hpp"
@@ -43,6 +45,8 @@ constexpr std::string_view kTableEmpty = "Ta tabela powinna zawierać co najmnie
 constexpr std::string_view kNoSubTask = "Zadanie %s, zatytułowane: \"%s\": Nie zostało dodane żadne pod-zadanie!";
 constexpr std::string_view kNoMonth = "Pod-zadanie \"%s\": Żaden miesiąc nie został zaznaczony!";
 constexpr std::string_view kBudgetEmpty = "Budżet dla zadania Nr. %d nie został wypełniony!";
+constexpr std::string_view kBudgetUnreadable =
+    "Budżetu zadania Nr. %d nie można odczytać: %s. Kwoty tej tabeli nie zostały zsumowane.";
 constexpr std::string_view kOverLimit = "Zadanie Nr. %d, sekcja %s \"%s\": Przekroczony limit kosztów!";
 constexpr std::string_view kPaymentsOverContribution =
     "Suma w tym polu nie może być wyższa niż suma w polu \"B.1. Wysokość środków finansowych:\"!";
@@ -339,6 +343,15 @@ void Verification::VerifyBudget(const VerificationItem& item) {
   std::optional<TableCells> cells;
   if (control) cells.emplace(*control);
   TStringGridEx* grid = cells ? cells->Grid() : nullptr;
+  if (grid) {
+    FormControl* summary = host_.FindControl(FieldControlName(kBudgetSummaryName, TaskNumber()));
+    std::optional<TableCells> summaryCells;
+    if (summary) summaryCells.emplace(*summary);
+    TStringGridEx* summaryGrid = summaryCells ? summaryCells->Grid() : nullptr;
+    const std::string unreadable = summaryGrid ? UnreadableBudgetCells(*grid, *summaryGrid) : std::string();
+    if (!unreadable.empty())
+      return AddTableError(item.Field, FormatText(kBudgetUnreadable, {static_cast<std::int64_t>(TaskNumber()), unreadable}));
+  }
   long long total = 0;
   if (grid) {
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {

@@ -2,12 +2,15 @@
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/BudgetRecompute.hpp"
 #include "core/xml/XmlHelpers.hpp"
+#include "core/text/Base64.hpp"
 #include "core/text/CharSets.hpp"
+#include "core/text/Cp1250.hpp"
 
 #include "support/BudgetCells.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace wzt {
@@ -296,6 +299,76 @@ TEST_F(BudgetTest, ABudgetSavedWithItsItemsLoadsBackTheSame) {
   std::ostringstream resaved;
   again.first_child().print(resaved, "", pugi::format_raw);
   EXPECT_EQ(resaved.str(), saved.str());
+}
+
+// A stored table defines its own layout. Where an amount the budget reads or writes does not stand
+// in a money cell of its own, the tables are reported and left as they are: nothing is summed in
+// part, no B9 values are given, and the totals keep what the page showed before.
+TEST_F(BudgetTest, ATableWhoseAmountsStandElsewhereIsReportedNotSummedInPart) {
+  Type("1.1.1", kFundColumn, "1200");
+  Type("2.1.1", kFundColumn, "3600");
+  ASSERT_EQ(UnreadableBudgetCells(costs, summary), "");
+  const std::string totalBefore = Amount("Razem (całkowite koszty kwalifikowalne zadania)", kFundColumn);
+  ASSERT_EQ(totalBefore, "4 800,00 zł");
+
+  // Each case edits the saved tables' cells as a file may hold them; an item row has no cell of
+  // its own under the category's share, so its fund cell is the sixth.
+  auto cellOf = [](pugi::xml_node table, std::string_view number, int index) {
+    for (pugi::xml_node tr : table.first_child().children("tr"))
+      if (CollectText(tr.first_child()) == Base64Encode(Utf8ToCp1250(number))) {
+        pugi::xml_node cell = tr.first_child();
+        for (int i = 0; i < index; ++i) cell = cell.next_sibling();
+        return cell;
+      }
+    return pugi::xml_node();
+  };
+  auto set = [](pugi::xml_node cell, const char* name, const char* value) {
+    (cell.attribute(name) ? cell.attribute(name) : cell.append_attribute(name)) = value;
+  };
+  const struct {
+    const char* name;
+    std::function<void(pugi::xml_node costs, pugi::xml_node summary)> edit;
+    const char* report;
+  } cases[] = {
+      {"name over the amounts", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "2.1.1", 1), "colspan", "50"); },
+       "tabela kosztów, wiersz „2.1.1”, kolumna 6.: kwota nie stoi w osobnej komórce kwoty"},
+      {"amount over the next row", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "1.1.1", 5), "rowspan", "2"); },
+       "wiersz „1.1.1”, kolumna 7."},
+      {"amount as text", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "2.1.1", 5), "class", "SGE_K_Text"); },
+       "wiersz „2.1.1”, kolumna 7."},
+      {"category total as text", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "2.", 5), "class", "SGE_K_Text"); },
+       "wiersz „2.”, kolumna 6."},
+      {"no total row",
+       [&](pugi::xml_node c, pugi::xml_node) {
+         pugi::xml_node total = cellOf(c, "Razem (całkowite koszty kwalifikowalne zadania)", 0).parent();
+         total.parent().remove_child(total);
+       },
+       "tabela kosztów nie ma wiersza „Razem”"},
+      {"a column more", [&](pugi::xml_node c, pugi::xml_node) { set(c.first_child(), "ColCount", "10"); },
+       "tabela kosztów ma 10 kolumn zamiast 9"},
+      {"summary amount spanning", [&](pugi::xml_node, pugi::xml_node s) { set(cellOf(s, "2.", 2), "rowspan", "3"); },
+       "tabela podsumowania, wiersz „2.”, kolumna 3."},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    pugi::xml_node costsHolder = doc.append_child("div"), summaryHolder = doc.append_child("div");
+    costs.SaveToXHtml(costsHolder);
+    summary.SaveToXHtml(summaryHolder);
+    c.edit(costsHolder, summaryHolder);
+    TStringGridEx loaded, loadedSummary;
+    BuildBudgetGrid(loaded, loadedSummary);
+    loaded.LoadFromXHtml(costsHolder);
+    loadedSummary.LoadFromXHtml(summaryHolder);
+    EXPECT_NE(UnreadableBudgetCells(loaded, loadedSummary).find(c.report), std::string::npos)
+        << c.name << ": " << UnreadableBudgetCells(loaded, loadedSummary);
+    const int rows = loaded.RowCount();
+    EXPECT_TRUE(RecomputeBudget(loaded, loadedSummary).empty()) << c.name;
+    EXPECT_EQ(loaded.RowCount(), rows) << c.name;
+    for (int row = loaded.FixedRows(); row < loaded.RowCount(); ++row)
+      if (loaded.GetCell(0, row).ColSpan() == 5) {
+        EXPECT_EQ(loaded.Cells(kFundColumn, row), totalBefore) << c.name;
+      }
+  }
 }
 
 }  // namespace

@@ -382,6 +382,76 @@ TEST_F(DocumentLifecycle, AnIdNestedInAnOrdinaryElementIsFoundAsTheWalkFindsIt) 
   EXPECT_EQ(GetNodeValue(FindNodeById(saved, "crc")), GetCRC(saved));
 }
 
+// Writing a value replaces everything below its element, so a field that a file puts inside
+// another field (a cell of the budget, a check box, the checksum) would lose its value at the next
+// save: such a file is refused, naming both, even with a correct checksum.
+TEST_F(DocumentLifecycle, AFieldInsideAnotherFieldIsRefusedNamingBoth) {
+  const std::string sample = SaveSample("wniosek.wzt");
+  const struct {
+    const char* inner;
+    const char* outer;
+    bool intoCell;  // into a cell of the outer element's table, else directly into it
+  } cases[] = {
+      {"A5_Organ", "BZ5_1_Grid", true},
+      {"B1_1_TytulZadania", "BZ5_1_GridSmall", true},
+      {"A1_PelnaNazwa", "B1_1_NazwaZadania_Podzadanie2", false},
+      {"A1_Gmina", "crc", false},
+      {"AZ2_Nazwa", "B_1_AZ4_SubJobs", false},
+      {"BZ5_1_Sporzadzil", "A2_Reprezentanci", false},
+  };
+  for (const auto& c : cases) {
+    std::string edited = EditFile(sample, [&](pugi::xml_document& xml) {
+      pugi::xml_node outer = FindNodeById(xml, c.outer);
+      if (c.intoCell) outer = outer.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "td"; });
+      ASSERT_TRUE(outer) << c.outer;
+      outer.append_move(FindNodeById(xml, c.inner));
+      Store(xml, "crc", GetCRC(xml));
+    });
+    try {
+      TDocument document(form, edited);
+      ADD_FAILURE() << c.inner << " in " << c.outer << " was loaded";
+    } catch (const EDocumentError& e) {
+      const std::string expected = std::string("pole „") + c.inner + "” zapisano wewnątrz pola „" + c.outer + "”";
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Whatever the tree holds, a write that removes elements with ids never leaves the document's
+// lookups on them: fields moved into the budget, a check box and a long text after loading are
+// removed by the next save, and every later lookup, task change and save works on the living tree.
+TEST_F(DocumentLifecycle, WritesThatRemoveElementsWithIdsKeepTheLookupsTrue) {
+  std::string file;
+  {
+    TDocument document(form, SaveSample("wniosek.wzt"));
+    file = document.FileName();
+    pugi::xml_document& xml = document.XmlDoc();
+    pugi::xml_node cell = FindNodeById(xml, "BZ5_1_Grid").find_node([](pugi::xml_node n) {
+      return std::string_view(n.name()) == "td";
+    });
+    cell.append_move(FindNodeById(xml, "A5_Organ"));
+    FindNodeById(xml, "B1_1_NazwaZadania_Podzadanie2").append_move(FindNodeById(xml, "A5_NrRejestru"));
+    FindNodeById(xml, "A6_Odplatna").append_move(FindNodeById(xml, "AZ2_Nazwa"));
+    document.TreeChanged();
+    Control("A1_Ulica").SetText("Polna");
+    Control("B1_1_NazwaZadania_Podzadanie2").SetChecked(false);
+    form.Budget().Costs().GetCell(6, 5).ValidateEdit("12,00 zł", {2025, 6, 15});
+    Control("A5_Organ").SetText("Sąd Rejonowy");
+    ASSERT_TRUE(document.Save());
+    document.AddJob();
+    document.SelectJob(1, false);
+    document.SelectJob(0, false);
+    ASSERT_TRUE(document.Save());
+    for (const char* removed : {"A5_Organ", "A5_NrRejestru", "AZ2_Nazwa"})
+      EXPECT_FALSE(FindNodeById(xml, removed)) << removed;
+  }
+  TDocument reloaded(form, file);
+  EXPECT_EQ(reloaded.JobsCount(), 2);
+  EXPECT_EQ(Control("A1_Ulica").Text(), "Polna");
+  EXPECT_EQ(Control("A6_Odplatna").Text(), "Wiersz pierwszy\r\nWiersz drugi");
+  EXPECT_EQ(reloaded.StoredChecksumAtLoad(), reloaded.ComputedChecksumAtLoad());
+}
+
 TEST_F(DocumentLifecycle, TextsFromTheFileAreBoundedInMessages) {
   std::string huge(10 * 1024 * 1024, 'A');
   std::string edited = EditFile(SaveSample("wniosek.wzt"), [&](pugi::xml_document& xml) {
