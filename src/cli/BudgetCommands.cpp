@@ -87,6 +87,8 @@ int RunExport(const Args& args, std::ostream& out, std::ostream& err) {
   try {
     NoExportProgress quiet;
     ExportBudgetToExcel(ShownTaskBudget(*document, form, budget.Costs(), budget.Summary()), workbook, quiet);
+  } catch (const EBudgetUnreadable& failure) {
+    throw UnusableInput{MessageLines(failure.what())};
   } catch (const EExportError& failure) {
     throw Refused{MessageLines(ExportFailureText(failure.what()))};
   } catch (const EFileError& failure) {

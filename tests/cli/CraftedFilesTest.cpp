@@ -90,7 +90,7 @@ TEST_F(CraftedFiles, ABudgetWhoseAmountsStandPastTheirColumnsIsReportedAndPrinte
   const std::string file = Crafted([](pugi::xml_document& xml) {
     BudgetRow(xml, "2.1.1").child("td").next_sibling().attribute("colspan") = "50";
   });
-  const std::string report = "tabela kosztów, wiersz „2.1.1”, kolumna 6.: kwota nie stoi w osobnej komórce kwoty";
+  const std::string report = "tabela kosztów, wiersz „2.1.1”, kolumna 6: kwota nie stoi w osobnej komórce kwoty";
 
   const Ran budget = Tool("budzet " + Quoted(file) + " 1");
   EXPECT_EQ(budget.status, kExitCheckFailed) << budget.output;

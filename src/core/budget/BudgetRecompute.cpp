@@ -327,7 +327,7 @@ std::vector<int> MoneyColumnsOf(BudgetRowKind kind, bool belowTotal) {
 }
 
 std::string NotAnAmountCell(std::string_view table, std::string_view rowNumber, int col) {
-  return FormatText("%s, wiersz „%s”, kolumna %d.: kwota nie stoi w osobnej komórce kwoty",
+  return FormatText("%s, wiersz „%s”, kolumna %d: kwota nie stoi w osobnej komórce kwoty",
                     {table, QuotedFromFile(rowNumber, 40), col + 1});
 }
 

@@ -460,7 +460,7 @@ void ExportBudgetToExcel(const BudgetExportSource& source, const std::string& pa
   // The workbook's formulas sum fixed columns: a table whose amounts stand elsewhere would give
   // other totals than the page shows.
   if (std::string unreadable = UnreadableBudgetCells(source.Costs, source.Summary); !unreadable.empty())
-    throw EExportError(FormatText("Budżetu nie można wyeksportować, bo jego tabeli nie można odczytać: %s.", {unreadable}));
+    throw EBudgetUnreadable(FormatText("Budżetu nie można wyeksportować, bo jego tabeli nie można odczytać: %s.", {unreadable}));
   std::vector<std::string> application;
   if (!source.FileName.empty()) application.push_back(source.FileName);
   WriteXlsxFile(sheet, path, application);

@@ -12,6 +12,12 @@ class EExportError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A budget whose stored table cannot be read as a budget: the file, not the workbook, is at fault.
+class EBudgetUnreadable : public EExportError {
+ public:
+  using EExportError::EExportError;
+};
+
 inline constexpr std::string_view kNoWorkbookMessage = "Aplikacja MS Excel nie została znaleziona na tym komputerze!";
 inline constexpr std::string_view kNoTotalsRowMessage = "ExportBudzetToExcel() >> unable to find totals row number!";
 

@@ -331,13 +331,13 @@ TEST_F(BudgetTest, ATableWhoseAmountsStandElsewhereIsReportedNotSummedInPart) {
     const char* report;
   } cases[] = {
       {"name over the amounts", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "2.1.1", 1), "colspan", "50"); },
-       "tabela kosztów, wiersz „2.1.1”, kolumna 6.: kwota nie stoi w osobnej komórce kwoty"},
+       "tabela kosztów, wiersz „2.1.1”, kolumna 6: kwota nie stoi w osobnej komórce kwoty"},
       {"amount over the next row", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "1.1.1", 5), "rowspan", "2"); },
-       "wiersz „1.1.1”, kolumna 7."},
+       "wiersz „1.1.1”, kolumna 7:"},
       {"amount as text", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "2.1.1", 5), "class", "SGE_K_Text"); },
-       "wiersz „2.1.1”, kolumna 7."},
+       "wiersz „2.1.1”, kolumna 7:"},
       {"category total as text", [&](pugi::xml_node c, pugi::xml_node) { set(cellOf(c, "2.", 5), "class", "SGE_K_Text"); },
-       "wiersz „2.”, kolumna 6."},
+       "wiersz „2.”, kolumna 6:"},
       {"no total row",
        [&](pugi::xml_node c, pugi::xml_node) {
          pugi::xml_node total = cellOf(c, "Razem (całkowite koszty kwalifikowalne zadania)", 0).parent();
@@ -347,7 +347,7 @@ TEST_F(BudgetTest, ATableWhoseAmountsStandElsewhereIsReportedNotSummedInPart) {
       {"a column more", [&](pugi::xml_node c, pugi::xml_node) { set(c.first_child(), "ColCount", "10"); },
        "tabela kosztów ma 10 kolumn zamiast 9"},
       {"summary amount spanning", [&](pugi::xml_node, pugi::xml_node s) { set(cellOf(s, "2.", 2), "rowspan", "3"); },
-       "tabela podsumowania, wiersz „2.”, kolumna 3."},
+       "tabela podsumowania, wiersz „2.”, kolumna 3:"},
   };
   for (const auto& c : cases) {
     pugi::xml_document doc;
