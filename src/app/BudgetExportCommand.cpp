@@ -63,11 +63,9 @@ bool DesktopSpreadsheetOpener::Open(const QString& path) {
 
 BudgetExportCommand::BudgetExportCommand(Parts parts)
     : parts_(std::move(parts)), opener_(std::make_unique<DesktopSpreadsheetOpener>()) {
-  auto pageBuilt = parts_.host.PageBuilt;
-  parts_.host.PageBuilt = [this, pageBuilt](Page page, QScrollArea& area) {
-    if (pageBuilt) pageBuilt(page, area);
-    if (page == Page::BZ5) AddButton(area);
-  };
+  connect(&parts_.host, &QtFormHost::PageBuilt, this, [this](Page page, QScrollArea* area) {
+    if (page == Page::BZ5) AddButton(*area);
+  });
 }
 
 void BudgetExportCommand::AddButton(QScrollArea& page) {
@@ -108,8 +106,9 @@ bool BudgetExportCommand::Write(const TDocument& document, const QString& path) 
     ExportBudgetToExcel(ShownTaskBudget(document, parts_.host, budget.Costs(), budget.Summary()),
                         path.toStdString(), progress);
     return true;
-  } catch (const EExportError& failure) {
-    parts_.dialogs.Show(&parts_.window, MessageKind::Error, FromCoreText(failure.what()));
+  } catch (const std::exception& failure) {
+    // Whatever failed (the workbook, the disk, the budget read), the user is told and keeps working.
+    parts_.dialogs.ReportFailure(&parts_.window, failure);
     return false;
   }
 }

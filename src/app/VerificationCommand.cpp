@@ -109,7 +109,7 @@ void VerificationCommand::Offer(VerificationStatus status) {
   if (status != VerificationStatus::Passed) return;
   // Printing follows saving once the application can be printed.
   if (!parts_.dialogs.AskYesNo(&parts_.window, QtText(kSaveAndPrintQuestion))) return;
-  if (parts_.files.Save() && PrintAfterSaving) PrintAfterSaving();
+  if (parts_.files.Save()) emit SavedForPrinting();
 }
 
 }  // namespace wzt::app
