@@ -167,11 +167,11 @@ void TMain::ConnectHost() {
   connect(host_.get(), &QtFormHost::AnswerChosen, this, [this] {
     if (taskPages_) CatchAtSlotEdge(this, [this] { taskPages_->Refresh(); });
   });
-  host_->Reports.Hint = [this](QWidget* field, const BalloonHint& hint) { balloon_->ShowFor(field, hint); };
+  connect(&host_->Reports, &FieldReports::Hint, balloon_, &BalloonTip::ShowFor);
   host_->Reports.HintShownAt = [this](QWidget* field) { return balloon_->Owner() == field; };
-  host_->Reports.CheckFailed = [this](QWidget* field, const QString& message) {
+  connect(&host_->Reports, &FieldReports::CheckFailed, notifications_, [this](QWidget* field, const QString& message) {
     notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", message, field, Document()->CurrentJob());
-  };
+  });
   host_->Reports.Checking = [this] { return Document() != nullptr; };
   host_->Navigator().Selected = [this](NavigatorNode* node, bool) {
     mirroring_ = true;
