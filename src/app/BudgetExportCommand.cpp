@@ -1,4 +1,5 @@
 #include "app/BudgetExportCommand.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BudgetPage.hpp"
 #include "app/MessageBoxes.hpp"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr const char* kWorkbookType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
-QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The export's progress in the progress dialog, which lives from Start to Finish.
 class DialogProgress : public ExportProgress {

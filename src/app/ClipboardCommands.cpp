@@ -3,6 +3,7 @@
 #include "app/MessageBoxes.hpp"
 #include "app/UserDialogs.hpp"
 #include "app/WindowActions.hpp"
+#include "print/QtText.hpp"
 #include "core/validation/FieldChecks.hpp"
 #include "core/validation/Messages.hpp"
 
@@ -49,7 +50,7 @@ void ClipboardCommands::InsertNotApplicable() {
   if (EditNieDotyczyAsksConfirmation(text) &&
       !dialogs_.AskYesCancel(&window_, FromCoreText(std::string(kEditNieDotyczyQuestion))))
     return;
-  const QString notApplicable = QString::fromUtf8(kNieDotyczy.data(), static_cast<qsizetype>(kNieDotyczy.size()));
+  const QString notApplicable = ToQt(kNieDotyczy);
   if (edit) edit->setText(notApplicable);
   if (memo) memo->setPlainText(notApplicable);
 }

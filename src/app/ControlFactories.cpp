@@ -1,4 +1,5 @@
 #include "app/ControlFactories.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BudgetPage.hpp"
 #include "app/FieldGuard.hpp"
@@ -24,7 +25,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 // A word-wrapped caption that ticks and unticks its check box when clicked.
 class ClickableCaption : public QLabel {

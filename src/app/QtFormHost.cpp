@@ -1,4 +1,5 @@
 #include "app/QtFormHost.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BudgetPage.hpp"
 #include "app/ControlFactories.hpp"
@@ -20,7 +21,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 // A section header: white bold title on a blue gradient with rounded top corners. Painted by
 // hand: a style sheet per header made building the pages several times slower.

@@ -1,4 +1,5 @@
 #include "app/TaskPages.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BalloonHint.hpp"
 #include "app/FileCommands.hpp"
@@ -30,7 +31,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr std::string_view kNoName = "<Nazwa zadania jeszcze nie wybrana>";
 constexpr std::string_view kNoTitle = "<Tytuł zadania jeszcze nie został wprowadzony>";
