@@ -1,6 +1,6 @@
 #include "app/Application.hpp"
 
-#include "app/MessageBoxes.hpp"
+#include "app/SlotEdge.hpp"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -36,12 +36,11 @@ void Application::UseIconTheme() {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+  // The last net under event handlers (a slot catches at its own edge, CatchAtSlotEdge).
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& failure) {
-    ShowError(activeWindow(), FromCoreText(failure.what()));
   } catch (...) {
-    ShowError(activeWindow(), "Wystąpił nieoczekiwany błąd programu.");
+    ShowCaughtFailure(activeWindow());
   }
   return false;
 }

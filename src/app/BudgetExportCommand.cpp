@@ -1,4 +1,5 @@
 #include "app/BudgetExportCommand.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BudgetPage.hpp"
 #include "app/MessageBoxes.hpp"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr const char* kWorkbookType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
-QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The export's progress in the progress dialog, which lives from Start to Finish.
 class DialogProgress : public ExportProgress {
@@ -64,11 +64,9 @@ bool DesktopSpreadsheetOpener::Open(const QString& path) {
 
 BudgetExportCommand::BudgetExportCommand(Parts parts)
     : parts_(std::move(parts)), opener_(std::make_unique<DesktopSpreadsheetOpener>()) {
-  auto pageBuilt = parts_.host.PageBuilt;
-  parts_.host.PageBuilt = [this, pageBuilt](Page page, QScrollArea& area) {
-    if (pageBuilt) pageBuilt(page, area);
-    if (page == Page::BZ5) AddButton(area);
-  };
+  connect(&parts_.host, &QtFormHost::PageBuilt, this, [this](Page page, QScrollArea* area) {
+    if (page == Page::BZ5) AddButton(*area);
+  });
 }
 
 void BudgetExportCommand::AddButton(QScrollArea& page) {
@@ -115,6 +113,10 @@ bool BudgetExportCommand::Write(const TDocument& document, const QString& path) 
   } catch (const EFileError& failure) {
     // Refused (the application itself, one open in a program) or not written: the previous file stands.
     parts_.dialogs.Show(&parts_.window, MessageKind::Error, FromCoreText(failure.what()));
+    return false;
+  } catch (const std::exception& failure) {
+    // Whatever else failed (the budget read, the program's own logic), the user is told and keeps working.
+    parts_.dialogs.ReportFailure(&parts_.window, failure);
     return false;
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -34,7 +35,8 @@ class DesktopSpreadsheetOpener : public SpreadsheetOpener {
 
 // "Eksportuj Budżet do Excela": the budget of the task shown, written as a workbook where the user
 // chooses, with the progress dialog meanwhile, then opened in the spreadsheet program.
-class BudgetExportCommand {
+class BudgetExportCommand : public QObject {
+  Q_OBJECT
  public:
   struct Parts {
     QWidget& window;

@@ -41,7 +41,7 @@ void UseBudgetFont(GridWidget& grid) {
 
 void GiveDateButtons(GridWidget& grid, QtFormHost& host) {
   grid.Editor().DateButtonClicked = [&host](QLineEdit* field, QWidget* button) {
-    if (host.DateButtonClicked) host.DateButtonClicked(field, button);
+    emit host.DateButtonClicked(field, button);
   };
 }
 

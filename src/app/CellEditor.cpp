@@ -1,4 +1,5 @@
 #include "app/CellEditor.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BalloonHint.hpp"
 #include "app/GridWidget.hpp"
@@ -29,7 +30,6 @@ class CommitGuard {
   int& count_;
 };
 
-QString FromCore(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The field's text without its selection, which typing replaces.
 QString TextTypedInto(const QLineEdit& field) {
@@ -100,7 +100,7 @@ void CellEditor::Show(TCell& cell) {
   cell_ = &cell;
   TakeCellSettings();
   Place();
-  SetEditText(FromCore(cell.GetCellText()));
+  SetEditText(ToQt(cell.GetCellText()));
   show();
   raise();
   field_->setFocus(Qt::OtherFocusReason);
@@ -145,7 +145,7 @@ void CellEditor::CommitAndStay() {
     grid_.OpenEditorAtCurrent();
     return;
   }
-  if (accepted) SetEditText(FromCore(cell_->GetCellText()));
+  if (accepted) SetEditText(ToQt(cell_->GetCellText()));
   TakeCellSettings();
   Place();
   raise();
@@ -162,7 +162,7 @@ bool CellEditor::KeyPressed(QKeyEvent& key) {
     case Qt::Key_PageDown:
       return grid_.MoveByKey(key.key());
     case Qt::Key_Escape:
-      SetEditText(FromCore(cell_->GetCellText()));
+      SetEditText(ToQt(cell_->GetCellText()));
       HideBalloon();
       return true;
     case Qt::Key_Tab:

@@ -1,6 +1,7 @@
 #include "app/CommandGate.hpp"
 
 #include "app/GridWidget.hpp"
+#include "app/SlotEdge.hpp"
 
 #include <QAction>
 #include <QWidget>
@@ -10,7 +11,7 @@ namespace wzt::app {
 bool CommandGate::CommitEditing() const { return EndCellEditing(window_); }
 
 void CommandGate::Run(const std::function<void()>& command) const {
-  if (CommitEditing()) command();
+  if (CommitEditing()) CatchAtSlotEdge(&window_, command);
 }
 
 void CommandGate::Connect(QAction& action, std::function<void()> command) const {

@@ -18,7 +18,7 @@ class CommandGate {
 
   // Commits the cell being edited; false when a refused value keeps its editor open.
   bool CommitEditing() const;
-  // Runs command once the cell being edited is committed.
+  // Runs command once the cell being edited is committed; what it throws is shown, not passed on.
   void Run(const std::function<void()>& command) const;
   // Every trigger of action runs command through the gate.
   void Connect(QAction& action, std::function<void()> command) const;

@@ -1,4 +1,5 @@
 #include "app/ControlFactories.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BudgetPage.hpp"
 #include "app/FieldGuard.hpp"
@@ -24,7 +25,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 // A word-wrapped caption that ticks and unticks its check box when clicked.
 class ClickableCaption : public QLabel {
@@ -58,7 +58,7 @@ QWidget* WithDateButton(QtFormHost& host, QtControl& control, QLineEdit* edit) {
   control.SetCompanion(button);
   if (edit->isReadOnly()) button->setEnabled(false);
   QObject::connect(button, &QToolButton::clicked, button, [&host, edit, button] {
-    if (host.DateButtonClicked) host.DateButtonClicked(edit, button);
+    emit host.DateButtonClicked(edit, button);
   });
   return row;
 }
@@ -106,7 +106,7 @@ BuiltControl BuildList(const ControlSpec& entry, QtFormHost& host) {
 // A choice the user makes settles the fields that hang on it at once, before the next key.
 void TellChoices(QAbstractButton* button, QtFormHost& host) {
   QObject::connect(button, &QAbstractButton::clicked, button, [&host] {
-    if (host.AnswerChosen) host.AnswerChosen();
+    emit host.AnswerChosen();
   });
 }
 

@@ -54,7 +54,7 @@ bool FieldGuard::KeyPressed(const QKeyEvent& key) {
 }
 
 void FieldGuard::ShowHint(const BalloonHint& hint) {
-  if (reports_.Hint) reports_.Hint(&field_, hint);
+  emit reports_.Hint(&field_, hint);
 }
 
 QString FieldGuard::KeptOf(const QString& inserted) {
@@ -97,7 +97,7 @@ void FieldGuard::Left(const QFocusEvent& focus) {
   if (!edit_ || !exitCheck_ || !reports_.Checking || !reports_.Checking()) return;
   FieldExitCheck check = CheckFieldOnExit(*exitCheck_, edit_->text().toStdString(), Today());
   if (check.newText) edit_->setText(QString::fromStdString(*check.newText));
-  if (!check.valid && reports_.CheckFailed) reports_.CheckFailed(edit_, FromCoreText(std::string(check.message)));
+  if (!check.valid) emit reports_.CheckFailed(edit_, FromCoreText(std::string(check.message)));
 }
 
 }  // namespace wzt::app

@@ -16,16 +16,20 @@ namespace wzt::app {
 
 class MemoField;
 
-// What the guards of the fields tell the window.
-struct FieldReports {
-  // A typed character was refused with a hint for the user, or a date is typed off its pattern.
-  std::function<void(QWidget* field, const BalloonHint& hint)> Hint;
+// What the guards of the fields tell the window, and the two things they ask it.
+class FieldReports : public QObject {
+  Q_OBJECT
+ public:
   // Whether the balloon with a hint points at this field now.
   std::function<bool(QWidget* field)> HintShownAt;
-  // A field was left with a value its check refuses; the text stays as typed.
-  std::function<void(QWidget* field, const QString& message)> CheckFailed;
   // Whether leaving a field runs its check: only while an application is open.
   std::function<bool()> Checking;
+
+ signals:
+  // A typed character was refused with a hint for the user, or a date is typed off its pattern.
+  void Hint(QWidget* field, const BalloonHint& hint) const;
+  // A field was left with a value its check refuses; the text stays as typed.
+  void CheckFailed(QWidget* field, const QString& message) const;
 };
 
 // The guard of one text field of the form, installed by its control factory. Typed characters go

@@ -24,13 +24,13 @@ FileCommands::FileCommands(QWidget& window, UserDialogs& dialogs, QtFormHost& ho
 
 FileCommands::~FileCommands() = default;
 
-void FileCommands::Notify() const {
-  if (Done) Done();
+void FileCommands::Notify() {
+  emit Done();
 }
 
 void FileCommands::NotifySaved() {
   LookWhetherWritable();
-  if (Saved && document_) Saved(QString::fromStdString(document_->FileName()));
+  if (document_) emit Saved(QString::fromStdString(document_->FileName()));
 }
 
 void FileCommands::LookWhetherWritable() {
@@ -49,7 +49,7 @@ bool FileCommands::SaveChangesFirst(const QString& question) {
 }
 
 void FileCommands::CloseDocument() {
-  if (DocumentClosing) DocumentClosing();
+  emit DocumentClosing();
   document_.reset();
   readOnlyThere_ = false;
   host_.ShowPage(Page::Welcome);
@@ -58,8 +58,8 @@ void FileCommands::CloseDocument() {
 }
 
 void FileCommands::CreateDocument(const std::string& fileName) {
-  if (CreateDocumentWith([&] { return std::make_unique<TDocument>(host_, fileName); }) && Opened && !fileName.empty())
-    Opened(QString::fromStdString(fileName));
+  if (CreateDocumentWith([&] { return std::make_unique<TDocument>(host_, fileName); }) && !fileName.empty())
+    emit Opened(QString::fromStdString(fileName));
 }
 
 bool FileCommands::CreateDocumentWith(const std::function<std::unique_ptr<TDocument>()>& make) {
@@ -68,7 +68,7 @@ bool FileCommands::CreateDocumentWith(const std::function<std::unique_ptr<TDocum
     document_ = make();
     LookWhetherWritable();
     host_.ShowPage(Page::Introduction);
-    if (DocumentShown) DocumentShown();
+    emit DocumentShown();
     created = true;
   } catch (const std::exception& failure) {
     document_.reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ class UserDialogs;
 // another name, and the question about unsaved changes before the open application goes. They
 // own the document; the window assembles them with its actions, through its CommandGate, which
 // commits the cell being edited first.
-class FileCommands {
+class FileCommands : public QObject {
+  Q_OBJECT
  public:
   FileCommands(QWidget& window, UserDialogs& dialogs, QtFormHost& host);
   ~FileCommands();
@@ -47,15 +49,16 @@ class FileCommands {
 
   // Whether the editing page is shown: the commands that replace the document wait otherwise.
   std::function<bool()> EditingShown;
+ signals:
   // The open application is about to go (a new one or another file follows).
-  std::function<void()> DocumentClosing;
+  void DocumentClosing();
   // A document was created and its first page shown: the pages get their sizes.
-  std::function<void()> DocumentShown;
+  void DocumentShown();
   // A command ended: the window refreshes its title and commands.
-  std::function<void()> Done;
+  void Done();
   // A file was opened, or the application written to a file (its name given).
-  std::function<void(const QString& path)> Opened;
-  std::function<void(const QString& path)> Saved;
+  void Opened(const QString& path);
+  void Saved(const QString& path);
 
  private:
   bool SaveChangesFirst(const QString& question);
@@ -66,7 +69,7 @@ class FileCommands {
   bool SaveUnderChosenName();
   bool OnEditingPage() const { return !EditingShown || EditingShown(); }
   void LookWhetherWritable();
-  void Notify() const;
+  void Notify();
   void NotifySaved();
 
   QWidget& window_;

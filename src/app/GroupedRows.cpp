@@ -1,4 +1,5 @@
 #include "app/GroupedRows.hpp"
+#include "print/QtText.hpp"
 
 #include "core/form/FormDescription.hpp"
 #include "core/form/PeriodFields.hpp"
@@ -17,7 +18,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The members of the task type's details panel, in order under the type list.
 constexpr const char* kTypeDetails[] = {"B1_NazwaZadania_Opis", "B1_NazwaZadania_Podzadanie1",

@@ -1,7 +1,9 @@
 #include "app/MainWindow.hpp"
 
+#include "app/AttachmentLinks.hpp"
 #include "app/BalloonHint.hpp"
 #include "app/BudgetExportCommand.hpp"
+#include "app/ClipboardCommands.hpp"
 #include "app/FileCommands.hpp"
 #include "app/GridWidget.hpp"
 #include "app/NavigatorItemModel.hpp"
@@ -15,6 +17,7 @@
 #include "app/VerificationCommand.hpp"
 #include "app/VerificationPage.hpp"
 #include "app/QtFormHost.hpp"
+#include "app/SlotEdge.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/text/Format.hpp"
 #include "core/document/Document.hpp"
@@ -56,48 +59,16 @@
 namespace wzt::app {
 namespace {
 
-struct ActionEntry {
-  const char* name;
-  const char* caption;
-  const char* shortcut;
-  const char* hint;
-};
-
-const ActionEntry kActions[] = {
-    {"NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek WZT"},
-    {"OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku WZT"},
-    {"SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek WZT."},
-    {"SaveWnisekAs", "&Zapisz wniosek jako...", "", "Zapisuje wniosek WZT w pliku o innej nazwie."},
-    {"PrintPreview", "&Podgląd wydruku", "", "Wyświetla podgląd wydruku."},
-    {"TestPrint", "Wydruk próbny", "",
-     "Pozwala na dokonanie próbnego wydruku dokumentu, nawet jeśli nie został on jeszcze zweryfikowany."},
-    {"PrintWniosek", "&Drukuj...", "Ctrl+P", "Drukuje wniosek WZT"},
-    {"ExitApplication", "Za&kończ", "", "Zamyka aplikację."},
-    {"EditCut", "&Wytnij", "Ctrl+X", "Wycina zaznaczenie i umieszcza je w schowku."},
-    {"EditCopy", "&Kopiuj", "Ctrl+C", "Kopiuje zaznaczenie i umieszcza je w schowku."},
-    {"EditPaste", "Wk&lej", "Ctrl+V", "Wstawia zawartość schowka."},
-    {"EditClear", "&Usuń", "Ctrl+Del", "Kasuje zaznaczenie."},
-    {"EditSelectAll", "&Zaznacz wszystko", "Ctrl+A", "Zaznacza całe pole."},
-    {"EditNieDotyczy", "W&staw \"(Nie dotyczy)\"", "Ctrl+N", "Wstawia tekst \"(Nie dotyczy)\" do aktualnego pola."},
-    {"EditVerify", "W&eryfikacja", "", "Weryfikuje poprawność dokumentu."},
-    {"ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", ""},
-};
-
-// Toolbar pictures by their standard icon names, found in the desktop's icon theme or the
-// application's fallback theme; a command whose picture is missing shows its caption instead.
-struct ActionIcon {
-  const char* action;
-  const char* themeName;
-};
-const ActionIcon kActionIcons[] = {
-    {"NewWniosek", "document-new"},     {"OpenWniosek", "document-open"},
-    {"SaveWniosek", "document-save"},   {"SaveWnisekAs", "document-save-as"},
-    {"PrintWniosek", "document-print"}, {"TestPrint", "printer"},
-    {"PrintPreview", "document-print-preview"},
-    {"EditCut", "edit-cut"},            {"EditCopy", "edit-copy"},
-    {"EditPaste", "edit-paste"},        {"EditClear", "edit-delete"},
-    {"EditSelectAll", "edit-select-all"},
-};
+// Actions into a menu or a toolbar; a null one is a separator.
+template <typename Bar>
+void AddActions(Bar& bar, std::initializer_list<QAction*> actions) {
+  for (QAction* action : actions) {
+    if (action)
+      bar.addAction(action);
+    else
+      bar.addSeparator();
+  }
+}
 
 }  // namespace
 
@@ -107,7 +78,6 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<UserDialogs>()) {
   setWindowTitle("DORVA - Generator Wniosków WZT");
   setMinimumSize(788, 546);
-  CreateActions();
   CreateMenusAndToolbar();
 
   printPreviewNotebook_ = new QStackedWidget(this);
@@ -120,21 +90,25 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   statusPanels_ = std::make_unique<StatusPanels>(
       *statusBar(), QString::fromStdString(FormatProgramVersion("Wersja Generatora Wniosków: %d.%d.%3.3d.%3.3d")));
 
+  files_ = std::make_unique<FileCommands>(*this, *dialogs_, *host_);
+  ConnectFileCommands();
   ConnectHost();
   CreateVerification();
   budgetExport_ = std::make_unique<BudgetExportCommand>(BudgetExportCommand::Parts{
-      *this, *dialogs_, *host_, [this] { return Document(); }, *Action("ExportBudzetToExcel")});
-  gate_.Connect(*Action("ExportBudzetToExcel"), [this] { budgetExport_->Run(); });
+      *this, *dialogs_, *host_, [this] { return Document(); }, *actions_.ExportBudget});
+  gate_.Connect(*actions_.ExportBudget, [this] { budgetExport_->Run(); });
+  new ClipboardCommands(*this, actions_, *dialogs_);
+  new AttachmentLinks(*this, *mainNotebook_, *host_, *files_, *dialogs_);
   KeepSession();
   CreatePrinting();
 
   layoutStep_ = new QTimer(this);
   layoutStep_->setSingleShot(true);
   layoutStep_->setInterval(15);
-  connect(layoutStep_, &QTimer::timeout, this, &TMain::RefreshNow);
+  connect(layoutStep_, &QTimer::timeout, this, &TMain::RefreshFromEvent);
   refreshTimer_ = new QTimer(this);
   refreshTimer_->setInterval(1000);  // the modified test looks again at most once a second
-  connect(refreshTimer_, &QTimer::timeout, this, &TMain::RefreshNow);
+  connect(refreshTimer_, &QTimer::timeout, this, &TMain::RefreshFromEvent);
   refreshTimer_->start();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -152,43 +126,52 @@ TMain::~TMain() {
   printing_.reset();
   verification_.reset();
   recovery_.reset();  // a window that ends cleanly leaves no recovery copy
-  // The fields lose the focus on their way out: nothing is checked or reported any more.
-  host_->Reports = {};
-  files_.reset();  // the document empties the controls as it goes
+  taskPages_.reset();
+  // The document empties the controls as it goes; without it, the fields that lose the focus on
+  // their way out check nothing.
+  files_.reset();
   delete takeCentralWidget();
 }
 
-TDocument* TMain::Document() const { return files_->Document(); }
+TDocument* TMain::Document() const { return files_ ? files_->Document() : nullptr; }
 
 bool TMain::EditingShown() const { return printPreviewNotebook_->currentIndex() == 0; }
 
-// What the file commands and the pages built from the form description ask of the window.
-void TMain::ConnectHost() {
-  files_ = std::make_unique<FileCommands>(*this, *dialogs_, *host_);
+// The file commands: each trigger through the gate, and what the window does when they end.
+void TMain::ConnectFileCommands() {
+  gate_.Connect(*actions_.New, [this] { files_->New(); });
+  gate_.Connect(*actions_.Open, [this] { files_->Open(); });
+  gate_.Connect(*actions_.Save, [this] { files_->Save(); });
+  gate_.Connect(*actions_.SaveAs, [this] { files_->SaveAs(); });
+  connect(actions_.Exit, &QAction::triggered, this, &TMain::close);
   files_->EditingShown = [this] { return EditingShown(); };
-  files_->DocumentShown = [this] { LayoutPass(*mainNotebook_, false); };  // every page at its size before the first look
-  files_->Done = [this] { RefreshNow(); };
-  host_->DateButtonClicked = [this](QLineEdit* field, QWidget* button) {
+  // Every page at its size before the first look.
+  connect(files_.get(), &FileCommands::DocumentShown, this, [this] { LayoutPass(*mainNotebook_, false); });
+  connect(files_.get(), &FileCommands::Done, this, &TMain::RefreshNow);
+}
+
+// What the pages built from the form description ask of the window.
+void TMain::ConnectHost() {
+  connect(host_.get(), &QtFormHost::DateButtonClicked, this, [this](QLineEdit* field, QWidget* button) {
     QDate preset = QDate::fromString(field->text().trimmed(), "yyyy-MM-dd");
     std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
     if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
-  };
-  host_->PagesBuilt = [this] {
-    taskPages_ = std::make_unique<TaskPages>(*this, *host_, *mainNotebook_, *dialogs_, *balloon_);
-    taskPages_->Document = [this] { return Document(); };
-    taskPages_->Changed = [this] { RefreshNow(); };
-  };
+  });
+  connect(host_.get(), &QtFormHost::PagesBuilt, this, [this] {
+    taskPages_ = std::make_unique<TaskPages>(*this, *host_, *files_, *mainNotebook_, *dialogs_, *balloon_);
+    connect(taskPages_.get(), &TaskPages::Changed, this, &TMain::RefreshNow);
+  });
   host_->CurrentDocument = [this] { return Document(); };
-  host_->AttachmentLinkClicked = [this](const AttachmentLinkSpec& link) { OpenAttachmentLink(link); };
-  host_->MessageShown = [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); };
-  host_->AnswerChosen = [this] {
-    if (taskPages_) taskPages_->Refresh();
-  };
-  host_->Reports.Hint = [this](QWidget* field, const BalloonHint& hint) { balloon_->ShowFor(field, hint); };
+  connect(host_.get(), &QtFormHost::MessageShown, this,
+          [this](MessageKind kind, const QString& text) { dialogs_->Show(this, kind, text); });
+  connect(host_.get(), &QtFormHost::AnswerChosen, this, [this] {
+    if (taskPages_) CatchAtSlotEdge(this, [this] { taskPages_->Refresh(); });
+  });
+  connect(&host_->Reports, &FieldReports::Hint, balloon_, &BalloonTip::ShowFor);
   host_->Reports.HintShownAt = [this](QWidget* field) { return balloon_->Owner() == field; };
-  host_->Reports.CheckFailed = [this](QWidget* field, const QString& message) {
+  connect(&host_->Reports, &FieldReports::CheckFailed, notifications_, [this](QWidget* field, const QString& message) {
     notifications_->Add(NotificationBar::Error, "Błąd weryfikacji!", message, field, Document()->CurrentJob());
-  };
+  });
   host_->Reports.Checking = [this] { return Document() != nullptr; };
   host_->Navigator().Selected = [this](NavigatorNode* node, bool) {
     mirroring_ = true;
@@ -203,16 +186,14 @@ void TMain::ConnectHost() {
 void TMain::CreateVerification() {
   verificationPage_ = new VerificationPage(this);
   verificationPage_->hide();
-  host_->PageBuilt = [this](Page page, QScrollArea& area) {
+  connect(host_.get(), &QtFormHost::PageBuilt, this, [this](Page page, QScrollArea* area) {
     if (page != Page::Verification) return;
-    area.setWidget(verificationPage_);
+    area->setWidget(verificationPage_);
     verificationPage_->show();
-  };
-  QList<QAction*> commands;
-  for (const auto& [name, action] : actions_) commands << action;
+  });
   verification_ = std::make_unique<VerificationCommand>(VerificationCommand::Parts{
       *this, *verificationPage_, *dialogs_, *files_, *host_,
-      {navigatorTree_, menuBar(), findChild<QToolBar*>("ActionToolBar")}, commands});
+      {navigatorTree_, menuBar(), findChild<QToolBar*>("ActionToolBar")}, actions_.All()});
   connect(verificationPage_, &VerificationPage::VerifyClicked, this, [this] { gate_.Run([this] { RunVerification(); }); });
   connect(verificationPage_, &VerificationPage::StatusTextChanged, this,
           [this](const QString& text) { statusPanels_->SetStandingText(text); });
@@ -220,47 +201,36 @@ void TMain::CreateVerification() {
     GoToControl(host_->WidgetOf(field.toStdString()), task);
   });
   auto reset = [this] { verificationPage_->SetStatus(VerificationStatus::NotVerified); };
-  files_->DocumentClosing = [this, reset] {
-    reset();
-    if (printing_) printing_->ClosePreview();
-  };
-  host_->TaskCountChanged = reset;
+  connect(files_.get(), &FileCommands::DocumentClosing, this, reset);
+  connect(host_.get(), &QtFormHost::TaskCountChanged, this, reset);
   reset();
-  connect(Action("EditVerify"), &QAction::triggered, this, &TMain::EditVerifyExecute);
+  connect(actions_.Verify, &QAction::triggered, this, &TMain::EditVerifyExecute);
 }
 
 // The print actions, the preview page and the printer.
 void TMain::CreatePrinting() {
-  QList<QAction*> busyActions;
-  for (const char* name : {"OpenWniosek", "SaveWniosek", "SaveWnisekAs", "NewWniosek", "PrintWniosek", "EditCut",
-                           "EditCopy", "EditPaste", "ExitApplication", "EditClear", "EditSelectAll", "EditNieDotyczy",
-                           "EditVerify", "TestPrint", "PrintPreview"})
-    busyActions << Action(name);
   printing_ = std::make_unique<PrintCommand>(PrintCommand::Parts{
       *this, *dialogs_, *files_, *verificationPage_, *previewPage_,
-      {navigatorTree_, menuBar(), findChild<QToolBar*>("ActionToolBar"), mainNotebook_}, busyActions,
+      {navigatorTree_, menuBar(), findChild<QToolBar*>("ActionToolBar"), mainNotebook_},
+      actions_.LockedWhilePrinting(),
       [this] {
         EditVerifyExecute();
         RunVerification();
       },
       [this] { return !EditingShown(); }, [this](bool shown) { ShowPreviewPage(shown); },
       [this] { taskPages_->SettleForPrinting(); }});
-  gate_.Connect(*Action("PrintWniosek"), [this] { printing_->Print(true); });
-  gate_.Connect(*Action("TestPrint"), [this] { printing_->Print(false); });
-  gate_.Connect(*Action("PrintPreview"), [this] { printing_->OpenPreview(); });
+  gate_.Connect(*actions_.Print, [this] { printing_->Print(true); });
+  gate_.Connect(*actions_.TestPrint, [this] { printing_->Print(false); });
+  gate_.Connect(*actions_.Preview, [this] { printing_->OpenPreview(); });
   connect(previewPage_, &PrintPreviewPage::CloseWanted, this, [this] { printing_->ClosePreview(); });
-  verification_->PrintAfterSaving = [this] { printing_->Print(true); };
+  connect(files_.get(), &FileCommands::DocumentClosing, this, [this] { printing_->ClosePreview(); });
+  connect(verification_.get(), &VerificationCommand::SavedForPrinting, this,
+          [this] { CatchAtSlotEdge(this, [this] { printing_->Print(true); }); });
 }
 
 void TMain::ShowPreviewPage(bool shown) {
   printPreviewNotebook_->setCurrentIndex(shown ? 1 : 0);
   RefreshNow();
-}
-
-void TMain::RefreshPrintCommands(TDocument* document) {
-  const bool available = printing_->PrintingAvailable() && document != nullptr;
-  for (const char* name : {"PrintWniosek", "TestPrint", "PrintPreview"}) Action(name)->setEnabled(available);
-  if (!EditingShown()) previewPage_->UpdateActions();
 }
 
 void TMain::RunVerification() {
@@ -276,73 +246,20 @@ void TMain::EditVerifyExecute() {
   RefreshNow();
 }
 
-void TMain::CreateActions() {
-  for (const ActionEntry& entry : kActions) {
-    auto* action = new QAction(QString::fromUtf8(entry.caption), this);
-    action->setObjectName(entry.name);
-    if (*entry.shortcut) action->setShortcut(QKeySequence(entry.shortcut));
-    action->setStatusTip(QString::fromUtf8(entry.hint));
-    action->setToolTip(QString::fromUtf8(entry.hint));
-    actions_[entry.name] = action;
-  }
-  for (const ActionIcon& icon : kActionIcons)
-    Action(icon.action)->setIcon(QIcon::fromTheme(icon.themeName));
-  gate_.Connect(*Action("NewWniosek"), [this] { files_->New(); });
-  gate_.Connect(*Action("OpenWniosek"), [this] { files_->Open(); });
-  gate_.Connect(*Action("SaveWniosek"), [this] { files_->Save(); });
-  gate_.Connect(*Action("SaveWnisekAs"), [this] { files_->SaveAs(); });
-  connect(Action("ExitApplication"), &QAction::triggered, this, &TMain::close);
-  connect(Action("EditNieDotyczy"), &QAction::triggered, this, &TMain::EditNieDotyczyExecute);
-  auto onFocused = [this](const char* name, auto lineEdit, auto memo) {
-    connect(Action(name), &QAction::triggered, this, [lineEdit, memo] {
-      QWidget* focused = QApplication::focusWidget();
-      if (auto* combo = qobject_cast<QComboBox*>(focused)) focused = combo->lineEdit();
-      if (auto* edit = qobject_cast<QLineEdit*>(focused)) lineEdit(edit);
-      if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) memo(text);
-    });
-  };
-  onFocused("EditCut", [](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); });
-  onFocused("EditCopy", [](QLineEdit* e) { e->copy(); }, [](QPlainTextEdit* e) { e->copy(); });
-  onFocused("EditPaste", [](QLineEdit* e) { e->paste(); }, [](QPlainTextEdit* e) { e->paste(); });
-  onFocused("EditClear", [](QLineEdit* e) { e->del(); }, [](QPlainTextEdit* e) { e->textCursor().removeSelectedText(); });
-  onFocused("EditSelectAll", [](QLineEdit* e) { e->selectAll(); }, [](QPlainTextEdit* e) { e->selectAll(); });
-}
-
-QAction* TMain::Action(const QString& name) const {
-  auto found = actions_.find(name);
-  return found == actions_.end() ? nullptr : found->second;
-}
-
-// Actions by name into a menu or a toolbar; an empty name is a separator.
-template <typename Bar>
-void AddActions(Bar* bar, const TMain& window, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (*name)
-      bar->addAction(window.Action(name));
-    else
-      bar->addSeparator();
-  }
-}
-
 void TMain::CreateMenusAndToolbar() {
+  const WindowActions& a = actions_;
   QMenu* file = menuBar()->addMenu("P&lik");
-  AddActions(file, *this,
-             {"NewWniosek", "OpenWniosek", "SaveWniosek", "SaveWnisekAs", "", "PrintPreview", "TestPrint",
-              "PrintWniosek", "", "ExitApplication"});
+  AddActions(*file, {a.New, a.Open, a.Save, a.SaveAs, nullptr, a.Preview, a.TestPrint, a.Print, nullptr, a.Exit});
   QMenu* edit = menuBar()->addMenu("&Edycja");
-  AddActions(edit, *this,
-             {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll", "", "EditNieDotyczy", "", "EditVerify"});
+  AddActions(*edit, {a.Cut, a.Copy, a.Paste, a.Clear, a.SelectAll, nullptr, a.NotApplicable, nullptr, a.Verify});
   // A menu opened from the keyboard comes before any idle pass: its commands are judged now.
   for (QMenu* menu : {file, edit}) connect(menu, &QMenu::aboutToShow, this, &TMain::RefreshNow);
   QToolBar* toolbar = addToolBar("ActionToolBar");
   toolbar->setObjectName("ActionToolBar");
   toolbar->setMovable(false);
   toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  AddActions(toolbar, *this,
-             {"NewWniosek", "OpenWniosek", "SaveWniosek", "", "PrintWniosek", "TestPrint", "PrintPreview", "", "EditCut",
-              "EditCopy", "EditPaste", "EditClear", "", "EditNieDotyczy", "", "EditVerify"});
-  for (const char* name : {"PrintPreview", "TestPrint", "PrintWniosek", "ExportBudzetToExcel"})
-    Action(name)->setEnabled(false);
+  AddActions(*toolbar, {a.New, a.Open, a.Save, nullptr, a.Print, a.TestPrint, a.Preview, nullptr, a.Cut, a.Copy,
+                        a.Paste, a.Clear, nullptr, a.NotApplicable, nullptr, a.Verify});
 }
 
 QWidget* TMain::CreateEditPage() {
@@ -365,7 +282,7 @@ QWidget* TMain::CreateEditPage() {
   host_ = std::make_unique<QtFormHost>(*mainNotebook_);
   mainNotebook_->setObjectName("MainNotebook");
   notebookColumn->addWidget(mainNotebook_, 1);
-  auto* welcome = new WelcomePage(Action("NewWniosek"), Action("OpenWniosek"));
+  auto* welcome = new WelcomePage(actions_.New, actions_.Open);
   connect(welcome, &WelcomePage::LinkActivated, this, [this](const QString& address, QWidget* source) {
     if (!QDesktopServices::openUrl(QUrl(address)))
       balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
@@ -425,20 +342,6 @@ void TMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TMain::EditNieDotyczyExecute() {
-  QWidget* focused = QApplication::focusWidget();
-  auto* edit = qobject_cast<QLineEdit*>(focused);
-  auto* memo = qobject_cast<QPlainTextEdit*>(focused);
-  if (!edit && !memo) return;
-  std::string text = edit ? edit->text().toStdString() : memo->toPlainText().toStdString();
-  if (EditNieDotyczyAsksConfirmation(text) &&
-      !dialogs_->AskYesCancel(this, FromCoreText(std::string(kEditNieDotyczyQuestion))))
-    return;
-  const QString notApplicable = QString::fromUtf8(kNieDotyczy.data(), static_cast<qsizetype>(kNieDotyczy.size()));
-  if (edit) edit->setText(notApplicable);
-  if (memo) memo->setPlainText(notApplicable);
-}
-
 // ---- Navigator ---------------------------------------------------------------------------------
 
 void TMain::ExpandNavigator() {
@@ -458,38 +361,11 @@ void TMain::ShowChosenNavigatorNode() {
   if (!Document() || !node || !gate_.CommitEditing()) return;
   try {
     const NavigatorRoute* route = Document()->ShowNavigatorNode(*node);
-    if (route && route->Scrolls) ScrollShownPage(route->Header);
+    if (route && route->Scrolls) ScrollShownPage(*mainNotebook_, route->Header);
   } catch (const std::exception& failure) {
     dialogs_->ReportFailure(this, failure);
   }
   RefreshNow();
-}
-
-// The shown page at its sizes, scrolled fully left and to a section header (to its top without one).
-void TMain::ScrollShownPage(const std::string& header) {
-  auto* area = qobject_cast<QScrollArea*>(mainNotebook_->currentWidget());
-  if (!area) return;
-  LayoutPass(*area, false);
-  QWidget* target = header.empty() ? nullptr : area->widget()->findChild<QWidget*>(QString::fromStdString(header));
-  if (target) return ScrollPanelIntoView(*area, *target);
-  area->horizontalScrollBar()->setValue(0);
-  area->verticalScrollBar()->setValue(0);
-}
-
-// The link of a row of part A to its statement: after asking, the statement's page from its top,
-// its node chosen in the navigator.
-void TMain::OpenAttachmentLink(const AttachmentLinkSpec& link) {
-  const LinkDestination destination = DestinationOf(link);
-  if (!Document() || !destination.Available) return;
-  const std::string question =
-      FormatText("Chy chcesz teraz przejść do edycji załącznika \"%s\"?", {destination.RowLabel});
-  if (!dialogs_->AskYesNo(this, QString::fromStdString(question))) return;
-  host_->ShowPage(destination.Target);
-  ScrollShownPage("");
-  const bool taskAttachment = destination.Target == Page::BZ4 || destination.Target == Page::BZ5;
-  const int task = taskAttachment ? Document()->CurrentJob() : -1;
-  if (NavigatorNode* node = host_->Navigator().NodeLeadingTo(destination.Target, task))
-    host_->Navigator().Select(node, true);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------
@@ -566,6 +442,10 @@ void TMain::ScheduleRefresh() {
   });
 }
 
+void TMain::RefreshFromEvent() {
+  CatchAtSlotEdge(this, [this] { RefreshNow(); });
+}
+
 void TMain::RefreshNow() {
   // A running verification reads the fields as they stand; nothing is derived from them meanwhile.
   if (verification_ && verification_->Running()) return;
@@ -587,22 +467,9 @@ void TMain::RefreshNow() {
   }
   if (windowTitle() != title) setWindowTitle(title);
 
-  bool editPage = EditingShown();
-  Action("OpenWniosek")->setEnabled(editPage);
-  QWidget* focused = FocusedField();
-  bool textField = IsTextField(focused) || qobject_cast<QLineEdit*>(focused);
-  for (const char* name : {"EditCopy", "EditCut", "EditSelectAll", "EditNieDotyczy"})
-    Action(name)->setEnabled(editPage && textField);
-  Action("EditPaste")->setEnabled(editPage && textField && !QApplication::clipboard()->text().isEmpty());
-  auto* edit = qobject_cast<QLineEdit*>(focused);
-  auto* memo = qobject_cast<QPlainTextEdit*>(focused);
-  Action("EditClear")->setEnabled(editPage && ((edit && edit->hasSelectedText()) ||
-                                               (memo && memo->textCursor().hasSelection())));
-  Action("SaveWniosek")->setEnabled(document && modified);
-  Action("SaveWnisekAs")->setEnabled(document != nullptr);
-  Action("EditVerify")->setEnabled(document != nullptr);
-  Action("ExportBudzetToExcel")->setEnabled(document != nullptr);
-  if (printing_) RefreshPrintCommands(document);
+  const bool editPage = EditingShown();
+  enabling_.Apply({editPage, FocusedField(), document != nullptr, modified, printing_ && printing_->PrintingAvailable()});
+  if (!editPage) previewPage_->UpdateActions();
   if (editPage && host_->Built()) {
     taskPages_->Refresh();
     // Fields whose height is still on its way get further passes until they arrive.

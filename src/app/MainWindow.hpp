@@ -1,10 +1,11 @@
 #pragma once
+#include "app/CommandEnabling.hpp"
 #include "app/CommandGate.hpp"
 #include "app/UserDialogs.hpp"
+#include "app/WindowActions.hpp"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <memory>
 
 class QAction;
@@ -15,7 +16,6 @@ class QTreeView;
 class QWheelEvent;
 
 namespace wzt {
-struct AttachmentLinkSpec;
 class TDocument;
 }
 
@@ -36,8 +36,8 @@ class TaskPages;
 class VerificationCommand;
 class VerificationPage;
 
-// The program's one window: it assembles the actions, the navigator, the pages and the file
-// commands, and runs the idle refresh.
+// The program's one window: it assembles the actions, the navigator, the pages and the commands
+// (each in a class of its own), and runs the idle refresh.
 class TMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -47,7 +47,7 @@ class TMain : public QMainWindow {
   FileCommands& Files() const { return *files_; }
   TDocument* Document() const;
   QtFormHost& Host() const { return *host_; }
-  QAction* Action(const QString& name) const;
+  const WindowActions& Actions() const { return actions_; }
   QStackedWidget& MainNotebook() const { return *mainNotebook_; }
   QTreeView& NavigatorTree() const { return *navigatorTree_; }
   NavigatorItemModel& NavigatorItems() const { return *navigatorItems_; }
@@ -67,7 +67,6 @@ class TMain : public QMainWindow {
   RecoverySession& Recovery() const { return *recovery_; }
 
  public slots:
-  void EditNieDotyczyExecute();
   // The full verification of the open application, from the verification page.
   void RunVerification();
   // Shows the verification page.
@@ -78,7 +77,7 @@ class TMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateActions();
+  void ConnectFileCommands();
   void CreateMenusAndToolbar();
   QWidget* CreateEditPage();
   QWidget* CreateNavigator(QWidget* parent);
@@ -88,20 +87,20 @@ class TMain : public QMainWindow {
   void KeepSession();
   void CreatePrinting();
   void ShowPreviewPage(bool shown);
-  void RefreshPrintCommands(TDocument* document);
   bool EditingShown() const;
   void ExpandNavigator();
   void ShowChosenNavigatorNode();
   void ScheduleRefresh();
   void ScheduleLayoutStep();
   QWidget* FocusedField() const;
-  void OpenAttachmentLink(const AttachmentLinkSpec& link);
-  void ScrollShownPage(const std::string& header);
+  // The idle pass from a timer or an event: what it throws is shown, not passed to Qt.
+  void RefreshFromEvent();
   bool WheelOverPage(QWheelEvent& wheel);
 
   std::unique_ptr<UserDialogs> dialogs_;
+  WindowActions actions_{*this};
+  CommandEnabling enabling_{actions_};
   CommandGate gate_{*this};  // every command that reads the application goes through it
-  std::map<QString, QAction*> actions_;
   QStackedWidget* printPreviewNotebook_ = nullptr;
   QStackedWidget* mainNotebook_ = nullptr;
   QTreeView* navigatorTree_ = nullptr;

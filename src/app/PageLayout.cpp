@@ -176,6 +176,16 @@ QScrollArea* NotebookPageOf(const QStackedWidget& notebook, QWidget* widget) {
   return nullptr;
 }
 
+void ScrollShownPage(QStackedWidget& notebook, const std::string& header) {
+  auto* area = qobject_cast<QScrollArea*>(notebook.currentWidget());
+  if (!area) return;
+  LayoutPass(*area, false);
+  QWidget* target = header.empty() ? nullptr : area->widget()->findChild<QWidget*>(QString::fromStdString(header));
+  if (target) return ScrollPanelIntoView(*area, *target);
+  area->horizontalScrollBar()->setValue(0);
+  area->verticalScrollBar()->setValue(0);
+}
+
 void ScrollPanelIntoView(QScrollArea& page, QWidget& header) {
   page.horizontalScrollBar()->setValue(0);
   QScrollBar& bar = *page.verticalScrollBar();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QScrollArea;
 class QStackedWidget;
@@ -24,6 +25,10 @@ QScrollArea* NotebookPageOf(const QStackedWidget& notebook, QWidget* widget);
 
 // Scrolls a page fully left and brings a section header to its top in visible steps.
 void ScrollPanelIntoView(QScrollArea& page, QWidget& header);
+
+// The notebook's shown page at its sizes, scrolled fully left and to the section header named
+// (to its top without one).
+void ScrollShownPage(QStackedWidget& notebook, const std::string& header);
 
 // Scrolls a page by one wheel movement (120 per notch, positive away from the user) in three
 // visible steps.

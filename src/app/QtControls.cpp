@@ -1,4 +1,5 @@
 #include "app/QtControls.hpp"
+#include "print/QtText.hpp"
 
 #include "app/QtFormHost.hpp"
 
@@ -17,7 +18,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 std::string FromQt(const QString& text) { return text.toStdString(); }
 
 }  // namespace

@@ -10,7 +10,7 @@ QtExtendedGridControl::QtExtendedGridControl(QtFormHost& host, std::string name,
     : QtControl(host, ControlKind::ExtendedGrid, name, grid), grid_(grid), table_(grid->Grid(), name, &host) {
   // The date button of a date cell opens the window's date picker, as beside a date field.
   grid->Editor().DateButtonClicked = [&host](QLineEdit* field, QWidget* button) {
-    if (host.DateButtonClicked) host.DateButtonClicked(field, button);
+    emit host.DateButtonClicked(field, button);
   };
 }
 

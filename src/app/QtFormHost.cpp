@@ -1,4 +1,5 @@
 #include "app/QtFormHost.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BudgetPage.hpp"
 #include "app/ControlFactories.hpp"
@@ -20,7 +21,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 // A section header: white bold title on a blue gradient with rounded top corners. Painted by
 // hand: a style sheet per header made building the pages several times slower.
@@ -95,8 +95,8 @@ QLabel* MakeExplanation(const QString& text, QWidget* parent) {
 // "patrz "Załączniki"": a link in the desktop's link colour, underlined under the mouse.
 class AttachmentLinkLabel : public QLabel {
  public:
-  AttachmentLinkLabel(const AttachmentLinkSpec& link, std::function<void(const AttachmentLinkSpec&)>& clicked)
-      : QLabel("patrz \"Załączniki\""), link_(link), clicked_(clicked) {
+  AttachmentLinkLabel(const AttachmentLinkSpec& link, std::function<void()> clicked)
+      : QLabel("patrz \"Załączniki\""), clicked_(std::move(clicked)) {
     setObjectName(ToQt(link.Name));
     setCursor(Qt::PointingHandCursor);
     QPalette colours = palette();
@@ -114,7 +114,7 @@ class AttachmentLinkLabel : public QLabel {
     QLabel::leaveEvent(event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked_) clicked_(link_);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) clicked_();
     QLabel::mouseReleaseEvent(event);
   }
 
@@ -124,8 +124,7 @@ class AttachmentLinkLabel : public QLabel {
     underlined.setUnderline(on);
     setFont(underlined);
   }
-  const AttachmentLinkSpec& link_;
-  std::function<void(const AttachmentLinkSpec&)>& clicked_;
+  std::function<void()> clicked_;
 };
 
 // A control's row on its page, with its caption where its kind wants it.
@@ -153,7 +152,7 @@ void QtFormHost::EnsureBuilt() {
   built_ = true;
   for (const PageSpec& page : FormPages())
     if (page.Id != Page::Welcome) BuildPage(page.Id, page.ScrollBox);
-  if (PagesBuilt) PagesBuilt();
+  emit PagesBuilt();
 }
 
 QtFormHost::~QtFormHost() = default;
@@ -215,7 +214,7 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   }
   column->addStretch(1);
   scrollBoxes_.push_back(std::move(box));
-  if (PageBuilt) PageBuilt(page, *area);
+  emit PageBuilt(page, area);
 }
 
 // The link stands after the answers of its row; the row's caption says what the competition asks
@@ -228,7 +227,7 @@ void QtFormHost::AddLink(QFormLayout& form, QWidget* row, const AttachmentLinkSp
     caption->setEnabled(destination.Available);
   }
   auto* answers = qobject_cast<QBoxLayout*>(row->layout());
-  answers->insertWidget(answers->count() - 1, new AttachmentLinkLabel(link, AttachmentLinkClicked));
+  answers->insertWidget(answers->count() - 1, new AttachmentLinkLabel(link, [this, &link] { emit AttachmentLinkClicked(link); }));
   row->setEnabled(destination.Available);
 }
 
@@ -265,7 +264,7 @@ void QtFormHost::RebuildBudgetGrid() {
 }
 
 void QtFormHost::ShowMessage(MessageKind kind, const std::string& text) {
-  if (MessageShown) MessageShown(kind, QString::fromStdString(text).replace("\r\n", "\n"));
+  emit MessageShown(kind, QString::fromStdString(text).replace("\r\n", "\n"));
 }
 
 QWidget* QtFormHost::WidgetOf(const std::string& baseName) {

@@ -5,6 +5,7 @@
 #include "core/form/Navigator.hpp"
 #include "core/form/Page.hpp"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <map>
@@ -30,7 +31,8 @@ class BudgetPage;
 
 // The window's pages built from the form description, and the document's view of them: every
 // data control is an adapter over its widget, found by its current name ignoring case.
-class QtFormHost : public FormHost {
+class QtFormHost : public QObject, public FormHost {
+  Q_OBJECT
  public:
   // Pages 1 to 10 go into the notebook after page 0, which the window has added. They are built
   // when first needed (a document, or a look at a control), not at start-up, where only the
@@ -52,24 +54,10 @@ class QtFormHost : public FormHost {
   // Whether the project schedule was marked for a rebuild since the last call.
   bool TakeProjectScheduleMark() { return std::exchange(projectScheduleMarked_, false); }
   void ShowMessage(MessageKind kind, const std::string& text) override;
-  void TasksChanged() override {
-    if (TaskCountChanged) TaskCountChanged();
-  }
+  void TasksChanged() override { emit TaskCountChanged(); }
 
   // The widget of a control by its base (description) name, whatever task it shows.
   QWidget* WidgetOf(const std::string& baseName);
-  std::function<void(MessageKind, const QString&)> MessageShown;
-  // The calendar button beside a date field was clicked.
-  std::function<void(QLineEdit* field, QWidget* button)> DateButtonClicked;
-  // The pages were built: the window adds what is not described control by control.
-  std::function<void()> PagesBuilt;
-  // A link of part A to one of its statements was clicked.
-  std::function<void(const AttachmentLinkSpec&)> AttachmentLinkClicked;
-  // The user ticked an answer or a check box.
-  std::function<void()> AnswerChosen;
-  // A page was built from the description; the window adds what the description does not hold.
-  std::function<void(Page, QScrollArea&)> PageBuilt;
-  std::function<void()> TaskCountChanged;
   // What the guards of the fields report.
   FieldReports Reports;
   // The open application, for the pages that show it whole (the project schedule); null without one.
@@ -78,6 +66,20 @@ class QtFormHost : public FormHost {
   BudgetPage* Budget = nullptr;
 
   void ControlRenamed(QtControl& control, const std::string& before, const std::string& after);
+
+ signals:
+  void MessageShown(MessageKind kind, const QString& text);
+  // The calendar button beside a date field was clicked.
+  void DateButtonClicked(QLineEdit* field, QWidget* button);
+  // The pages were built: the window adds what is not described control by control.
+  void PagesBuilt();
+  // A link of part A to one of its statements was clicked.
+  void AttachmentLinkClicked(const AttachmentLinkSpec& link);
+  // The user ticked an answer or a check box.
+  void AnswerChosen();
+  // A page was built from the description; the window adds what the description does not hold.
+  void PageBuilt(Page page, QScrollArea* area);
+  void TaskCountChanged();
 
  private:
   void BuildPage(Page page, const std::string& scrollBox);

@@ -129,8 +129,7 @@ bool RecoverySession::WriteIfChanged() {
     writtenContent_ = std::move(content);
     return true;
   } catch (const std::exception& failure) {
-    if (WriteFailed)
-      WriteFailed("Nie udało się zapisać kopii odzyskiwania wniosku: " + FromCoreText(failure.what()));
+    emit WriteFailed("Nie udało się zapisać kopii odzyskiwania wniosku: " + FromCoreText(failure.what()));
     return false;
   }
 }

@@ -41,8 +41,6 @@ class RecoverySession : public QObject {
   void SetInterval(std::chrono::milliseconds interval);
   // Whether a long operation runs; the copy waits for its end.
   std::function<bool()> Busy;
-  // A copy could not be written: the window tells the user (no box, the work goes on).
-  std::function<void(const QString& message)> WriteFailed;
 
   // Writes the copy now if the application has changes the copy lacks; true when written.
   bool WriteIfChanged();
@@ -53,6 +51,10 @@ class RecoverySession : public QObject {
   // (restore, keep for later, discard); a damaged copy or one of another version is told about
   // and put aside in the folder's "odlozone" subfolder. True when an application was restored.
   bool OfferCopiesLeftBehind();
+
+ signals:
+  // A copy could not be written: the window tells the user (no box, the work goes on).
+  void WriteFailed(const QString& message);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,8 @@
 #include "app/TaskPages.hpp"
+#include "print/QtText.hpp"
 
 #include "app/BalloonHint.hpp"
+#include "app/FileCommands.hpp"
 #include "app/GroupedRows.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/UserDialogs.hpp"
@@ -29,7 +31,6 @@
 namespace wzt::app {
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr std::string_view kNoName = "<Nazwa zadania jeszcze nie wybrana>";
 constexpr std::string_view kNoTitle = "<Tytuł zadania jeszcze nie został wprowadzony>";
@@ -49,15 +50,17 @@ int TaskNumberOf(const TDocument* document) { return document ? document->Curren
 
 }  // namespace
 
-TaskPages::TaskPages(QWidget& window, QtFormHost& host, QStackedWidget& notebook, UserDialogs& dialogs,
-                     BalloonTip& balloon)
-    : window_(window), host_(host), dialogs_(dialogs), balloon_(balloon), taskTypes_(ReadTaskList()) {
+TaskPages::TaskPages(QWidget& window, QtFormHost& host, FileCommands& files, QStackedWidget& notebook,
+                     UserDialogs& dialogs, BalloonTip& balloon)
+    : window_(window), host_(host), files_(files), dialogs_(dialogs), balloon_(balloon), taskTypes_(ReadTaskList()) {
   BuildTaskListPage(notebook);
   FillTaskChoiceLists(host_, 0, taskTypes_, Configuration());
   SetUpPeriods();
   ConnectTypeAndTitle();
   WatchBeneficiaryPayments();
 }
+
+TDocument* TaskPages::Document() const { return files_.Document(); }
 
 void TaskPages::BuildTaskListPage(QStackedWidget& notebook) {
   auto* area = qobject_cast<QScrollArea*>(notebook.widget(PageIndex(Page::Tasks)));
@@ -136,7 +139,7 @@ void TaskPages::TakeNameOrTitle() {
     document->SyncAllControlsToXml();
     RefreshTaskList(*document);
   }
-  if (Changed) Changed();
+  emit Changed();
 }
 
 bool TaskPages::eventFilter(QObject* watched, QEvent* event) {
@@ -221,7 +224,7 @@ void TaskPages::OpenTask(int index) {
   } catch (const std::exception& failure) {
     dialogs_.ReportFailure(&window_, failure);
   }
-  if (Changed) Changed();
+  emit Changed();
 }
 
 void TaskPages::AddTask() {
@@ -250,7 +253,7 @@ void TaskPages::RemoveTask() {
   } catch (const std::exception& failure) {
     dialogs_.ReportFailure(&window_, failure);
   }
-  if (Changed) Changed();
+  emit Changed();
 }
 
 bool TaskPages::ConfirmRemoval(int index, const QString& name, const QString& title) {

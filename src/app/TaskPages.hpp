@@ -24,6 +24,7 @@ class TDocument;
 namespace wzt::app {
 
 class BalloonTip;
+class FileCommands;
 class QtFormHost;
 class UserDialogs;
 
@@ -31,13 +32,10 @@ class UserDialogs;
 // choices of section B1, the per-period sheets of B3 and B9, and what the idle pass derives for
 // the task shown. Built once the pages exist.
 class TaskPages : public QObject {
+  Q_OBJECT
  public:
-  TaskPages(QWidget& window, QtFormHost& host, QStackedWidget& notebook, UserDialogs& dialogs, BalloonTip& balloon);
-
-  // The open application, or null.
-  std::function<TDocument*()> Document;
-  // A task was added, removed or opened: the window refreshes.
-  std::function<void()> Changed;
+  TaskPages(QWidget& window, QtFormHost& host, FileCommands& files, QStackedWidget& notebook, UserDialogs& dialogs,
+            BalloonTip& balloon);
 
   // The idle pass for part B: the task list, the sheets shown, the conditional fields, the type's
   // details, the sums and the attachment captions. Sets only what differs.
@@ -50,6 +48,10 @@ class TaskPages : public QObject {
   void RemoveTask();
 
   QTableWidget& TaskList() const { return *taskList_; }
+
+ signals:
+  // A task was added, removed or opened: the window refreshes.
+  void Changed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,7 +69,11 @@ class TaskPages : public QObject {
   bool ConfirmRemoval(int index, const QString& name, const QString& title);
 
   QWidget& window_;
+  // The open application, or null.
+  TDocument* Document() const;
+
   QtFormHost& host_;
+  FileCommands& files_;
   UserDialogs& dialogs_;
   BalloonTip& balloon_;
   std::vector<TTaskListEntry> taskTypes_;

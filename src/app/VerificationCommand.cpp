@@ -1,4 +1,5 @@
 #include "app/VerificationCommand.hpp"
+#include "print/QtText.hpp"
 
 #include "app/FileCommands.hpp"
 #include "app/QtFormHost.hpp"
@@ -24,7 +25,7 @@ namespace {
 constexpr qint64 kLookIntervalMs = 30;
 
 QString QtText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).replace("\r\n", "\n");
+  return ToQt(text).replace("\r\n", "\n");
 }
 
 // The verification's progress and entries on the page.
@@ -109,7 +110,7 @@ void VerificationCommand::Offer(VerificationStatus status) {
   if (status != VerificationStatus::Passed) return;
   // Printing follows saving once the application can be printed.
   if (!parts_.dialogs.AskYesNo(&parts_.window, QtText(kSaveAndPrintQuestion))) return;
-  if (parts_.files.Save() && PrintAfterSaving) PrintAfterSaving();
+  if (parts_.files.Save()) emit SavedForPrinting();
 }
 
 }  // namespace wzt::app

@@ -2,6 +2,7 @@
 #include "core/verification/VerificationEntry.hpp"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <vector>
@@ -18,7 +19,8 @@ class VerificationPage;
 
 // The full verification run from the window: the page shows its progress and entries while the
 // rest of the window takes no input, and a verification without errors offers to save.
-class VerificationCommand {
+class VerificationCommand : public QObject {
+  Q_OBJECT
  public:
   struct Parts {
     QWidget& window;
@@ -35,8 +37,9 @@ class VerificationCommand {
   void Run();
   bool Running() const;
 
-  // Runs after the save that a verification without errors offers: the final print.
-  std::function<void()> PrintAfterSaving;
+ signals:
+  // The save that a verification without errors offers succeeded: the final print follows.
+  void SavedForPrinting();
 
  private:
   VerificationStatus Verify();

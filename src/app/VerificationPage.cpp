@@ -1,4 +1,5 @@
 #include "app/VerificationPage.hpp"
+#include "print/QtText.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -26,9 +27,6 @@ constexpr int kSideMargin = 1;
 constexpr int kCornerRadius = 12;
 constexpr int kWrapFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
-QString QtText(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The colour of one end of the gradient: each of red, green and blue scaled, rounded and capped.
 QColor Scaled(QColor colour, double factor) {
@@ -43,7 +41,7 @@ QColor PanelColour(EntryKind kind) {
 bool Linked(const VerificationEntry& entry) { return !entry.Field.empty(); }
 
 QString LinkLine(EntryKind kind) {
-  return QtText(kind == EntryKind::Error ? kEntryErrorLink : kEntryOtherLink);
+  return ToQt(kind == EntryKind::Error ? kEntryErrorLink : kEntryOtherLink);
 }
 
 }  // namespace
@@ -198,7 +196,7 @@ VerificationPage::VerificationPage(QWidget* parent) : QWidget(parent), entries_(
   connect(verify_, &QPushButton::clicked, this, &VerificationPage::VerifyClicked);
   column->addWidget(verify_);
 
-  statusLabel_ = new QLabel(QtText(VerificationStatusText(0)), this);
+  statusLabel_ = new QLabel(ToQt(VerificationStatusText(0)), this);
   statusLabel_->setObjectName("WeryfikacjaStatus");
   column->addWidget(statusLabel_);
   progress_ = new QProgressBar(this);
@@ -258,7 +256,7 @@ QWidget* VerificationPage::CreateCounters() {
 
 void VerificationPage::SetStatus(VerificationStatus status) {
   status_ = status;
-  const QString text = QtText(VerificationStatusText(static_cast<int>(status)));
+  const QString text = ToQt(VerificationStatusText(static_cast<int>(status)));
   statusLabel_->setText(text);
   if (status == VerificationStatus::NotVerified) {
     progress_->setValue(0);

@@ -15,7 +15,7 @@ void TMain::KeepSession() {
   recent_ = new RecentFiles(this);
   // "Plik": the recent files after the save commands, in a group of their own.
   QMenu* file = menuBar()->actions().front()->menu();
-  QAction* afterSaving = Action("SaveWnisekAs");
+  QAction* afterSaving = actions_.SaveAs;
   const QList<QAction*> fileActions = file->actions();
   QAction* separator = fileActions.at(fileActions.indexOf(afterSaving) + 1);
   file->insertMenu(separator, new RecentFilesMenu(*recent_, file));
@@ -30,17 +30,13 @@ void TMain::KeepSession() {
 
   recovery_ = std::make_unique<RecoverySession>(*this, *files_, *dialogs_);
   recovery_->Busy = [this] { return verification_->Running(); };
-  recovery_->WriteFailed = [this](const QString& message) { statusBar()->showMessage(message, 20000); };
-  files_->Opened = [this](const QString& path) { recent_->Add(path); };
-  files_->Saved = [this](const QString& path) {
-    recent_->Add(path);
-    recovery_->Discard();
-  };
+  connect(recovery_.get(), &RecoverySession::WriteFailed, this,
+          [this](const QString& message) { statusBar()->showMessage(message, 20000); });
+  connect(files_.get(), &FileCommands::Opened, recent_, &RecentFiles::Add);
+  connect(files_.get(), &FileCommands::Saved, recent_, &RecentFiles::Add);
+  connect(files_.get(), &FileCommands::Saved, recovery_.get(), &RecoverySession::Discard);
   // The application goes only after it was saved or the user chose not to save it.
-  files_->DocumentClosing = [this, closing = files_->DocumentClosing] {
-    if (closing) closing();
-    recovery_->Discard();
-  };
+  connect(files_.get(), &FileCommands::DocumentClosing, recovery_.get(), &RecoverySession::Discard);
 }
 
 }  // namespace wzt::app

@@ -1,4 +1,5 @@
 #include "print/PrintForms.hpp"
+#include "print/QtText.hpp"
 
 #include "core/document/Configuration.hpp"
 #include "core/form/FormDescription.hpp"
@@ -18,7 +19,6 @@
 namespace wzt::print {
 namespace {
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -27,7 +27,7 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) { return Q(a).compare(Q(b), Qt::CaseInsensitive) == 0; }
+bool SameIgnoringCase(std::string_view a, std::string_view b) { return ToQt(a).compare(ToQt(b), Qt::CaseInsensitive) == 0; }
 
 constexpr double kCaptionShare = 0.38;
 constexpr double kBoxLeftShare = 0.55;  // a box stands in the rest of the width, at the right
@@ -54,8 +54,8 @@ struct UnitState {
 
 TextRow CaptionAndValue(const std::string& caption, const std::string& value, const TextSource& source,
                         double captionShare = kCaptionShare) {
-  return TextRow({BlockCell{Q(caption), TextStyle::Caption, captionShare},
-                  BlockCell{Q(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
+  return TextRow({BlockCell{ToQt(caption), TextStyle::Caption, captionShare},
+                  BlockCell{ToQt(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
 }
 
 // The months of the project's schedule from the competition: the first year's, then the next
@@ -70,7 +70,7 @@ ScheduleMonths ReadScheduleMonths() {
   ScheduleMonths months;
   const int firstYear = ConfigItem("AZ4_PierwszyRok").AsInteger();
   const auto addYear = [&months](int year, const std::string& names) {
-    const QStringList ofYear = Q(names).split(',', Qt::SkipEmptyParts);
+    const QStringList ofYear = ToQt(names).split(',', Qt::SkipEmptyParts);
     months.names += ofYear;
     months.years.emplace_back(year, static_cast<int>(ofYear.size()));
   };
@@ -137,25 +137,25 @@ class FormFiller {
     std::vector<TextRow>& rows = unit.Rows();
     switch (item.Kind) {
       case PrintItemKind::Title:
-        rows.emplace_back(std::vector<BlockCell>{{Q(item.Text), TextStyle::Title, 0, false, Qt::AlignHCenter}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(item.Text), TextStyle::Title, 0, false, Qt::AlignHCenter}});
         return;
       case PrintItemKind::Heading:
-        rows.emplace_back(std::vector<BlockCell>{{Q(item.Text), TextStyle::Heading}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(item.Text), TextStyle::Heading}});
         return;
       case PrintItemKind::Text:
-        rows.emplace_back(std::vector<BlockCell>{{Q(item.Text), TextStyle::Body}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(item.Text), TextStyle::Body}});
         return;
       case PrintItemKind::Note:
-        rows.emplace_back(std::vector<BlockCell>{{Q(item.Text), TextStyle::Note}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(item.Text), TextStyle::Note}});
         return;
       case PrintItemKind::Box:
-        rows.emplace_back(std::vector<BlockCell>{{QString(), TextStyle::Body, kBoxLeftShare}, {Q(item.Text), TextStyle::Body, 0, true}});
+        rows.emplace_back(std::vector<BlockCell>{{QString(), TextStyle::Body, kBoxLeftShare}, {ToQt(item.Text), TextStyle::Body, 0, true}});
         return;
       case PrintItemKind::Rule:
         rows.emplace_back(std::vector<BlockCell>{{QString(), TextStyle::Rule}});
         return;
       case PrintItemKind::Caption:
-        rows.emplace_back(std::vector<BlockCell>{{Q(CaptionOf(item)), TextStyle::Caption}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(CaptionOf(item)), TextStyle::Caption}});
         return;
       case PrintItemKind::Field:
         if (item.CaptionShare > 0) {
@@ -169,20 +169,20 @@ class FormFiller {
       case PrintItemKind::SubTask:
         return AddSubTask(rows, item.Name);
       case PrintItemKind::Sentence:
-        rows.emplace_back(std::vector<BlockCell>{{Q(SentenceText(item)), TextStyle::Body}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(SentenceText(item)), TextStyle::Body}});
         return;
       case PrintItemKind::Wording:
-        rows.emplace_back(std::vector<BlockCell>{{Q(WordingText(item)), TextStyle::Body}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(WordingText(item)), TextStyle::Body}});
         return;
       case PrintItemKind::TaskNumber:
         rows.emplace_back(std::vector<BlockCell>{
-            {Q(FormatText(item.Text, {task_ + 1, document_.TaskCount()})), TextStyle::Title, 0, false, Qt::AlignHCenter}});
+            {ToQt(FormatText(item.Text, {task_ + 1, document_.TaskCount()})), TextStyle::Title, 0, false, Qt::AlignHCenter}});
         return;
       case PrintItemKind::TaskCount:
-        rows.emplace_back(std::vector<BlockCell>{{Q(FormatText(item.Text, {document_.TaskCount()})), TextStyle::Heading}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(FormatText(item.Text, {document_.TaskCount()})), TextStyle::Heading}});
         return;
       case PrintItemKind::Config:
-        rows.emplace_back(std::vector<BlockCell>{{Q(item.Text + ConfigValue(item.Name)), TextStyle::Body}});
+        rows.emplace_back(std::vector<BlockCell>{{ToQt(item.Text + ConfigValue(item.Name)), TextStyle::Body}});
         return;
       case PrintItemKind::HeaderRow:
         rows.push_back(HeaderRow(item.Names));
@@ -209,15 +209,15 @@ class FormFiller {
       rows.push_back(CaptionAndValue(caption, value, source));
       return;
     }
-    rows.emplace_back(std::vector<BlockCell>{{Q(caption), TextStyle::Caption}});
-    rows.emplace_back(std::vector<BlockCell>{{Q(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
+    rows.emplace_back(std::vector<BlockCell>{{ToQt(caption), TextStyle::Caption}});
+    rows.emplace_back(std::vector<BlockCell>{{ToQt(value), TextStyle::Value, 0, true, Qt::AlignLeft, source}});
   }
 
   void AddSubTask(std::vector<TextRow>& rows, const std::string& name) const {
     const pugi::xml_node node = document_.GetNode(Id(name));
     if (!node.attribute("checked")) return;  // an unticked sub-task takes no room
     rows.emplace_back(std::vector<BlockCell>{{QString(), TextStyle::Caption, kCaptionShare},
-                                             {Q("– " + GetNodeValue(node)), TextStyle::Body}});
+                                             {ToQt("– " + GetNodeValue(node)), TextStyle::Body}});
   }
 
   // The text with each "%s" replaced by the next control's value.
@@ -237,7 +237,7 @@ class FormFiller {
   // The statement's words by the answer: the positive ones unless "Nie", the negative ones
   // unless "Tak", both with " / " between them for any other answer.
   std::string WordingText(const PrintItem& item) const {
-    const QStringList parts = Q(item.Text).split('|');
+    const QStringList parts = ToQt(item.Text).split('|');
     const std::string answer = Value(item.Name);
     const bool yes = SameIgnoringCase(answer, "Tak");
     const bool no = SameIgnoringCase(answer, "Nie");
@@ -251,14 +251,14 @@ class FormFiller {
   static TextRow HeaderRow(const std::vector<std::string>& headers) {
     std::vector<BlockCell> cells;
     for (std::size_t i = 0; i < headers.size(); ++i)
-      cells.push_back({Q(headers[i]), TextStyle::TableHeader, i == 0 ? 0.3 : 0, true, Qt::AlignHCenter});
+      cells.push_back({ToQt(headers[i]), TextStyle::TableHeader, i == 0 ? 0.3 : 0, true, Qt::AlignHCenter});
     return TextRow(std::move(cells));
   }
 
   void AddValueRow(std::vector<TextRow>& rows, const PrintItem& item) const {
-    std::vector<BlockCell> cells = {{Q(item.Text), TextStyle::TableCell, 0.3, true}};
+    std::vector<BlockCell> cells = {{ToQt(item.Text), TextStyle::TableCell, 0.3, true}};
     for (const std::string& name : item.Names)
-      cells.push_back({name.empty() ? QString() : Q(Value(name)), TextStyle::TableCell, 0, true, Qt::AlignHCenter});
+      cells.push_back({name.empty() ? QString() : ToQt(Value(name)), TextStyle::TableCell, 0, true, Qt::AlignHCenter});
     rows.emplace_back(std::move(cells));
   }
 
@@ -273,7 +273,7 @@ class FormFiller {
       return;
     }
     rows.emplace_back(std::vector<BlockCell>{
-        {Q(FormatText("%s dnia %s ", {document_.GetText(FormatText("B12_%d_Miejscowosc2", {task})),
+        {ToQt(FormatText("%s dnia %s ", {document_.GetText(FormatText("B12_%d_Miejscowosc2", {task})),
                                       document_.GetText(FormatText("B12_%d_Data2", {task}))})),
          TextStyle::Body}});
     const std::string caption = Trimmed(FindControlSpec("B12_Podpis2")->Caption);
@@ -283,7 +283,7 @@ class FormFiller {
   // A long text, one paragraph (or as much of it as fits the rest of the page) per placement.
   void AddLongText(BlockUnit& unit, const std::string& name, UnitState& state, PrintContext& context, bool& repeat) {
     if (state.pendingLines.empty()) {
-      const QString value = Q(Value(name)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+      const QString value = ToQt(Value(name)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
       if (value.isEmpty())
         state.pendingLines.push_back(kNotApplicable);
       else
@@ -292,7 +292,7 @@ class FormFiller {
     const QFont font = StyleFont(TextStyle::Body);
     const int lineHeight = static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing()));
     // A paragraph is broken into lines once however many pages it takes.
-    if (state.placedLines == 0) state.wrappedLines = WrapLines(font, Q(state.pendingLines.front()), unit.Width());
+    if (state.placedLines == 0) state.wrappedLines = WrapLines(font, ToQt(state.pendingLines.front()), unit.Width());
     int fitting = (context.RemainingHeight() - unit.Height() - 2) / lineHeight;
     if (fitting < 1 && context.RemainingHeight() < context.ContentHeight()) {
       // Not even the first line fits: the paragraph goes on at the top of the next page.
@@ -303,7 +303,7 @@ class FormFiller {
     const qsizetype left = state.wrappedLines.size() - state.placedLines;
     QString text;
     if (state.placedLines == 0 && left <= fitting) {
-      text = Q(state.pendingLines.front());
+      text = ToQt(state.pendingLines.front());
     } else {
       // The lines as they were broken, each a line of its own again.
       text = state.wrappedLines.mid(state.placedLines, fitting).join('\n');
@@ -376,9 +376,9 @@ class FormFiller {
     const TextSource source = SourceOf(item.Name, CaptionOf(item));
     for (const TableColumn& column : item.Columns) {
       const double share = static_cast<double>(column.Share) / shares;
-      header.push_back({Q(column.Header), TextStyle::TableHeader, share, true, Qt::AlignHCenter});
+      header.push_back({ToQt(column.Header), TextStyle::TableHeader, share, true, Qt::AlignHCenter});
       const std::string text = column.Column < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(column.Column)] : "";
-      cells.push_back({Q(text), TextStyle::TableCell, share, true, Qt::AlignLeft, source});
+      cells.push_back({ToQt(text), TextStyle::TableCell, share, true, Qt::AlignLeft, source});
     }
     std::vector<TextRow> headerRows;
     headerRows.emplace_back(std::move(header));
@@ -434,7 +434,7 @@ class FormFiller {
   static TextRow ScheduleRow(const Cells& row, double nameShare, double monthShare, TextStyle nameStyle) {
     std::vector<BlockCell> cells;
     for (std::size_t i = 0; i < row.size(); ++i)
-      cells.push_back({Q(row[i]), i == 0 ? nameStyle : TextStyle::TableCell, i == 0 ? nameShare : monthShare, true,
+      cells.push_back({ToQt(row[i]), i == 0 ? nameStyle : TextStyle::TableCell, i == 0 ? nameShare : monthShare, true,
                        i == 0 ? Qt::AlignLeft : Qt::AlignHCenter});
     return TextRow(std::move(cells));
   }
@@ -497,15 +497,15 @@ void AddForms(TPrintManager& manager, const PrintDocument& document, const std::
 }
 
 QString PageOfPages(const PrintContext& context) {
-  return Q(FormatText(" Strona %d z %d ", {context.PageNumber(), context.PageCount()}));
+  return ToQt(FormatText(" Strona %d z %d ", {context.PageNumber(), context.PageCount()}));
 }
 
 std::unique_ptr<PrintUnit> Header(const PrintDocument& document) {
   return std::make_unique<BlockUnit>("Header", [&document](BlockUnit& unit, PrintContext& context, bool&) {
     const QFont font = StyleFont(TextStyle::Caption);
     const int titleWidth = static_cast<int>(unit.Width() * 0.56);
-    const QString title = QFontMetricsF(font).elidedText(Q(context.PageTitle()), Qt::ElideRight, titleWidth);
-    unit.Rows() = {TextRow({{Q(" " + document.Date() + " "), TextStyle::Caption, 0.22},
+    const QString title = QFontMetricsF(font).elidedText(ToQt(context.PageTitle()), Qt::ElideRight, titleWidth);
+    unit.Rows() = {TextRow({{ToQt(" " + document.Date() + " "), TextStyle::Caption, 0.22},
                             {title, TextStyle::Caption, 0.56, false, Qt::AlignHCenter},
                             {PageOfPages(context), TextStyle::Caption, 0.22, false, Qt::AlignRight}}),
                    TextRow({{QString(), TextStyle::Rule}})};
@@ -516,7 +516,7 @@ std::unique_ptr<PrintUnit> Footer(const PrintDocument& document) {
   return std::make_unique<BlockUnit>("Footer", [&document](BlockUnit& unit, PrintContext& context, bool&) {
     const std::string checksum = FormatText(" Suma kontrolna: %s ", {document.GetText("crc")});
     unit.Rows() = {TextRow({{QString(), TextStyle::Rule}}),
-                   TextRow({{Q(document.Date() + checksum), TextStyle::Caption, 0.7},
+                   TextRow({{ToQt(document.Date() + checksum), TextStyle::Caption, 0.7},
                             {PageOfPages(context), TextStyle::Caption, 0.3, false, Qt::AlignRight}})};
   });
 }
@@ -561,7 +561,7 @@ void BuildPrintForms(TPrintManager& manager, const PrintDocument& document) {
   const PrintFormPlan& plan = PrintForms();
   // The applicant's full name may take several lines; the metadata holds it on one.
   const std::string applicant =
-      document.NodeExists("A1_PelnaNazwa") ? Q(document.GetText("A1_PelnaNazwa")).simplified().toStdString() : "";
+      document.NodeExists("A1_PelnaNazwa") ? ToQt(document.GetText("A1_PelnaNazwa")).simplified().toStdString() : "";
   manager.SetDocumentInfo({"Wniosek WZT – " + applicant, applicant});
   manager.SetHeader(Header(document));
   manager.SetFooter(Footer(document));

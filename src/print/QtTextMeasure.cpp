@@ -1,4 +1,5 @@
 #include "print/QtTextMeasure.hpp"
+#include "print/QtText.hpp"
 
 #include "core/grid/GridTypes.hpp"
 
@@ -8,7 +9,6 @@
 namespace wzt::print {
 namespace {
 
-QString FromCore(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Enough for every text of a large budget; beyond it the memory starts over.
 constexpr std::size_t kRememberedMeasures = 16384;
@@ -16,11 +16,11 @@ constexpr std::size_t kRememberedMeasures = 16384;
 }  // namespace
 
 QString SingleLineText(std::string_view text) {
-  return FromCore(text).replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
+  return ToQt(text).replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
 }
 
 int LayOutWrapped(QTextLayout& layout, std::string_view text, int width, int lineHeight, Qt::Alignment alignment) {
-  layout.setText(FromCore(text).replace("\r\n", "\n").replace('\n', QChar::LineSeparator));
+  layout.setText(ToQt(text).replace("\r\n", "\n").replace('\n', QChar::LineSeparator));
   QTextOption option(alignment);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
@@ -54,7 +54,7 @@ int QtTextMeasure::LineHeight() const { return metrics_.height(); }
 // Keys: "w" and the text for a width, "h", the width and the text for a wrapped height.
 int QtTextMeasure::TextWidth(std::string_view text) const {
   return Remembered("w" + std::string(text), [&] {
-    return std::min(metrics_.horizontalAdvance(FromCore(text)), kMaxGridPixelSize);
+    return std::min(metrics_.horizontalAdvance(ToQt(text)), kMaxGridPixelSize);
   });
 }
 

@@ -156,7 +156,7 @@ class BudgetPageTest : public WindowTest {
  private slots:
   void init() {
     OpenWindow({1280, 900});
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
   }
   void cleanup() { window_.reset(); }
 
@@ -305,8 +305,8 @@ class BudgetPageTest : public WindowTest {
     Press(Qt::Key_Return);
     const QString path = folder_.filePath("budzet.wzt");
     dialogs_->fileNames.push_back(path);
-    QVERIFY(Window().Action("SaveWnisekAs")->isEnabled());
-    Window().Action("SaveWnisekAs")->trigger();
+    QVERIFY(Window().Actions().SaveAs->isEnabled());
+    Window().Actions().SaveAs->trigger();
 
     std::ostringstream out, err;
     QCOMPARE(cli::RunWzt({"budzet", path.toStdString(), "1"}, out, err), 0);
@@ -361,7 +361,7 @@ class BudgetPageTest : public WindowTest {
     TypeItem("1.1.1", "Kierownik", "300", "200");
     TypeItem("5.2.1", "Komputer", "4000");
     dialogs_->fileNames.push_back(folder_.filePath("budzet.wzt"));
-    Window().Action("SaveWnisekAs")->trigger();
+    Window().Actions().SaveAs->trigger();
     dialogs_->shown.clear();  // "Dokument zapisany!"
     QStringList opened;
     Window().BudgetExport().UseOpener(std::make_unique<RecordingOpener>(true, opened));
@@ -403,18 +403,18 @@ class BudgetPageTest : public WindowTest {
   void theExportSaysWhatWentWrongAndLosesNothing() {
     {
       TMain withoutDocument(std::make_unique<ScriptedDialogs>());
-      QVERIFY(!withoutDocument.Action("ExportBudzetToExcel")->isEnabled());
+      QVERIFY(!withoutDocument.Actions().ExportBudget->isEnabled());
     }
     ShowBudgetOfTask(1);
     TypeItem("1.1.1", "Kierownik", "300");
-    QVERIFY(Window().Action("ExportBudzetToExcel")->isEnabled());
+    QVERIFY(Window().Actions().ExportBudget->isEnabled());
     QStringList opened;
     Window().BudgetExport().UseOpener(std::make_unique<RecordingOpener>(false, opened));
 
     // Cancelled: nothing written, nothing opened. A new application proposes the home folder.
     const QStringList before = QDir(folder_.path()).entryList(QDir::Files);
     dialogs_->fileNames.push_back("");
-    Window().Action("ExportBudzetToExcel")->trigger();
+    Window().Actions().ExportBudget->trigger();
     QCOMPARE(dialogs_->proposedWorkbooks, QStringList{QDir::home().filePath("Wniosek - budżet zadania 1.xlsx")});
     QCOMPARE(opened, QStringList{});
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), before);
@@ -422,7 +422,7 @@ class BudgetPageTest : public WindowTest {
     // No program opens the workbook: it stays written and the message names it.
     const QString workbook = folder_.filePath("budżet bez programu.xlsx");
     dialogs_->fileNames.push_back(workbook);
-    Window().Action("ExportBudzetToExcel")->trigger();
+    Window().Actions().ExportBudget->trigger();
     QCOMPARE(opened, QStringList{workbook});
     QCOMPARE(dialogs_->shown.size(), 1);
     QVERIFY2(dialogs_->shown.front().contains("„" + workbook + "”") &&
@@ -433,7 +433,7 @@ class BudgetPageTest : public WindowTest {
     // A folder that does not exist: the error names the file, nothing is opened.
     const QString unwritable = folder_.filePath("brak/budżet.xlsx");
     dialogs_->fileNames.push_back(unwritable);
-    Window().Action("ExportBudzetToExcel")->trigger();
+    Window().Actions().ExportBudget->trigger();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(dialogs_->shown.size(), 2);
     QCOMPARE(dialogs_->shown.back(), "Nie udało się zapisać pliku „" + unwritable + "”: folder nie istnieje.");
@@ -483,7 +483,7 @@ class BudgetPageTest : public WindowTest {
       const QString path = folder_.filePath("zapisany.wzt");
       dialogs_->fileNames.push_back(path);
       Window().RefreshNow();
-      Window().Action("SaveWniosek")->trigger();
+      Window().Actions().Save->trigger();
       std::ostringstream out, err;
       QCOMPARE(cli::RunWzt({"budzet", path.toStdString(), "1"}, out, err), 0);
       QVERIFY2(out.str().find("1.1.1\t\t777,00 zł") != std::string::npos, out.str().c_str());
@@ -496,7 +496,7 @@ class BudgetPageTest : public WindowTest {
                  qPrintable(entries.At(row).Text));
     } else if (command == "print") {
       dialogs_->printTo = folder_.filePath("proba.pdf");
-      Window().Action("TestPrint")->trigger();
+      Window().Actions().TestPrint->trigger();
       const QString text = PdfText(dialogs_->printTo);
       if (text.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
       QVERIFY(text.contains(typed));
@@ -523,7 +523,7 @@ class BudgetPageTest : public WindowTest {
     QStringList opened;
     Window().BudgetExport().UseOpener(std::make_unique<RecordingOpener>(true, opened));
     dialogs_->fileNames.push_back(folder_.filePath("nie.xlsx"));
-    Window().Action("ExportBudzetToExcel")->trigger();
+    Window().Actions().ExportBudget->trigger();
     QVERIFY(dialogs_->proposedWorkbooks.isEmpty());
     QVERIFY(Costs().Editor().IsVisible());
     auto* balloon = Window().findChild<BalloonTip*>();

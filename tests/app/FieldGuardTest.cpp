@@ -43,13 +43,13 @@ class FieldGuardTest : public QObject {
     notebook_ = std::make_unique<QStackedWidget>();
     notebook_->addWidget(new QWidget);  // the welcome page
     host_ = std::make_unique<QtFormHost>(*notebook_);
-    host_->Reports.Hint = [this](QWidget* field, const BalloonHint& hint) {
+    connect(&host_->Reports, &FieldReports::Hint, this, [this](QWidget* field, const BalloonHint& hint) {
       hints_ << field->objectName() + ": " + QString::fromStdString(hint.title) + ": " +
                     QString::fromStdString(hint.text);
-    };
-    host_->Reports.CheckFailed = [this](QWidget* field, const QString& message) {
+    });
+    connect(&host_->Reports, &FieldReports::CheckFailed, this, [this](QWidget* field, const QString& message) {
       failures_ << field->objectName() + ": " + message;
-    };
+    });
     host_->Reports.Checking = [this] { return checking_; };
     host_->Reports.HintShownAt = [this](QWidget*) { return hintShown_; };
     host_->ShowPage(Page::PartA);
@@ -63,7 +63,6 @@ class FieldGuardTest : public QObject {
     hintShown_ = false;
   }
   void cleanup() {
-    host_->Reports = {};
     notebook_.reset();
     host_.reset();
   }

@@ -258,7 +258,7 @@ class ListTablesInTheWindowTest : public QObject {
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    window_->Action("NewWniosek")->trigger();
+    window_->Actions().New->trigger();
   }
   void cleanup() { window_.reset(); }
 
@@ -357,7 +357,7 @@ class ListTablesInTheWindowTest : public QObject {
 
     dialogs_->saveAs = folder_.filePath("tabele.wzt");
     QVERIFY(window_->Files().Save());
-    window_->Action("NewWniosek")->trigger();
+    window_->Actions().New->trigger();
     QCOMPARE(Grid("A3_OsobyUpowaznione").Grid().RowCount(), 2);
     QCOMPARE(Text("A9_TotalPrzyznana"), QString());
 
@@ -380,8 +380,8 @@ class ListTablesInTheWindowTest : public QObject {
     ClickCell(persons, 0, 1);
     Type("Jan Kowalski");  // the editor is still open when the command comes
     dialogs_->saveAs = folder_.filePath("otwarta.wzt");
-    window_->Action("SaveWniosek")->setEnabled(true);
-    window_->Action("SaveWniosek")->trigger();
+    window_->Actions().Save->setEnabled(true);
+    window_->Actions().Save->trigger();
     QCOMPARE(persons.Grid().Cells(0, 1), std::string("Jan Kowalski"));
     QVERIFY(QFile::exists(dialogs_->saveAs));
 
@@ -389,8 +389,8 @@ class ListTablesInTheWindowTest : public QObject {
     ClickCell(accounts, 1, 1);
     Type("12345");  // not an account number: nothing is saved until it is corrected
     dialogs_->saveAs = folder_.filePath("odrzucona.wzt");
-    window_->Action("SaveWniosek")->setEnabled(true);
-    window_->Action("SaveWniosek")->trigger();
+    window_->Actions().Save->setEnabled(true);
+    window_->Actions().Save->trigger();
     QVERIFY(!QFile::exists(dialogs_->saveAs));
     QVERIFY(accounts.Editor().IsVisible());
   }
@@ -400,7 +400,17 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   GridWidgetTest grid;
   ListTablesInTheWindowTest window;
-  return QTest::qExec(&grid, argc, argv) | QTest::qExec(&window, argc, argv);
+  // A function named on the command line runs in the one class that has it.
+  const bool named = argc > 1 && argv[1][0] != '-';
+  int result = 0;
+  bool ran = false;
+  for (QObject* test : std::initializer_list<QObject*>{&grid, &window}) {
+    if (named && test->metaObject()->indexOfMethod(QByteArray(argv[1]) + "()") < 0) continue;
+    ran = true;
+    result |= QTest::qExec(test, argc, argv);
+  }
+  if (!ran) qCritical("No test function %s", argv[1]);
+  return ran ? result : 1;
 }
 
 #include "GridWidgetTest.moc"

@@ -77,14 +77,14 @@ class MainWindowTest : public WindowTest {
   void startsWithoutADocument() {
     QCOMPARE(Window().windowTitle(), QString("DORVA - Generator Wniosków WZT - [brak dokumentu]"));
     QCOMPARE(Window().MainNotebook().currentIndex(), 0);
-    QVERIFY(!Window().Action("SaveWniosek")->isEnabled());
-    QCOMPARE(Window().Action("EditNieDotyczy")->shortcut(), QKeySequence("Ctrl+N"));
-    QCOMPARE(Window().Action("OpenWniosek")->shortcut(), QKeySequence("Ctrl+O"));
-    QVERIFY(!Window().Action("PrintWniosek")->isEnabled());
+    QVERIFY(!Window().Actions().Save->isEnabled());
+    QCOMPARE(Window().Actions().NotApplicable->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(Window().Actions().Open->shortcut(), QKeySequence("Ctrl+O"));
+    QVERIFY(!Window().Actions().Print->isEnabled());
   }
 
   void newFillSaveAndOpenAgainKeepsEverything() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QVERIFY(Window().Document());
     QCOMPARE(Window().MainNotebook().currentIndex(), 1);
     QCOMPARE(Field<QLineEdit>("W_NumerKonkursu")->text(), QString("4"));
@@ -97,15 +97,15 @@ class MainWindowTest : public WindowTest {
 
     QString path = File("wniosek.wzt");
     dialogs_->fileNames.push_back(path);
-    QVERIFY(Window().Action("SaveWniosek")->isEnabled());
-    Window().Action("SaveWniosek")->trigger();
+    QVERIFY(Window().Actions().Save->isEnabled());
+    Window().Actions().Save->trigger();
     QVERIFY(dialogs_->shown.contains("Dokument zapisany!"));
     Window().RefreshNow();
     QString crc = QString::fromStdString(Window().Document()->SavedCRC());
     QCOMPARE(Window().windowTitle(),
              QString("DORVA - Generator Wniosków WZT - [wniosek.wzt] :: Suma Kontrolna: [%1]").arg(crc));
 
-    Window().Action("NewWniosek")->trigger();  // nothing changed since saving: no question
+    Window().Actions().New->trigger();  // nothing changed since saving: no question
     QVERIFY(dialogs_->asked.isEmpty());
     QCOMPARE(Field<QLineEdit>("A1_Miejscowosc")->text(), QString());
 
@@ -142,12 +142,12 @@ class MainWindowTest : public WindowTest {
   }
 
   void cancellingTheSaveDialogKeepsTheDocument() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Type(Field<QLineEdit>("A1_Ulica"), "Długa");
     TDocument* before = Window().Document();
     dialogs_->answers = {Answer::Yes};
     dialogs_->fileNames = {QString()};
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QCOMPARE(dialogs_->asked.size(), 1);
     QVERIFY(dialogs_->asked.front().startsWith("Wniosek nie został zapisany od czasu ostatniej modyfikacji."));
     QCOMPARE(Window().Document(), before);
@@ -156,13 +156,13 @@ class MainWindowTest : public WindowTest {
     dialogs_->answers = {Answer::Cancel};
     QVERIFY(!Window().close());  // cancel keeps the window open
     dialogs_->answers = {Answer::No};
-    Window().Action("OpenWniosek")->trigger();  // no: the document goes, the dialog is cancelled
+    Window().Actions().Open->trigger();  // no: the document goes, the dialog is cancelled
     QVERIFY(!Window().Document());
     QCOMPARE(Window().MainNotebook().currentIndex(), 0);
   }
 
   void theWindowAndTheToolWriteTheSameNewApplication() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().RefreshNow();
     dialogs_->fileNames.push_back(File("okno.wzt"));
     Window().Files().Save();
@@ -304,14 +304,14 @@ class MainWindowTest : public WindowTest {
     QVERIFY(!second.Document());
 
     dialogs_->answers = {Answer::No};
-    Window().Action("NewWniosek")->trigger();  // the file is let go with its document
+    Window().Actions().New->trigger();  // the file is let go with its document
     out.str("");
     err.str("");
     QCOMPARE(cli::RunWzt({"ustaw", path.toStdString(), "A1_Gmina=Kórnik"}, out, err), 0);
   }
 
   void fieldsFilterKeysAndCheckWhatIsLeft() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QLineEdit* nip = Field<QLineEdit>("A5_NIP");
     Type(nip, "12a3-4ą5");
     QCOMPARE(nip->text(), QString("123-45"));  // letters are refused
@@ -332,7 +332,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void aWrongNumberLeavesANotificationThatLeadsBack() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QLineEdit* nip = Field<QLineEdit>("A5_NIP");
     Type(nip, "123-456-32-19");
     Field<QLineEdit>("A1_Ulica")->setFocus();
@@ -351,7 +351,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void registryNumberHintsAndTheBalloonCloses() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Answer("A4_Zobowiazany", 0)->setChecked(true);
     Window().RefreshNow();
     QLineEdit* number = Field<QLineEdit>("A4_IdDorva");
@@ -368,7 +368,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void answersDecideWhichFieldsApply() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QLineEdit* number = Field<QLineEdit>("A4_IdDorva");
     QLineEdit* amount = Field<QLineEdit>("A4_Kwota");
     Answer("A4_Zobowiazany", 0)->setChecked(true);  // Tak
@@ -394,7 +394,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void dateButtonsPresetAndWriteBackTheDate() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QLineEdit* date = Field<QLineEdit>("A5_DataRejestru");
     auto* button = Window().findChild<QToolButton*>("A5_DataRejestru_Btn");
     QVERIFY(button);
@@ -414,7 +414,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void notApplicableGoesIntoTheFocusedField() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QLineEdit* fax = Field<QLineEdit>("A1_NrFaxu");
     fax->setFocus();
     QApplication::processEvents();  // the idle pass enables the command for a text field
@@ -423,12 +423,12 @@ class MainWindowTest : public WindowTest {
     QVERIFY(Window().Document());  // Ctrl+N does not make a new application
     fax->setText("123");
     dialogs_->answers = {Answer::No};
-    Window().EditNieDotyczyExecute();
+    Window().Actions().NotApplicable->trigger();
     QCOMPARE(fax->text(), QString("123"));
   }
 
   void sectionHeadersFillTheirWholeBand() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().MainNotebook().setCurrentIndex(2);
     auto* header = Window().MainNotebook().currentWidget()->findChild<QLabel*>("A_Chapter1");
     QVERIFY(header);
@@ -441,7 +441,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void navigatorShowsTheChosenSection() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QTreeView& tree = Window().NavigatorTree();
     tree.setCurrentIndex(NavigatorNode("Zadanie 1: Budżet zadania"));
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 9);
@@ -457,7 +457,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void theKeyboardReachesTheNavigatorWithF6() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Field<QLineEdit>("W_NumerKonkursu");  // pages exist
     QTest::keyClick(&Window(), Qt::Key_F6);
     QTreeView& tree = Window().NavigatorTree();
@@ -471,7 +471,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void navigatorScrollsTheSectionHeaderToTheTop() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().NavigatorTree().setCurrentIndex(NavigatorNode("Przedmiot działalności gospodarczej"));
     QTRY_COMPARE(Window().MainNotebook().currentIndex(), 2);
     auto* page = qobject_cast<QScrollArea*>(Window().MainNotebook().currentWidget());
@@ -481,7 +481,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void theWheelScrollsThePageUnlessAMemoHasTheFocus() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().MainNotebook().setCurrentIndex(2);
     auto* page = qobject_cast<QScrollArea*>(Window().MainNotebook().currentWidget());
     QScrollBar& bar = *page->verticalScrollBar();
@@ -506,7 +506,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void memosGrowWithTheirTextStepByStep() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().MainNotebook().setCurrentIndex(2);
     Window().RefreshNow();
     auto* large = Field<QPlainTextEdit>("A8_Opis");
@@ -524,7 +524,7 @@ class MainWindowTest : public WindowTest {
   // The pass keeps the list of a page's fields between passes; a field that joins the page later
   // is coloured like the others, and one that leaves is no longer touched.
   void aFieldJoiningThePageIsColouredByTheNextPass() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().MainNotebook().setCurrentIndex(2);
     Window().RefreshNow();
     QWidget* content = Field<QPlainTextEdit>("A1_PelnaNazwa")->parentWidget();
@@ -540,7 +540,7 @@ class MainWindowTest : public WindowTest {
   }
 
   void linksOfPartALeadToTheStatementsAfterAsking() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().MainNotebook().setCurrentIndex(2);
     auto* link = Window().MainNotebook().currentWidget()->findChild<QLabel*>("A10_Oswiadczenie5");
     QVERIFY(link);
@@ -559,7 +559,7 @@ class MainWindowTest : public WindowTest {
 
   // Tab walks part A in reading order and passes over the sums the program fills in.
   void tabReachesTheFieldsOfPartAInReadingOrder() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().MainNotebook().setCurrentIndex(2);
     Window().RefreshNow();  // the fields that do not apply yet are disabled
     std::map<QString, int> order;

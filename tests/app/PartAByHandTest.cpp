@@ -89,14 +89,14 @@ class PartAByHandTest : public QObject {
     QApplication::processEvents();
   }
   // A command as a person gives it: only while the window offers it.
-  void Trigger(const char* action) {
-    QAction* command = Window().Action(action);
-    QVERIFY2(command->isEnabled(), action);
+  void Trigger(QAction* WindowActions::*action) {
+    QAction* command = Window().Actions().*action;
+    QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     command->trigger();
   }
   // Part A on screen, every idle pass done.
   void ShowPartA() {
-    Trigger("NewWniosek");
+    Trigger(&WindowActions::New);
     Window().MainNotebook().setCurrentIndex(2);
     QApplication::processEvents();
     Window().RefreshNow();
@@ -140,8 +140,9 @@ class PartAByHandTest : public QObject {
     QVERIFY(edit);
     QTRY_VERIFY(edit->isVisible());
     QTest::qWait(50);  // the idle passes after the key
-    for (const char* name : {"EditCut", "EditCopy", "EditClear", "EditSelectAll", "EditNieDotyczy"})
-      QVERIFY2(Window().Action(name)->isEnabled(), name);
+    const WindowActions& commands = Window().Actions();
+    for (QAction* command : {commands.Cut, commands.Copy, commands.Clear, commands.SelectAll, commands.NotApplicable})
+      QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     QTest::keyClick(edit, Qt::Key_Escape);
     QTRY_VERIFY(!edit->isVisible());
     QCOMPARE(town->text(), QString("Zielona Góra"));
@@ -273,7 +274,7 @@ class PartAByHandTest : public QObject {
 
     const QString windowFile = folder_.filePath("okno.wzt");
     dialogs_->fileNames = {windowFile};
-    Trigger("SaveWniosek");
+    Trigger(&WindowActions::Save);
     QCOMPARE(dialogs_->shown.value(0), QString("Dokument zapisany!"));
 
     const std::string toolFile = folder_.filePath("narzedzie.wzt").toStdString();
@@ -300,8 +301,8 @@ class PartAByHandTest : public QObject {
     Type("prezes");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QApplication::processEvents();
-    QTRY_VERIFY(Window().Action("SaveWniosek")->isEnabled());  // the change is seen within a second
-    Trigger("SaveWniosek");
+    QTRY_VERIFY(Window().Actions().Save->isEnabled());  // the change is seen within a second
+    Trigger(&WindowActions::Save);
     Window().Files().OpenFile(windowFile);
     TStringGridEx& table = Field<GridWidget>("A2_Reprezentanci")->Grid();
     QCOMPARE(table.Cells(0, 1), std::string("Jan Kowalski"));

@@ -81,9 +81,10 @@ class PrintingTest : public WindowTest {
   Q_OBJECT
 
   PrintPreviewPage& Preview() { return Window().Preview(); }
-  void Trigger(const char* action) {
-    QVERIFY2(Window().Action(action)->isEnabled(), action);
-    Window().Action(action)->trigger();
+  void Trigger(QAction* WindowActions::*action) {
+    QAction* command = Window().Actions().*action;
+    QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    command->trigger();
   }
   void Type(const char* field, const QString& text) {
     QWidget* widget = Window().Host().WidgetOf(field);
@@ -95,7 +96,7 @@ class PrintingTest : public WindowTest {
  private slots:
   void init() {
     OpenWindow();
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().RefreshNow();
   }
   void cleanup() { window_.reset(); }
@@ -104,31 +105,32 @@ class PrintingTest : public WindowTest {
     Window().Files().New();  // a document first, then none
     window_ = std::make_unique<TMain>(std::make_unique<ScriptedDialogs>());
     window_->RefreshNow();
-    for (const char* action : {"PrintWniosek", "TestPrint", "PrintPreview"}) QVERIFY(!Window().Action(action)->isEnabled());
+    for (QAction* command : {Window().Actions().Print, Window().Actions().TestPrint, Window().Actions().Preview})
+      QVERIFY(!command->isEnabled());
   }
 
   void aFinalPrintAsksAccordingToTheVerification() {
     // Not verified: the question leads to the verification on Yes.
     dialogs_->answers = {Answer::No};
-    Trigger("PrintWniosek");
+    Trigger(&WindowActions::Print);
     QCOMPARE(dialogs_->asked, QStringList{kNotVerified});
     QVERIFY(dialogs_->printDialogs.empty());
     dialogs_->answers = {Answer::Yes};
-    Trigger("PrintWniosek");
+    Trigger(&WindowActions::Print);
     QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(wzt::Page::Verification));
     QCOMPARE(Window().VerificationView().Status(), VerificationStatus::Failed);
 
     // Verified with errors: another question, nothing printed on No.
     dialogs_->asked.clear();
     dialogs_->answers = {Answer::No};
-    Trigger("PrintWniosek");
+    Trigger(&WindowActions::Print);
     QCOMPARE(dialogs_->asked, QStringList{kVerifiedWithErrors});
     QVERIFY(dialogs_->printDialogs.empty());
 
     // Being verified: an error for any print, no question.
     dialogs_->asked.clear();
     Window().VerificationView().SetStatus(VerificationStatus::Running);
-    for (const char* action : {"PrintWniosek", "TestPrint"}) Window().Action(action)->trigger();
+    for (QAction* command : {Window().Actions().Print, Window().Actions().TestPrint}) command->trigger();
     QCOMPARE(dialogs_->shown, (QStringList{kBeingVerified, kBeingVerified}));
     QVERIFY(dialogs_->asked.isEmpty());
     QVERIFY(dialogs_->printDialogs.empty());
@@ -139,7 +141,7 @@ class PrintingTest : public WindowTest {
     Window().VerificationView().SetStatus(VerificationStatus::Passed);
     dialogs_->answers = {Answer::No};
     dialogs_->printTo = folder_.filePath("wydruk.pdf");
-    Trigger("PrintWniosek");
+    Trigger(&WindowActions::Print);
     QCOMPARE(dialogs_->asked, QStringList{kUnsaved});
     QCOMPARE(dialogs_->printDialogs.size(), std::size_t(1));
     // A final print is always the whole application.
@@ -147,7 +149,7 @@ class PrintingTest : public WindowTest {
     QVERIFY(!dialogs_->printDialogs[0].currentPageAllowed);
     QVERIFY(QFile::exists(dialogs_->printTo));
     // The window takes input again.
-    QVERIFY(Window().Action("NewWniosek")->isEnabled());
+    QVERIFY(Window().Actions().New->isEnabled());
     QVERIFY(Window().MainNotebook().isEnabled());
     const QString text = PdfText(dialogs_->printTo);
     if (text.isEmpty()) QSKIP("poppler-utils (pdftotext) is not installed");
@@ -167,7 +169,7 @@ class PrintingTest : public WindowTest {
     dialogs_->asked.clear();
     dialogs_->answers = {Answer::Yes};
     dialogs_->printTo = folder_.filePath("po-weryfikacji.pdf");
-    Trigger("EditVerify");
+    Trigger(&WindowActions::Verify);
     Window().RunVerification();
     QCOMPARE(Window().VerificationView().Status(), VerificationStatus::Passed);
     QCOMPARE(dialogs_->asked,
@@ -191,7 +193,7 @@ class PrintingTest : public WindowTest {
     }
     Window().Files().OpenFile(path);
     dialogs_->printTo = folder_.filePath("z-okna.pdf");
-    Trigger("TestPrint");
+    Trigger(&WindowActions::TestPrint);
     const QString fromTool = folder_.filePath("z-narzedzia.pdf");
     std::ostringstream out, err;
     QCOMPARE(cli::RunWzt({"drukuj", path.toStdString(), fromTool.toStdString(), "--proba"}, out, err), 0);
@@ -207,7 +209,7 @@ class PrintingTest : public WindowTest {
     QVERIFY2(info.contains("pdfaid:part=\"1\""), qPrintable(info));
     QVERIFY(info.contains("<rdf:li>A1_PelnaNazwa z0 w"));
 
-    Trigger("PrintPreview");
+    Trigger(&WindowActions::Preview);
     QCOMPARE(Preview().Manager()->PageCount(), static_cast<int>(windowPages.size()));
   }
 
@@ -216,7 +218,7 @@ class PrintingTest : public WindowTest {
     dialogs_->chosenRange = PrintRangeChoice::Range::PageRange;
     dialogs_->chosenFrom = 2;
     dialogs_->chosenTo = 3;
-    Trigger("TestPrint");
+    Trigger(&WindowActions::TestPrint);
     QVERIFY(dialogs_->asked.isEmpty());
     QCOMPARE(dialogs_->printDialogs.size(), std::size_t(1));
     const PrintRangeChoice& offered = dialogs_->printDialogs[0];
@@ -230,7 +232,7 @@ class PrintingTest : public WindowTest {
   }
 
   void thePreviewOpensOnTheFirstPageAtAHundredPerCent() {
-    Trigger("PrintPreview");
+    Trigger(&WindowActions::Preview);
     QVERIFY(Preview().isVisible());
     QVERIFY(Preview().Manager());
     const int count = Preview().Manager()->PageCount();
@@ -241,7 +243,7 @@ class PrintingTest : public WindowTest {
     QVERIFY(Preview().Action("PreviewNextPage")->isEnabled());
     QVERIFY(Preview().Action("PreviewZoom100")->isChecked());
     // The entry form's commands wait while the preview is shown.
-    QVERIFY(!Window().Action("OpenWniosek")->isEnabled());
+    QVERIFY(!Window().Actions().Open->isEnabled());
 
     Preview().Action("PreviewNextPage")->trigger();
     QCOMPARE(Preview().InfoText(), QString("Strona 2 z %1").arg(count));
@@ -252,18 +254,18 @@ class PrintingTest : public WindowTest {
 
     // Opened again: the first page at 100 % once more.
     Preview().SetZoomIndex(kLastStepIndex);
-    Trigger("PrintPreview");
+    Trigger(&WindowActions::Preview);
     QCOMPARE(Preview().CurrentPage(), 0);
     QCOMPARE(Preview().ZoomIndex(), kHundredPercentIndex);
 
     Preview().Action("ClosePrintPreview")->trigger();
     QVERIFY(!Preview().isVisible());
     QVERIFY(!Preview().Manager());
-    QVERIFY(Window().Action("OpenWniosek")->isEnabled());
+    QVERIFY(Window().Actions().Open->isEnabled());
   }
 
   void zoomStepsStopAtTheEndsAndAFitModeSnapsFirst() {
-    Trigger("PrintPreview");
+    Trigger(&WindowActions::Preview);
     Preview().SetZoomIndex(kLastStepIndex);
     QVERIFY(!Preview().Action("PreviewZoomPlus")->isEnabled());
     Preview().ZoomIn();
@@ -294,12 +296,12 @@ class PrintingTest : public WindowTest {
   }
 
   void aTestPrintFromThePreviewPrintsThePageShown() {
-    Trigger("PrintPreview");
+    Trigger(&WindowActions::Preview);
     Preview().Action("PreviewNextPage")->trigger();
     Preview().Action("PreviewNextPage")->trigger();
     dialogs_->printTo = folder_.filePath("strona.pdf");
     dialogs_->chosenRange = PrintRangeChoice::Range::CurrentPage;
-    Trigger("TestPrint");
+    Trigger(&WindowActions::TestPrint);
     const PrintRangeChoice& offered = dialogs_->printDialogs.at(0);
     QVERIFY(offered.currentPageAllowed);
     QCOMPARE(offered.maxPage, Preview().Manager()->PageCount());

@@ -83,7 +83,7 @@ class SchedulePagesTest : public WindowTest {
   static int Column(int month) { return ProjectScheduleMonths::ColumnOfMonth(month); }
   void OpenNewApplication() {
     OpenWindow({1280, 900});
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
   }
 
  private slots:
@@ -159,7 +159,7 @@ class SchedulePagesTest : public WindowTest {
       Click(Project(), Column(month), RowNumbered(number));
     const QString path = folder_.filePath("harmonogram.wzt");
     dialogs_->fileNames.push_back(path);
-    Window().Action("SaveWnisekAs")->trigger();
+    Window().Actions().SaveAs->trigger();
 
     std::ostringstream out, err;
     QCOMPARE(cli::RunWzt({"harmonogram", path.toStdString()}, out, err), 0);
@@ -209,7 +209,7 @@ class SchedulePagesTest : public WindowTest {
 
     const QString path = folder_.filePath("zadanie.wzt");
     dialogs_->fileNames.push_back(path);
-    Window().Action("SaveWnisekAs")->trigger();
+    Window().Actions().SaveAs->trigger();
     HeadlessForm form;
     TDocument read(form, path.toStdString(), SystemClock(), FileLocking::None);
     QCOMPARE(read.StoredChecksumAtLoad(), read.ComputedChecksumAtLoad());

@@ -67,9 +67,15 @@ class TaskPagesTest : public WindowTest {
   // The list's choice moved with the arrow keys, as the user picks an item.
   void Pick(const char* list, int index) {
     auto* box = Field<QComboBox>(list);
+    // An index the list does not hold fails here: the arrow keys would never reach it.
+    QVERIFY2(index >= 0 && index < box->count(), qPrintable(QString("%1 has no item %2").arg(list).arg(index)));
     box->setFocus();
-    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+    // Each key moves one item; a key that moves nothing fails instead of repeating for ever.
+    while (box->currentIndex() != index) {
+      const int before = box->currentIndex();
+      QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+      QVERIFY2(box->currentIndex() != before, qPrintable(QString("%1 stays at item %2").arg(list).arg(before)));
+    }
     Window().RefreshNow();
   }
   QStringList ShownSheets(const char* section) {
@@ -90,14 +96,14 @@ class TaskPagesTest : public WindowTest {
     return !items.match(items.index(0, 0), Qt::DisplayRole, caption, -1, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
   }
   void NewWithTasks(int tasks) {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().Host().ShowPage(Page::Tasks);
     for (int task = 1; task < tasks; ++task) Click("Zadania_Dodaj");
   }
   void SaveAs(const QString& path) {
     dialogs_->fileNames.push_back(path);
-    QVERIFY(Window().Action("SaveWnisekAs")->isEnabled());
-    Window().Action("SaveWnisekAs")->trigger();
+    QVERIFY(Window().Actions().SaveAs->isEnabled());
+    Window().Actions().SaveAs->trigger();
   }
   void Shoot(QWidget& widget, const char* name) {
     const QByteArray folder = qgetenv("WZT_SHOTS");
@@ -305,7 +311,7 @@ class TaskPagesTest : public WindowTest {
              QString("Zadanie 2: <Nazwa zadania jeszcze nie wybrana>\r\nzatytułowane: Zadanie numer 3"));
 
     SaveAs(File("dwa.wzt"));
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().Files().OpenFile(File("dwa.wzt"));
     Window().RefreshNow();
     QCOMPARE(Find<QTableWidget>("Zadania")->rowCount(), 2);

@@ -44,15 +44,15 @@ class VerificationPageTest : public WindowTest {
   // A new application with two tasks; the first task's staff resources are described, the
   // second task's are not.
   void NewApplicationWithTwoTasks() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     Window().Document()->AddJob();
     Window().Document()->SelectJob(0, true);
     Type(Window().Host().WidgetOf("B6_Kadry"), "Dwóch trenerów");
     Type(Window().Host().WidgetOf("A1_PelnaNazwa"), "Fundacja");
   }
   void Verify() {
-    QVERIFY(Window().Action("EditVerify")->isEnabled());
-    Window().Action("EditVerify")->trigger();
+    QVERIFY(Window().Actions().Verify->isEnabled());
+    Window().Actions().Verify->trigger();
     QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(wzt::Page::Verification));
     QTest::mouseClick(&Page().VerifyButton(), Qt::LeftButton);
   }
@@ -88,8 +88,8 @@ class VerificationPageTest : public WindowTest {
     QVERIFY(Window().NavigatorTree().isEnabled());
     QVERIFY(Window().menuBar()->isEnabled());
     QVERIFY(Page().VerifyButton().isEnabled());
-    QVERIFY(Window().Action("NewWniosek")->isEnabled());
-    QVERIFY(Window().Action("PrintWniosek")->isEnabled());  // to a printer or a PDF file
+    QVERIFY(Window().Actions().New->isEnabled());
+    QVERIFY(Window().Actions().Print->isEnabled());  // to a printer or a PDF file
 
     QVERIFY(RowOf("Pełna nazwa Wnioskodawcy", -1, EntryKind::Information) >= 0);
     QVERIFY(RowOf("A1_Miejscowosc", -1, EntryKind::Error) >= 0);
@@ -100,7 +100,7 @@ class VerificationPageTest : public WindowTest {
 
     Window().Document()->SelectJob(0, true);
     QCOMPARE(qobject_cast<QPlainTextEdit*>(Window().Host().WidgetOf("B6_Kadry"))->toPlainText(), QString("Dwóch trenerów"));
-    Window().Action("EditVerify")->trigger();
+    Window().Actions().Verify->trigger();
     Click(secondTask);
     QCOMPARE(Window().Document()->CurrentJob(), 1);
     QWidget* field = Window().Host().WidgetOf("B6_Kadry");
@@ -110,7 +110,7 @@ class VerificationPageTest : public WindowTest {
     QVERIFY(field->hasFocus());
     QCOMPARE(field->mapTo(page->viewport(), QPoint(0, 0)).y(), 35);
     // The entry stays, and a correct entry leads nowhere.
-    Window().Action("EditVerify")->trigger();
+    Window().Actions().Verify->trigger();
     QCOMPARE(Page().Entries().At(secondTask).Entry.Field, std::string("B6_Kadry"));
     Click(RowOf("Pełna nazwa Wnioskodawcy", -1, EntryKind::Information));
     QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(wzt::Page::Verification));
@@ -140,7 +140,7 @@ class VerificationPageTest : public WindowTest {
     const std::function<void()> changes[] = {
         [this] { Window().Document()->AddJob(); },
         [this] { Window().Document()->RemoveJob(0); },
-        [this] { Window().Action("NewWniosek")->trigger(); },
+        [this] { Window().Actions().New->trigger(); },
     };
     for (const auto& change : changes) {
       Verify();
@@ -162,7 +162,7 @@ class VerificationPageTest : public WindowTest {
     TDocument& document = *Window().Document();
     RemoveNode(FindNodeById(document.XmlDoc(), "B_2_AZ4_SubJobs"));  // the schedule cannot be read
     document.TreeChanged();
-    const bool saveEnabled = Window().Action("SaveWniosek")->isEnabled();
+    const bool saveEnabled = Window().Actions().Save->isEnabled();
     Verify();
     QCOMPARE(dialogs_->shown.size(), 1);
     QVERIFY(dialogs_->shown.front().contains("GetAZ4SubJobsCount"));
@@ -170,16 +170,16 @@ class VerificationPageTest : public WindowTest {
     QVERIFY(Window().NavigatorTree().isEnabled());
     QVERIFY(Window().menuBar()->isEnabled());
     QVERIFY(Page().VerifyButton().isEnabled());
-    QCOMPARE(Window().Action("SaveWniosek")->isEnabled(), saveEnabled);
+    QCOMPARE(Window().Actions().Save->isEnabled(), saveEnabled);
     dialogs_->answers.push_back(Answer::No);  // not saved
     QVERIFY(Window().close());
   }
 
   void theCommandOpensThePageAndChoosesItsNode() {
-    QVERIFY(!Window().Action("EditVerify")->isEnabled());  // no application
-    Window().Action("NewWniosek")->trigger();
+    QVERIFY(!Window().Actions().Verify->isEnabled());  // no application
+    Window().Actions().New->trigger();
     Window().RefreshNow();
-    Window().Action("EditVerify")->trigger();
+    Window().Actions().Verify->trigger();
     QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(wzt::Page::Verification));
     QCOMPARE(Window().NavigatorTree().currentIndex().data().toString(), QString("Weryfikacja Wniosku"));
   }

@@ -76,17 +76,18 @@ class WindowFrameTest : public QObject {
   }
 
   void everyToolbarPictureComesFromTheIconThemeByItsCommandsName() {
-    const std::pair<const char*, const char*> pictures[] = {
-        {"NewWniosek", "document-new"},     {"OpenWniosek", "document-open"}, {"SaveWniosek", "document-save"},
-        {"PrintWniosek", "document-print"}, {"TestPrint", "printer"},         {"PrintPreview", "document-print-preview"},
-        {"EditCut", "edit-cut"},            {"EditCopy", "edit-copy"},        {"EditPaste", "edit-paste"},
-        {"EditClear", "edit-delete"},
+    const WindowActions& a = Window().Actions();
+    const std::pair<QAction*, const char*> pictures[] = {
+        {a.New, "document-new"},     {a.Open, "document-open"}, {a.Save, "document-save"},
+        {a.Print, "document-print"}, {a.TestPrint, "printer"},  {a.Preview, "document-print-preview"},
+        {a.Cut, "edit-cut"},         {a.Copy, "edit-copy"},     {a.Paste, "edit-paste"},
+        {a.Clear, "edit-delete"},
     };
     auto* toolbar = Window().findChild<QToolBar*>("ActionToolBar");
     QVERIFY(toolbar);
     for (const auto& [action, name] : pictures) {
-      const QIcon icon = Window().Action(action)->icon();
-      QVERIFY2(toolbar->actions().contains(Window().Action(action)), action);
+      const QIcon icon = action->icon();
+      QVERIFY2(toolbar->actions().contains(action), qPrintable(action->objectName()));
       QCOMPARE(icon.name(), QString(name));
       QVERIFY2(!icon.pixmap(22, 22).isNull(), name);
     }
@@ -113,7 +114,7 @@ class WindowFrameTest : public QObject {
   }
 
   void sixNotificationsTakeTheNewestsHeightAndEachShowsItsWholeText() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QWidget* notebook = &Window().MainNotebook();
     const int notebookHeight = notebook->height();
     const QString longText =
@@ -136,7 +137,7 @@ class WindowFrameTest : public QObject {
   }
 
   void theBarHoldsStillWhileAMouseButtonIsPressed() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QWidget* street = Field("A1_Ulica");
     const QPoint streetTop = street->mapTo(&Window(), QPoint(0, 0));
     QTest::mousePress(street, Qt::LeftButton);
@@ -149,7 +150,7 @@ class WindowFrameTest : public QObject {
   }
 
   void f8LeadsToTheFieldOfTheNewestNotification() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     auto* older = qobject_cast<QLineEdit*>(Field("A1_Ulica"));
     auto* newer = qobject_cast<QLineEdit*>(Field("A5_NIP"));
     Bar().Add(NotificationBar::Error, "Błąd weryfikacji!", "Nieprawidłowy kod pocztowy!", older, 0);
@@ -167,7 +168,7 @@ class WindowFrameTest : public QObject {
   // Typing line after line into a memo near the bottom of the view, then into a long one: the
   // memo grows, and the line being typed stays on screen all the time.
   void aGrowingMemoKeepsTheCaretInView() {
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     for (const char* name : {"A7_Przedmiot", "A6_Nieodplatna"}) {
       auto* memo = qobject_cast<QPlainTextEdit*>(Field(name));
       QVERIFY(memo);

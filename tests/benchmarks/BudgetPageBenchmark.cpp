@@ -27,7 +27,7 @@ struct FilledBudgetPage {
   FilledBudgetPage() {
     window.resize(1280, 900);
     window.show();
-    window.Action("NewWniosek")->trigger();
+    window.Actions().New->trigger();
     window.Host().ShowPage(wzt::Page::BZ5);
     costs = qobject_cast<wzt::app::GridWidget*>(window.Host().WidgetOf("BZ5_Grid"));
     auto* summary = qobject_cast<wzt::app::GridWidget*>(window.Host().WidgetOf("BZ5_GridSmall"));
