@@ -454,7 +454,7 @@ class BudgetPageTest : public WindowTest {
     QFile::link(application, folder_.filePath("skrot.wzt"));
     for (const QString& name : {application, folder_.filePath("skrot.wzt")}) {
       dialogs_->fileNames.push_back(name);
-      Window().Action("ExportBudzetToExcel")->trigger();
+      Window().Actions().ExportBudget->trigger();
       QVERIFY2(dialogs_->shown.back().contains("to ten sam plik co wniosek"), qPrintable(dialogs_->shown.back()));
       QCOMPARE(bytes(application), saved);
     }

@@ -137,7 +137,7 @@ class MainWindowTest : public WindowTest {
     QVERIFY(!Window().Document());
     QVERIFY(dialogs_->shown.last().contains("pole „A5_Organ” zapisano wewnątrz pola „BZ5_1_Grid”"));
     Window().RefreshNow();
-    Window().Action("NewWniosek")->trigger();
+    Window().Actions().New->trigger();
     QVERIFY(Window().Document());
   }
 
@@ -268,7 +268,7 @@ class MainWindowTest : public WindowTest {
     QVERIFY(listed.str().find("A1_NrTelefonu\t22 123 45 67 w. 1234\n") != std::string::npos);
     QVERIFY(listed.str().find("A1_KodPocztowy\t00-9501\n") != std::string::npos);
 
-    Window().Action("NewWniosek")->trigger();  // a new application: the field's own limit again
+    Window().Actions().New->trigger();  // a new application: the field's own limit again
     auto* postalCode = Field<QLineEdit>("A1_KodPocztowy");
     postalCode->setFocus();
     QTest::keyClicks(postalCode, "00-9501");

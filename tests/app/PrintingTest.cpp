@@ -339,7 +339,7 @@ class PrintingTest : public WindowTest {
     for (const auto& c : refused) {
       dialogs_->shown.clear();
       dialogs_->printTo = c.target;
-      Trigger("TestPrint");
+      Trigger(&WindowActions::TestPrint);
       QCOMPARE(dialogs_->shown.size(), 1);
       QVERIFY2(dialogs_->shown.front().contains(c.phrase) && dialogs_->shown.front().contains("„" + c.target + "”"),
                qPrintable(dialogs_->shown.front()));
@@ -354,7 +354,7 @@ class PrintingTest : public WindowTest {
     const QStringList before = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden);
     dialogs_->shown.clear();
     dialogs_->printTo = pdf;
-    Trigger("TestPrint");
+    Trigger(&WindowActions::TestPrint);
     QVERIFY2(dialogs_->shown.isEmpty(), qPrintable(dialogs_->shown.join("\n")));
     QVERIFY(bytes(pdf).startsWith("%PDF-"));
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), before);
