@@ -322,7 +322,7 @@ TEST(ExportSheet, AssignmentsOutsideTheSheetAreClampedOrSkipped) {
   Sheet sheet;
   sheet.SetText(70000, 300, "daleko");
   sheet.SetText(0, 1, "nigdzie");
-  sheet.SetFormula(1, 1, "=R[-1]C", 0);
+  sheet.SetFormula(1, 1, "=R[-1]C", Decimal());
   ASSERT_NE(sheet.CellAt(65000, 256), nullptr);
   EXPECT_EQ(std::get<std::string>(sheet.CellAt(65000, 256)->Value), "daleko");
   EXPECT_EQ(sheet.RefusedAssignments(), 2);
