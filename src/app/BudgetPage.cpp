@@ -70,9 +70,7 @@ bool BudgetGridWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 BudgetPage::BudgetPage(QtFormHost& host) : costs_(new BudgetGridWidget), summary_(new GridWidget) {
-  tables_ = std::make_unique<BudgetTables>(costs_->Grid(), summary_->Grid(), host, [this] {
-    return costsControl_ ? costsControl_->Name() : std::string(kBudgetCostsName);
-  });
+  tables_ = std::make_unique<BudgetTables>(costs_->Grid(), summary_->Grid(), host);
   for (GridWidget* grid : {static_cast<GridWidget*>(costs_.data()), summary_.data()}) {
     UseBudgetFont(*grid);
     GiveDateButtons(*grid, host);
@@ -92,7 +90,6 @@ BuiltControl BuildBudgetTable(const ControlSpec& entry, QtFormHost& host) {
     auto page = std::make_unique<BudgetPage>(host);
     BudgetGridWidget* widget = page->CostsWidget();
     auto control = std::make_unique<QtBudgetTableControl>(host, entry.Name, widget, page->Tables().CostsAccess());
-    page->SetCostsControl(*control);
     host.Budget = page.get();
     control->Own(std::move(page));
     return {std::move(control), widget};

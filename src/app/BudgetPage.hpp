@@ -38,7 +38,6 @@ class BudgetPage {
   explicit BudgetPage(QtFormHost& host);
   ~BudgetPage();
   // The cost table's control, whose current name says which task's B9 fields take the totals.
-  void SetCostsControl(const FormControl& control) { costsControl_ = &control; }
   BudgetGridWidget* CostsWidget() const { return costs_; }
   GridWidget* SummaryWidget() const { return summary_; }
   BudgetTables& Tables() { return *tables_; }
@@ -46,7 +45,6 @@ class BudgetPage {
  private:
   QPointer<BudgetGridWidget> costs_;
   QPointer<GridWidget> summary_;
-  const FormControl* costsControl_ = nullptr;
   std::unique_ptr<BudgetTables> tables_;
 };
 

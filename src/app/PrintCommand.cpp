@@ -142,12 +142,12 @@ void PrintCommand::Print(bool final) {
 std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::string& footerChecksum, bool forPrinting) {
   TDocument& document = *parts_.files.Document();
   parts_.settleForPrinting();
-  SetNodeValue(FindNodeById(document.XmlDoc(), "crc"), footerChecksum.empty() ? document.GetCRC() : footerChecksum);
   auto manager = std::make_unique<print::TPrintManager>(
       [this](print::PageOrientation orientation) { return printer_.Metrics(orientation); });
   manager->SetCompatibleRendering(forPrinting && printer_.CompatibleRendering());
   // The forms read the document while the pages are prepared, here and now.
-  const print::PrintDocument printed(document.XmlDoc(), document.JobsCount(), FormatDate(Today()));
+  const print::PrintDocument printed(document.XmlDoc(), document.JobsCount(), FormatDate(Today()),
+                                     footerChecksum.empty() ? document.GetCRC() : footerChecksum);
   print::BuildPrintForms(*manager, printed);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);

@@ -263,6 +263,10 @@ void QtFormHost::RebuildBudgetGrid() {
   if (Budget) Budget->Tables().Rebuild();
 }
 
+void QtFormHost::TaskShown(int taskNumber) {
+  if (Budget) Budget->Tables().ShowTask(taskNumber);
+}
+
 void QtFormHost::ShowMessage(MessageKind kind, const std::string& text) {
   emit MessageShown(kind, QString::fromStdString(text).replace("\r\n", "\n"));
 }

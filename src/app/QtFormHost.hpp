@@ -50,6 +50,7 @@ class QtFormHost : public QObject, public FormHost {
   void ShowPage(Page page) override;
   void PlayNavigationSound() override {}  // the navigation sound is silent here
   void RebuildBudgetGrid() override;
+  void TaskShown(int taskNumber) override;
   void MarkProjectScheduleForRebuild() override { projectScheduleMarked_ = true; }
   // Whether the project schedule was marked for a rebuild since the last call.
   bool TakeProjectScheduleMark() { return std::exchange(projectScheduleMarked_, false); }

@@ -135,9 +135,9 @@ int RunPrint(const Args& raw, std::ostream& out, std::ostream& err) {
                       "(%s) różni się od sumy pliku (%s). Zapisz wniosek programem przed wydrukiem ostatecznym, aby "
                       "wydruk i plik miały tę samą sumę kontrolną.\n",
                       {OneLine(args.input), checksum, document->ComputedChecksumAtLoad()});
-  SetNodeValue(FindNodeById(document->XmlDoc(), "crc"), args.final ? checksum : "PRÓBA");
   EnsureGuiApplication();
-  print::PrintDocument printed(document->XmlDoc(), document->JobsCount(), FormatDate(Today()));
+  print::PrintDocument printed(document->XmlDoc(), document->JobsCount(), FormatDate(Today()),
+                               args.final ? checksum : "PRÓBA");
   print::TPrintManager manager;
   try {
     print::BuildPrintForms(manager, printed);

@@ -1,6 +1,8 @@
 #include "print/PrintForms.hpp"
 #include "print/QtText.hpp"
 
+#include "core/refresh/TaskChoices.hpp"
+
 #include "core/document/Configuration.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/text/Format.hpp"
@@ -514,7 +516,7 @@ std::unique_ptr<PrintUnit> Header(const PrintDocument& document) {
 
 std::unique_ptr<PrintUnit> Footer(const PrintDocument& document) {
   return std::make_unique<BlockUnit>("Footer", [&document](BlockUnit& unit, PrintContext& context, bool&) {
-    const std::string checksum = FormatText(" Suma kontrolna: %s ", {document.GetText("crc")});
+    const std::string checksum = FormatText(" Suma kontrolna: %s ", {document.FooterChecksum()});
     unit.Rows() = {TextRow({{QString(), TextStyle::Rule}}),
                    TextRow({{ToQt(document.Date() + checksum), TextStyle::Caption, 0.7},
                             {PageOfPages(context), TextStyle::Caption, 0.3, false, Qt::AlignRight}})};
@@ -523,8 +525,8 @@ std::unique_ptr<PrintUnit> Footer(const PrintDocument& document) {
 
 }  // namespace
 
-PrintDocument::PrintDocument(const pugi::xml_document& doc, int taskCount, std::string date)
-    : taskCount_(taskCount), date_(std::move(date)) {
+PrintDocument::PrintDocument(const pugi::xml_document& doc, int taskCount, std::string date, std::string footerChecksum)
+    : taskCount_(taskCount), date_(std::move(date)), footerChecksum_(std::move(footerChecksum)) {
   for (pugi::xml_node node = doc.first_child(); node;) {
     if (node.type() == pugi::node_element)
       if (pugi::xml_attribute id = node.attribute("id")) index_.emplace(id.value(), node);
@@ -550,11 +552,7 @@ std::string PrintDocument::GetText(std::string_view id) const { return GetNodeVa
 int PrintDocument::PeriodsOfTask(int task) const {
   const std::string id = FormatText("B1_%d_IleLat", {task + 1});
   const std::string chosen = NodeExists(id) ? GetText(id) : std::string();
-  int periods = 1;
-  const int count = ConfigItem("NumberOfPeriodes").AsInteger();
-  for (int d = 1; d <= count; ++d)
-    if (chosen == ConfigValue(FormatText("PeriodesSelectorPeriod%d", {d}))) periods = d;
-  return periods;
+  return PlannedPeriods(Configuration(), PeriodChoiceIndex(Configuration(), chosen));
 }
 
 void BuildPrintForms(TPrintManager& manager, const PrintDocument& document) {

@@ -12,8 +12,9 @@ namespace wzt::print {
 // file stores them. The forms never ask a window, so the tool prints exactly as the window does.
 class PrintDocument {
  public:
-  // date: the day printed in the header and footer, as the program writes dates.
-  PrintDocument(const pugi::xml_document& doc, int taskCount, std::string date);
+  // date: the day printed in the header and footer, as the program writes dates; footerChecksum:
+  // what the footer says after "Suma kontrolna:" (the checksum, or a test print's mark).
+  PrintDocument(const pugi::xml_document& doc, int taskCount, std::string date, std::string footerChecksum);
 
   bool NodeExists(std::string_view id) const;
   // EPrintError "Printing >> Node "<id>" not found!" when there is none.
@@ -21,15 +22,16 @@ class PrintDocument {
   std::string GetText(std::string_view id) const;
   int TaskCount() const { return taskCount_; }
   const std::string& Date() const { return date_; }
+  const std::string& FooterChecksum() const { return footerChecksum_; }
 
-  // The number of periods the task (0-based) is planned for: the period whose selector text its
-  // choice equals, the last that matches; 1 when none does.
+  // The number of periods the task (0-based) plans, by the same rule as the window's sheets.
   int PeriodsOfTask(int task) const;
 
  private:
   std::unordered_map<std::string, pugi::xml_node> index_;
   int taskCount_;
   std::string date_;
+  std::string footerChecksum_;
 };
 
 // Creates the units of every print form in reading order and gives them, with the header and

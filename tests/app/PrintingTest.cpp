@@ -9,6 +9,7 @@
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
 #include "app/WindowTest.hpp"
+#include "print/PageTexts.hpp"
 #include "app/VerificationPage.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/FileLock.hpp"
@@ -239,6 +240,8 @@ class PrintingTest : public WindowTest {
     QVERIFY(count > 5);
     QCOMPARE(Preview().ZoomIndex(), kHundredPercentIndex);
     QCOMPARE(Preview().InfoText(), QString("Strona 1 z %1").arg(count));
+    // A preview is no print of the file: its footer carries no checksum.
+    QVERIFY(print::testing::PageText(Preview().Manager()->Pages(0)).contains("Suma kontrolna: --------"));
     QVERIFY(!Preview().Action("PreviewPrevPage")->isEnabled());
     QVERIFY(Preview().Action("PreviewNextPage")->isEnabled());
     QVERIFY(Preview().Action("PreviewZoom100")->isChecked());

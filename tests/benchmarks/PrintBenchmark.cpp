@@ -68,7 +68,7 @@ void DrawTextsIntoPictures(const std::vector<QStringList>& pages) {
 }
 
 void PreparingPagesAgainstDrawingTheirTexts(benchmark::State& state) {
-  const print::PrintDocument printed(Large().doc, Large().shape.tasks, "2025-06-15");
+  const print::PrintDocument printed(Large().doc, Large().shape.tasks, "2025-06-15", "--------");
   const std::unique_ptr<print::TPrintManager> once = Prepared(printed);
   const std::vector<QStringList> texts = TextsOfPages(*once);
   wzt::bench::MeasureAgainstFloor(state, [&] { DrawTextsIntoPictures(texts); },

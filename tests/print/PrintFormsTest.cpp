@@ -34,7 +34,7 @@ class PrintFormsTest : public ::testing::Test {
   }
   // The text of every page.
   std::vector<QString> Print(bool compatibleRendering = false) {
-    PrintDocument printed(document.XmlDoc(), document.JobsCount(), "2025-06-15");
+    PrintDocument printed(document.XmlDoc(), document.JobsCount(), "2025-06-15", footerChecksum);
     manager = std::make_unique<TPrintManager>();
     manager->SetCompatibleRendering(compatibleRendering);
     BuildPrintForms(*manager, printed);
@@ -51,10 +51,11 @@ class PrintFormsTest : public ::testing::Test {
   HeadlessForm form;
   TDocument document{form, ""};
   std::unique_ptr<TPrintManager> manager;
+  std::string footerChecksum = "--------";
 };
 
 TEST_F(PrintFormsTest, EveryPageCarriesDateChecksumAndItsNumberOfTheFinalCount) {
-  Set("crc", "--------");
+  Set("crc", "ABCD1234");  // the footer says what the print is given, not what the tree holds
   const auto pages = Print();
   const int count = static_cast<int>(pages.size());
   ASSERT_GT(count, 5);
@@ -101,12 +102,15 @@ TEST_F(PrintFormsTest, TableRowsRepeatTheirHeaderOnEveryPageAndBlankTablesPrintN
 }
 
 TEST_F(PrintFormsTest, ATaskPrintsTheFinancingOfEachPeriodItPlans) {
-  Set("B1_1_IleLat", ConfigValue("PeriodesSelectorPeriod3"));
-  const QString all = All(Print());
-  for (int period = 1; period <= 3; ++period)
-    EXPECT_TRUE(all.contains(QString::fromStdString(ConfigValue("Period" + std::to_string(period) + "TabName")))) << period;
-  EXPECT_FALSE(all.contains(QString::fromStdString(ConfigValue("Period4TabName"))));
-  EXPECT_EQ(all.count("Liczba beneficjentów ostatecznych"), 3);
+  for (int planned : {3, 4}) {
+    Set("B1_1_IleLat", ConfigValue("PeriodesSelectorPeriod" + std::to_string(planned)));
+    const QString all = All(Print());
+    for (int period = 1; period <= 5; ++period)
+      EXPECT_EQ(all.contains(QString::fromStdString(ConfigValue("Period" + std::to_string(period) + "TabName"))),
+                period <= planned)
+          << planned << " " << period;
+    EXPECT_EQ(all.count("Liczba beneficjentów ostatecznych"), planned);
+  }
 }
 
 TEST_F(PrintFormsTest, TheStatementSaysWhatTheAnswerChose) {

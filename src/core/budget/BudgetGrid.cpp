@@ -1,5 +1,6 @@
 #include "core/budget/BudgetGrid.hpp"
 
+#include "core/budget/BudgetRules.hpp"
 #include "core/text/Format.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/text/StringList.hpp"
@@ -22,23 +23,22 @@ constexpr std::string_view kInvestmentCostsName = "koszty inwestycyjne (podlegaj
 struct CategoryLayout {
   std::string_view Name;
   int HeightInRows;
-  bool HasShare;
   std::string_view SubCategories;
 };
 
 constexpr CategoryLayout kCategories[] = {
-    {"Koszty osobowe administracji i obsługi zadania", 2, true, "c"},
-    {"Koszty osobowe merytoryczne", 2, false, "c"},
-    {"Koszty związane z uczestnictwem beneficjentów ostatecznych zadania", 2, false, "ci"},
-    {"Koszty funkcjonowania jednostek wskazanych przez Wnioskodawcę do realizacji zadania", 3, true, "c"},
+    {"Koszty osobowe administracji i obsługi zadania", 2, "c"},
+    {"Koszty osobowe merytoryczne", 2, "c"},
+    {"Koszty związane z uczestnictwem beneficjentów ostatecznych zadania", 2, "ci"},
+    {"Koszty funkcjonowania jednostek wskazanych przez Wnioskodawcę do realizacji zadania", 3, "c"},
     {"Nakłady na nabycie środków trwałych, wartości niematerialnych i prawnych oraz wyposażenia a także koszty najmu "
      "(leasingu, itp.) ww. składników majątkowych",
-     4, true, "ci"},
-    {"Koszty remontów, adaptacji i modernizacji pomieszczeń dla celów realizacji zadania", 3, true, "ci"},
-    {"Koszty podróży służbowych osób zaangażowanych w realizację zadania", 2, false, "c"},
-    {"Koszty związane z działaniami informacyjnymi i promocyjnymi dotyczącymi zadania", 3, true, "c"},
-    {"Koszty uzyskania zabezpieczeń prawidłowej realizacji umowy zawartej z DORVA", 3, false, "c"},
-    {"Inne koszty związane z realizacją zadania", 2, false, "ci"},
+     4, "ci"},
+    {"Koszty remontów, adaptacji i modernizacji pomieszczeń dla celów realizacji zadania", 3, "ci"},
+    {"Koszty podróży służbowych osób zaangażowanych w realizację zadania", 2, "c"},
+    {"Koszty związane z działaniami informacyjnymi i promocyjnymi dotyczącymi zadania", 3, "c"},
+    {"Koszty uzyskania zabezpieczeń prawidłowej realizacji umowy zawartej z DORVA", 3, "c"},
+    {"Inne koszty związane z realizacją zadania", 2, "ci"},
 };
 constexpr int kInitialCostRows = 44;
 
@@ -72,7 +72,7 @@ void PutEach(TStringGridEx& grid, int row, std::initializer_list<int> cols, cons
 void PutCrosses(TStringGridEx& grid, int row, std::initializer_list<int> cols) { PutEach(grid, row, cols, Cross(grid), "X"); }
 
 void PutComputedMoney(TStringGridEx& grid, int row, std::initializer_list<int> cols) {
-  PutEach(grid, row, cols, ComputedMoney(grid), FormatCash(0));
+  PutEach(grid, row, cols, ComputedMoney(grid), FormatCash(Decimal()));
 }
 
 void PutTitleRows(TStringGridEx& grid) {
@@ -107,7 +107,7 @@ void PutItemRow(TStringGridEx& grid, int row, const std::string& number) {
   Put(grid, kNumberColumn, row, ItemNumber(grid), number);
   PutEach(grid, row, {1, 2, 3}, EditableText(grid), "");
   PutComputedMoney(grid, row, {kCostTotalColumn});
-  PutEach(grid, row, {kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn}, EditableMoney(grid), FormatCash(0));
+  PutEach(grid, row, {kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn}, EditableMoney(grid), FormatCash(Decimal()));
 }
 
 // The category row, its sub-categories and their items, from the given row on; returns the row after them.
@@ -127,8 +127,8 @@ int PutCategory(TStringGridEx& grid, int row, int index, const CategoryLayout& l
     PutItemRow(grid, row + 1, subNumber + ".1");
     row += 2;
   }
-  if (layout.HasShare)
-    Put(grid, kShareColumn, first, Share(grid), FormatPercent(0), 1, row - first);
+  if (CarriesShare(number))
+    Put(grid, kShareColumn, first, Share(grid), FormatPercent(Decimal()), 1, row - first);
   else
     Put(grid, kShareColumn, first, Cross(grid), "X", 1, row - first);
   return row;
@@ -146,7 +146,7 @@ void PutTotalAndRevenue(TStringGridEx& grid, int row) {
   Put(grid, kNumberColumn, item, ItemNumber(grid), "11.1");
   PutEach(grid, item, {1, 2}, EditableText(grid), "");
   PutCrosses(grid, item, {3, kShareColumn, kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn});
-  PutEach(grid, item, {kCostTotalColumn}, EditableMoney(grid), FormatCash(0));
+  PutEach(grid, item, {kCostTotalColumn}, EditableMoney(grid), FormatCash(Decimal()));
 }
 
 void BuildCostTable(TStringGridEx& costs) {
@@ -196,7 +196,7 @@ void BuildSummaryTable(TStringGridEx& summary) {
   for (const auto& line : rows) {
     Put(summary, 0, row, ItemNumber(summary), line.Number);
     Put(summary, 1, row, name, line.Name);
-    Put(summary, kSummaryAmountColumn, row, line.Computed ? ComputedMoney(summary) : EditableMoney(summary), FormatCash(0));
+    Put(summary, kSummaryAmountColumn, row, line.Computed ? ComputedMoney(summary) : EditableMoney(summary), FormatCash(Decimal()));
     Put(summary, 3, row, EditableText(summary, row != kSummaryEligibleRow), "");
     ++row;
   }

@@ -1,6 +1,7 @@
 #include "core/budget/BudgetRecompute.hpp"
 
 #include "core/budget/BudgetGrid.hpp"
+#include "core/budget/BudgetRules.hpp"
 #include "core/form/PeriodFields.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/text/StringList.hpp"
@@ -39,8 +40,7 @@ struct MoneySums {
   }
 };
 
-// The cell's amount, or 0 for a cell that holds no money.
-Decimal MoneyValue(const TCell& cell) { return cell.Kind() == CellKind::Cash ? cell.GetCashAmount() : Decimal(); }
+Decimal MoneyValue(const TCell& cell) { return MoneyInCell(cell); }
 
 // Computed amounts go only into money cells: a table read from a file may hold anything.
 void SetMoney(TCell& cell, const Decimal& amount) {
@@ -108,7 +108,7 @@ std::string NextItemNumber(std::string_view number) {
 }
 
 std::string NewItemText(const TCell& cell) {
-  if (cell.Kind() == CellKind::Cash) return FormatCash(0);
+  if (cell.Kind() == CellKind::Cash) return FormatCash(Decimal());
   return cell.ReadOnly() ? "X" : "";
 }
 
@@ -253,32 +253,13 @@ void SumRevenue(TStringGridEx& costs, int totalRow) {
   writeOut();
 }
 
-// Whether part ÷ whole × 100 exceeds the limit, compared exactly: 300,15 of 3 000,00 (10,005 %)
-// is above a limit of 10 even though it is written "10,01 %" and one of 10,0049 % "10 %".
-bool ShareAboveLimit(const Decimal& partTimes100, const Decimal& whole, const Decimal& limit) {
-  const Decimal limitPart = limit * whole;
-  return whole.Negative() ? partTimes100 < limitPart : partTimes100 > limitPart;
-}
-
 // Each category's share of the requested funding; a share above the category's configured
-// limit is flagged.
-void ApplyShares(TStringGridEx& costs, int lastRow, const Decimal& requestedFunding) {
-  const Decimal hundred = Decimal::FromInteger(100);
-  for (int row = costs.FixedRows(); row < lastRow; ++row) {
-    if (ClassifyBudgetRow(costs, row) != BudgetRowKind::Category) continue;
-    TCell& share = costs.GetCell(kShareColumn, row);
-    if (share.Kind() != CellKind::Percent || share.Row() != row) continue;
-    if (requestedFunding.IsZero()) {
-      share.SetPercent(0);
-      continue;
-    }
-    const Decimal categoryFunding = MoneyValue(costs.GetCell(kFundColumn, row)) * hundred;
-    // Three places cut off still round half away from zero to the two shown.
-    share.SetPercent(Decimal::Quotient(categoryFunding, requestedFunding, 3));
-    const TConfigurationItem& limit = ConfigItem("BZ5_Section" + costs.GetCell(kNumberColumn, row).GetCellText() + "Percentage");
-    if (std::optional<Decimal> limitValue = limit.AsDecimal())
-      share.SetColor(ShareAboveLimit(categoryFunding, requestedFunding, *limitValue) ? kShareAboveLimitColor
-                                                                                     : costs.FixedColor());
+// limit is flagged, one within it (or without a readable limit) keeps its colour.
+void ApplyShares(TStringGridEx& costs) {
+  for (const CategoryShare& share : CategoryShares(costs, Configuration())) {
+    TCell& cell = costs.GetCell(kShareColumn, share.Row);
+    cell.SetPercent(share.Share);
+    if (share.Limit) cell.SetColor(share.AboveLimit ? kShareAboveLimitColor : costs.FixedColor());
   }
 }
 
@@ -381,7 +362,7 @@ FieldTexts RecomputeBudget(TStringGridEx& costs, TStringGridEx& summary) {
   const CostTotals totals = SumCosts(costs);
   if (totals.TotalRow < 0) return {};
   SumRevenue(costs, totals.TotalRow);
-  ApplyShares(costs, totals.TotalRow, totals.Grand.Fund);
+  ApplyShares(costs);
   return FillSummaryAndB9(summary, totals);
 }
 

@@ -2,7 +2,6 @@
 #include "core/form/FormControl.hpp"
 #include "core/grid/StringGridEx.hpp"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +16,8 @@ namespace wzt {
 class BudgetTables {
  public:
   // The grids outlive this object or drop their change handler first (the window's grid widgets
-  // do). costsName gives the cost table's control name as it stands ("BZ5_2_Grid" while task 2 is
-  // shown), which says whose B9 fields take the totals.
-  BudgetTables(TStringGridEx& costs, TStringGridEx& summary, FormHost& host, std::function<std::string()> costsName);
+  // do).
+  BudgetTables(TStringGridEx& costs, TStringGridEx& summary, FormHost& host);
   BudgetTables(const BudgetTables&) = delete;
   BudgetTables& operator=(const BudgetTables&) = delete;
 
@@ -27,6 +25,9 @@ class BudgetTables {
   void Rebuild();
   // Recomputes the budget and writes the B9 totals.
   void Recompute();
+  // The task (1-based; 0: none) whose budget the tables hold and whose B9 fields take the totals.
+  void ShowTask(int taskNumber) { taskNumber_ = taskNumber; }
+  int Task() const { return taskNumber_; }
 
   ExtendedGridAccess& CostsAccess() { return costsAccess_; }
   ExtendedGridAccess& SummaryAccess() { return summaryAccess_; }
@@ -54,14 +55,10 @@ class BudgetTables {
   TStringGridEx& costs_;
   TStringGridEx& summary_;
   FormHost& host_;
-  std::function<std::string()> costsName_;
+  int taskNumber_ = 0;
   TableAccess costsAccess_;
   TableAccess summaryAccess_;
 };
-
-// The task number a per-task control's current name carries ("BZ5_2_Grid" gives 2), 0 for a base
-// name ("BZ5_Grid").
-int TaskNumberOfControlName(std::string_view name);
 
 // Whether a base name is one of the budget's two tables.
 bool IsBudgetTableName(std::string_view baseName);

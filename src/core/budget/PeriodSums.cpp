@@ -82,10 +82,14 @@ void RecomputePeriodSums(FormHost& host, int taskNumber) {
   }
 }
 
+bool PaymentsExceedContribution(std::string_view financialContribution, std::string_view beneficiaryPayments) {
+  return CashAmountDef(financialContribution) < CashAmountDef(beneficiaryPayments);
+}
+
 std::optional<BalloonHint> BeneficiaryPaymentsHint(WatchedFinancingField changed, std::string_view financialContribution,
                                                    std::string_view beneficiaryPayments, bool balloonAtField) {
   if (balloonAtField) return std::nullopt;
-  if (!(CashAmountDef(financialContribution) < CashAmountDef(beneficiaryPayments))) return std::nullopt;
+  if (!PaymentsExceedContribution(financialContribution, beneficiaryPayments)) return std::nullopt;
   const std::string_view text =
       changed == WatchedFinancingField::BeneficiaryPayments
           ? "Suma w tym polu nie może być wyższa niż suma w polu \"B.1. Wysokość środków finansowych:\"."

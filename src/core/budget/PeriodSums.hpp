@@ -29,6 +29,10 @@ FieldTexts B9PeriodTotals(int period, const FieldReader& read);
 // 1-based); a field is touched only when its text changes.
 void RecomputePeriodSums(FormHost& host, int taskNumber);
 
+// Whether the beneficiaries' payments (a part of B.1) exceed the financial contribution B.1 of
+// their sheet, on the exact amounts; a text that is no amount counts as 0, equal amounts pass.
+bool PaymentsExceedContribution(std::string_view financialContribution, std::string_view beneficiaryPayments);
+
 // The two watched fields of a B9 sheet: the beneficiaries' payments are part of B.1 and may not
 // exceed it.
 enum class WatchedFinancingField { BeneficiaryPayments, FinancialContribution };

@@ -253,6 +253,7 @@ void TDocument::BindJobControls(int newIndex, bool syncFirst) {
   if (syncFirst) SyncAllControlsToXml();
   RenameTaskControls(newIndex);
   currentJob_ = newIndex;
+  host_.TaskShown(newIndex + 1);
   if (!syncFirst) return SyncAllControlsFromXml();
   // Just synced, the controls outside the task pages show what the file holds already: only the
   // task's controls, now bound to another task, read their values.

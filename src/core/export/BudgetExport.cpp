@@ -2,6 +2,7 @@
 
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/BudgetRecompute.hpp"
+#include "core/budget/BudgetRules.hpp"
 #include "core/export/ExportError.hpp"
 #include "core/export/NumberFormat.hpp"
 #include "core/export/XlsxFile.hpp"
@@ -33,10 +34,9 @@ constexpr int kHeaderRow = 6;  // the table header takes rows 6 to 8
 constexpr int kColumnNumbersRow = 8;
 constexpr int kFirstBudgetRow = 9;
 constexpr int kFirstPrintTitleRow = 5;
+constexpr int kShareDecimals = 12;  // of the cached share, more than a double shows
 
 constexpr std::string_view kTotalsText = "Razem (całkowite koszty kwalifikowalne zadania)";
-// Categories whose share of the requested funding the sheet computes.
-constexpr std::string_view kShareCategories[] = {"1", "4", "5", "6", "8"};
 
 SheetRange Span(int row, int firstCol, int lastCol) { return {row, firstCol, row, lastCol}; }
 SheetRange Column(int col, int firstRow, int lastRow) { return {firstRow, col, lastRow, col}; }
@@ -76,7 +76,7 @@ bool IsLeftOut(TStringGridEx& costs, int row) {
 
 // The amount of a money cell ("(Nie dotyczy)" is 0); nothing for another cell or a text that is
 // no amount.
-std::optional<double> MoneyIn(TStringGridEx& grid, int col, int row) {
+std::optional<Decimal> MoneyIn(TStringGridEx& grid, int col, int row) {
   const TCell& cell = grid.GetCell(col, row);
   if (cell.Kind() != CellKind::Cash) return std::nullopt;
   try {
@@ -85,7 +85,7 @@ std::optional<double> MoneyIn(TStringGridEx& grid, int col, int row) {
     return std::nullopt;
   }
 }
-double MoneyOr0(TStringGridEx& grid, int col, int row) { return MoneyIn(grid, col, row).value_or(0); }
+Decimal MoneyOr0(TStringGridEx& grid, int col, int row) { return MoneyIn(grid, col, row).value_or(Decimal()); }
 
 // "R[2]C,R[5]C:R[7]C": the rows relative to row, runs of neighbouring rows as one range.
 std::string RelativeRowList(const std::vector<int>& rows, int row) {
@@ -217,9 +217,9 @@ class BudgetSheetBuilder {
   }
 
   // The sum of the given rows of a column, or 0 when there are none.
-  void WriteSumOfRows(int row, int col, const std::vector<int>& rows, double cached) {
+  void WriteSumOfRows(int row, int col, const std::vector<int>& rows, const Decimal& cached) {
     if (rows.empty())
-      sheet_.SetNumber(row, col, 0);
+      sheet_.SetNumber(row, col, Decimal());
     else
       sheet_.SetFormula(row, col, "=SUM(" + RelativeRowList(rows, row) + ")", cached);
   }
@@ -237,9 +237,7 @@ class BudgetSheetBuilder {
     shareRow_ = row;
     const SheetRange share = CellRange(row, kColE);
     sheet_.Format(share, {GreyTexture(), Centered(), Wrapped(false)});
-    std::string category = costs_.Cells(kNumberColumn, gridRow);
-    if (!category.empty()) category.pop_back();
-    if (std::find(std::begin(kShareCategories), std::end(kShareCategories), category) == std::end(kShareCategories)) {
+    if (!CarriesShare(costs_.Cells(kNumberColumn, gridRow))) {
       sheet_.Format(share, {NumberFormat(kSheetTextFormat)});
       sheet_.SetText(row, kColE, costs_.Cells(3, gridRow));
       return;
@@ -247,8 +245,9 @@ class BudgetSheetBuilder {
     // The fund's amount of the category over the fund's total; 0 while nothing is requested, as
     // the budget page shows it.
     sheet_.Format(share, {NumberFormat(kSheetShareFormat)});
-    const double total = MoneyOr0(costs_, kFundColumn, totalsGridRow_);
-    const double cached = total == 0 ? 0 : MoneyOr0(costs_, kFundColumn, gridRow) / total;
+    const Decimal total = MoneyOr0(costs_, kFundColumn, totalsGridRow_);
+    const Decimal cached =
+        total.IsZero() ? Decimal() : Decimal::Quotient(MoneyOr0(costs_, kFundColumn, gridRow), total, kShareDecimals);
     const int toTotal = totalsRow_ - row;
     sheet_.SetFormula(row, kColE, FormatText("=IF(R[%d]C[2]=0,0,RC[2]/R[%d]C[2])", {toTotal, toTotal}), cached);
   }
@@ -385,7 +384,7 @@ class BudgetSheetBuilder {
     TStringGridEx& summary = source_.Summary;
     sheet_.SetText(row, kColA, summary.Cells(0, g));
     sheet_.SetText(row, kColB, summary.Cells(1, g));
-    const double amount = MoneyOr0(summary, kSummaryAmountColumn, g);
+    const Decimal amount = MoneyOr0(summary, kSummaryAmountColumn, g);
     if (g == kSummaryEligibleRow) {
       sheet_.SetFormula(row, kColD, FormatText("=R[%d]C[2]", {totalsRow_ - row}), amount);
       sheet_.Format(CellRange(row, kColD), {GreyTexture()});

@@ -87,11 +87,11 @@ void Sheet::SetText(int row, int col, std::string_view text) {
   if (Cell* cell = Assignable(row, col)) cell->Value = std::string(text);
 }
 
-void Sheet::SetNumber(int row, int col, double value) {
+void Sheet::SetNumber(int row, int col, const Decimal& value) {
   if (Cell* cell = Assignable(row, col)) cell->Value = value;
 }
 
-void Sheet::SetFormula(int row, int col, std::string_view r1c1, double cached) {
+void Sheet::SetFormula(int row, int col, std::string_view r1c1, const Decimal& cached) {
   const auto at = ClampSheetCell(row, col);
   if (!at) {
     ++refused_;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/text/Decimal.hpp"
 #include "core/export/CellReference.hpp"
 
 #include <compare>
@@ -55,10 +56,11 @@ struct CellBorders {
 
 struct SheetFormula {
   std::string A1;     // "=SUM(G10:I10)"
-  double Cached = 0;  // the value a reader that does not recalculate shows
+  Decimal Cached;     // the value a reader that does not recalculate shows
   friend bool operator==(const SheetFormula&, const SheetFormula&) = default;
 };
-using SheetValue = std::variant<std::monostate, std::string, double, SheetFormula>;
+// Numbers stay exact up to the file, which stores them as doubles.
+using SheetValue = std::variant<std::monostate, std::string, Decimal, SheetFormula>;
 
 struct SheetRange {
   int FirstRow = 0;
@@ -117,9 +119,9 @@ class Sheet {
   // Every assignment addresses its cells as ClampSheetCell does; one that cannot be made (no
   // cell, a formula reaching outside the sheet) is skipped and counted, and the sheet goes on.
   void SetText(int row, int col, std::string_view text);
-  void SetNumber(int row, int col, double value);
+  void SetNumber(int row, int col, const Decimal& value);
   // r1c1 is written relative to the cell (R1C1ToA1) and stored with its value.
-  void SetFormula(int row, int col, std::string_view r1c1, double cached);
+  void SetFormula(int row, int col, std::string_view r1c1, const Decimal& cached);
   void Format(const SheetRange& range, std::initializer_list<StyleEdit> edits);
   // A range of one cell is no merge.
   void Merge(const SheetRange& range);

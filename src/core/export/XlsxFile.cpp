@@ -110,16 +110,19 @@ class FormatCache {
 lxw_row_t LxwRow(int row) { return static_cast<lxw_row_t>(row - 1); }
 lxw_col_t LxwCol(int col) { return static_cast<lxw_col_t>(col - 1); }
 
+// A workbook stores every number as a double; amounts too large for one are written as 0.
+double SpreadsheetNumber(const Decimal& value) { return value.ToDouble().value_or(0); }
+
 // A failure of one cell or setting is left as it is: the rest of the sheet is still worth having.
 void WriteValue(lxw_worksheet* worksheet, int row, int col, const SheetValue& value, lxw_format* format) {
   const lxw_row_t r = LxwRow(row);
   const lxw_col_t c = LxwCol(col);
   if (const auto* text = std::get_if<std::string>(&value))
     worksheet_write_string(worksheet, r, c, text->c_str(), format);
-  else if (const auto* number = std::get_if<double>(&value))
-    worksheet_write_number(worksheet, r, c, *number, format);
+  else if (const auto* number = std::get_if<Decimal>(&value))
+    worksheet_write_number(worksheet, r, c, SpreadsheetNumber(*number), format);
   else if (const auto* formula = std::get_if<SheetFormula>(&value))
-    worksheet_write_formula_num(worksheet, r, c, formula->A1.c_str(), format, formula->Cached);
+    worksheet_write_formula_num(worksheet, r, c, formula->A1.c_str(), format, SpreadsheetNumber(formula->Cached));
   else if (format)
     worksheet_write_blank(worksheet, r, c, format);
 }

@@ -149,6 +149,8 @@ class FormHost {
 
   // The task budget grid goes back to its initial layout (before a budget is read into it).
   virtual void RebuildBudgetGrid() = 0;
+  // The task pages now show this task (1-based; 0: none), before its values are read into them.
+  virtual void TaskShown(int taskNumber) { (void)taskNumber; }
   // The project schedule grid is to be rebuilt from the document when next shown.
   virtual void MarkProjectScheduleForRebuild() = 0;
 

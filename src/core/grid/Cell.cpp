@@ -112,8 +112,6 @@ void TCell::StoreTyped(CellKind expected, std::string_view setter, const std::st
   SetCellText(text);
 }
 
-void TCell::SetCash(double amount) { StoreTyped(CellKind::Cash, "SetCash", FormatCash(amount)); }
-void TCell::SetPercent(double percent) { StoreTyped(CellKind::Percent, "SetPercent", FormatPercent(percent)); }
 void TCell::SetCash(const Decimal& amount) { StoreTyped(CellKind::Cash, "SetCash", FormatCash(amount)); }
 void TCell::SetPercent(const Decimal& percent) {
   StoreTyped(CellKind::Percent, "SetPercent", FormatPercent(percent));
@@ -133,30 +131,24 @@ void TCell::CheckKind(CellKind expected, std::string_view getter) const {
     throw EGridError(FormatText("TCell." + std::string(getter) + "() [%d, %d] >> invalid Kind!", {col_, row_}));
 }
 
-double TCell::GetCash() const {
-  CheckKind(CellKind::Cash, "GetCash");
-  return IsNieDotyczy(GetCellText()) ? 0 : CashTextToFloat(GetCellText());
-}
-
-Decimal TCell::GetCashAmount() const {
+Decimal TCell::GetCash() const {
   CheckKind(CellKind::Cash, "GetCash");
   return IsNieDotyczy(GetCellText()) ? Decimal() : CashTextToAmount(GetCellText());
 }
 
-double TCell::GetPercent() const {
+Decimal TCell::GetPercent() const {
   CheckKind(CellKind::Percent, "GetPercent");
-  return IsNieDotyczy(GetCellText()) ? 0 : PercentTextToFloat(GetCellText());
+  return IsNieDotyczy(GetCellText()) ? Decimal() : PercentTextToAmount(GetCellText());
 }
 
 bool TCell::IsEmpty() const {
   const std::string& text = GetCellText();
   if (text.empty() || IsNieDotyczy(text)) return true;
-  double value = 0;
   switch (settings_.Kind) {
     case CellKind::Cash:
-      return !TryCashTextToFloat(text, value) || value == 0;
+      return ReadCashAmount(text).value_or(Decimal()).IsZero();
     case CellKind::Percent:
-      return !TryPercentTextToFloat(text, value) || value == 0;
+      return ReadPercentAmount(text).value_or(Decimal()).IsZero();
     case CellKind::Integer:
       return ReadIntegerText(text).value_or(0) == 0;
     case CellKind::Empty:
@@ -185,9 +177,11 @@ bool TCell::StoreEditedValue(std::string_view text, CalendarDate today) {
       }
       return false;
     case CellKind::Percent:
-      if (!TryPercentTextToFloat(text)) return false;
-      SetPercent(PercentTextToFloat(text));
-      return true;
+      if (const std::optional<Decimal> percent = ReadPercentAmount(text)) {
+        SetPercent(*percent);
+        return true;
+      }
+      return false;
     case CellKind::Integer: {
       const std::optional<int> value = ReadIntegerText(text);
       if (value) SetInteger(*value);
@@ -230,10 +224,10 @@ bool TCell::ValidateEdit(std::string_view editorText, CalendarDate today) {
   if (!editorText.empty() || settings_.Kind == CellKind::Text) return StoreEditedValue(editorText, today);
   switch (settings_.Kind) {
     case CellKind::Cash:
-      SetCash(0);
+      SetCash(Decimal());
       break;
     case CellKind::Percent:
-      SetPercent(0);
+      SetPercent(Decimal());
       break;
     case CellKind::Integer:
       SetInteger(0);

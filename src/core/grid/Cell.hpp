@@ -64,8 +64,6 @@ class TCell {
 
   // Typed setters: the kind must match, else EGridError "TCell.SetCash("...") [col, row] >>
   // invalid Kind!"; the value is stored in the kind's format and OnCellChange is told.
-  void SetCash(double amount);
-  void SetPercent(double percent);
   void SetCash(const Decimal& amount);
   void SetPercent(const Decimal& percent);
   void SetInteger(int value);
@@ -76,10 +74,8 @@ class TCell {
 
   // The amount; "(Nie dotyczy)" in any letter case is 0; another text that is no amount throws
   // EConvertError. The kind must match, else EGridError.
-  double GetCash() const;
-  double GetPercent() const;
-  // The exact amount, for sums; the same rules as GetCash.
-  Decimal GetCashAmount() const;
+  Decimal GetCash() const;
+  Decimal GetPercent() const;
 
   // Whether the cell counts as not filled in: no text, "(Nie dotyczy)", a zero or unreadable
   // amount, percentage or integer, or an Empty cell.

@@ -108,7 +108,7 @@ HeadlessForm::HeadlessForm() {
     if (entry.Kind == ControlKind::CheckBox) control.SetText(entry.Caption.empty() ? entry.Name : entry.Caption);
   }
   HeadlessControl& costs = Control(kBudgetCostsName);
-  budget_ = std::make_unique<BudgetTables>(budgetCosts_, budgetSummary_, *this, [&costs] { return costs.Name(); });
+  budget_ = std::make_unique<BudgetTables>(budgetCosts_, budgetSummary_, *this);
   costs.UseTable(budget_->CostsAccess());
   Control(kBudgetSummaryName).UseTable(budget_->SummaryAccess());
   // The lists the window fills at start-up.

@@ -103,6 +103,7 @@ class HeadlessForm : public FormHost {
   void ShowPage(Page) override {}
   void PlayNavigationSound() override {}
   void RebuildBudgetGrid() override { budget_->Rebuild(); }
+  void TaskShown(int taskNumber) override { budget_->ShowTask(taskNumber); }
   void MarkProjectScheduleForRebuild() override {}
   void ShowMessage(MessageKind kind, const std::string& text) override { messages_.emplace_back(kind, text); }
 

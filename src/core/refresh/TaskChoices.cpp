@@ -4,14 +4,12 @@
 #include "core/document/Document.hpp"
 #include "core/form/FieldTexts.hpp"
 #include "core/form/FormControl.hpp"
+#include "core/form/PeriodFields.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/TextCase.hpp"
 
 namespace wzt {
 namespace {
-
-constexpr const char* kSubTaskBoxes[] = {"B1_NazwaZadania_Podzadanie1", "B1_NazwaZadania_Podzadanie2",
-                                         "B1_NazwaZadania_Podzadanie3"};
 
 void SetTextIfDifferent(FormControl* control, const std::string& text) {
   if (control && control->Text() != text) control->SetText(text);
@@ -60,10 +58,20 @@ std::vector<std::string> PeriodChoices(TConfiguration& configuration) {
   return choices;
 }
 
+int PlannedPeriods(TConfiguration& configuration, int chosenIndex) {
+  const int configured = std::min(configuration.GetItem("NumberOfPeriodes").AsInteger(), kPeriodSheets);
+  return std::max(1, std::min(std::max(chosenIndex, 0) + Skipped(configuration) + 1, configured));
+}
+
+int PeriodChoiceIndex(TConfiguration& configuration, std::string_view chosenText) {
+  const std::vector<std::string> choices = PeriodChoices(configuration);
+  for (int index = static_cast<int>(choices.size()) - 1; index >= 0; --index)
+    if (choices[static_cast<std::size_t>(index)] == chosenText) return index;
+  return -1;
+}
+
 bool PeriodSheetShown(TConfiguration& configuration, int chosenIndex, int period) {
-  if (period == 1) return true;
-  if (period > configuration.GetItem("NumberOfPeriodes").AsInteger()) return false;
-  return std::max(chosenIndex, 0) + Skipped(configuration) > period - 2;
+  return period <= PlannedPeriods(configuration, chosenIndex);
 }
 
 void FillTaskChoiceLists(FormHost& host, int taskNumber, const std::vector<TTaskListEntry>& taskList,

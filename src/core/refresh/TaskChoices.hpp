@@ -15,6 +15,10 @@ class TDocument;
 
 inline constexpr std::string_view kNoDescription = "<brak opisu>";
 
+// The boxes of section B1 that show the sub-tasks of the task's type, in order.
+inline constexpr std::string_view kSubTaskBoxes[] = {"B1_NazwaZadania_Podzadanie1", "B1_NazwaZadania_Podzadanie2",
+                                                     "B1_NazwaZadania_Podzadanie3"};
+
 struct TaskTypeDetails {
   std::string Description = std::string(kNoDescription);
   std::vector<std::string> SubTasks;  // at most three
@@ -31,8 +35,13 @@ void ShowTaskTypeDetails(FormHost& host, int taskNumber, const TaskTypeDetails& 
 
 // The choices of the period list: "PeriodesSelectorPeriod%d" for S + 1 to N periods.
 std::vector<std::string> PeriodChoices(TConfiguration& configuration);
-// Whether the sheets of period k (1 to 5) of B3 and B9 are shown, with chosenIndex the choice in
-// the period list (-1 for none): the first always, the others while the task covers k periods.
+// How many periods a task plans, with chosenIndex the choice in its period list (-1 for none):
+// the periods skipped by the competition ("SkipPeriodesCount") and the chosen ones, at least 1 and
+// at most the configured "NumberOfPeriodes" and the sheets the form has.
+int PlannedPeriods(TConfiguration& configuration, int chosenIndex);
+// The index in the period list of a choice as stored (its text); -1 when the list has none such.
+int PeriodChoiceIndex(TConfiguration& configuration, std::string_view chosenText);
+// Whether the sheets of period k (1 to 5) of B3 and B9 are shown: k is within PlannedPeriods.
 bool PeriodSheetShown(TConfiguration& configuration, int chosenIndex, int period);
 
 // The two lists of section B1 filled as the form shows them from start-up: the task types and

@@ -155,6 +155,14 @@ std::optional<Decimal> ReadCashAmount(std::string_view text) {
   return std::move(number->exact);
 }
 
+std::optional<Decimal> ReadPercentAmount(std::string_view text) {
+  std::optional<ReadNumber> number = ReadCommaDecimal(PercentNumberText(text));
+  if (!number) return std::nullopt;
+  return std::move(number->exact);
+}
+
+Decimal PercentTextToAmount(std::string_view text) { return ReadOrThrow(text, PercentNumberText).exact; }
+
 Decimal CashAmountDef(std::string_view text) { return ReadCashAmount(text).value_or(Decimal()); }
 
 Decimal CashTextToAmount(std::string_view text) { return ReadOrThrow(text, CashNumberText).exact; }

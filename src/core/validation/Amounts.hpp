@@ -43,6 +43,9 @@ std::optional<Decimal> ReadCashAmount(std::string_view text);
 Decimal CashAmountDef(std::string_view text);
 // The same, throwing EConvertError as CashTextToFloat does when the text is not an amount.
 Decimal CashTextToAmount(std::string_view text);
+// The exact percentage of a text, as the percentage readers above take it.
+std::optional<Decimal> ReadPercentAmount(std::string_view text);
+Decimal PercentTextToAmount(std::string_view text);
 
 // "#,##0.00 zł": "1 234,50 zł", "-7,00 zł", "0,00 zł". A value that rounds to zero has no sign.
 // Non-finite values (only from arithmetic, never from reading) are written "INF", "-INF", "NAN".

@@ -2,6 +2,8 @@
 
 #include "core/budget/BudgetRecompute.hpp"
 #include "core/budget/BudgetTables.hpp"
+#include "core/budget/BudgetRules.hpp"
+#include "core/budget/PeriodSums.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/document/Document.hpp"
 #include "core/form/FieldTexts.hpp"
@@ -12,14 +14,12 @@
 #include "core/refresh/TaskChoices.hpp"
 #include "core/schedule/ScheduleMonths.hpp"
 #include "core/text/Format.hpp"
-#include "core/text/StringList.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/validation/Amounts.hpp"
 #include "core/validation/FieldChecks.hpp"
 #include "core/validation/Identifiers.hpp"
 #include "core/validation/Messages.hpp"
 
-#include <cmath>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -60,7 +60,7 @@ bool Passes(Check check, std::string_view text, CalendarDate today) {
     case Check::F: return !text.empty();
     case Check::NA: return !IsNotApplicable(text);
     case Check::D: return blank || CheckValue(ValueKind::Date, text, today).valid;
-    case Check::M: return blank || TryCashTextToFloat(text);
+    case Check::M: return blank || ReadCashAmount(text).has_value();
     case Check::R: return blank || CheckREGON(text);
     case Check::N: return blank || CheckNIP(text);
     case Check::DV: return blank || CheckDorvaNo(text);
@@ -128,8 +128,6 @@ class TableCells {
   std::unique_ptr<TStringGridEx> readBack_;
 };
 
-long long Grosze(double amount) { return std::llround(amount * 100); }
-
 }  // namespace
 
 int ProjectScheduleMonthCount(TConfiguration& configuration) {
@@ -142,9 +140,8 @@ Verification::Verification(TDocument& document, FormHost& host, TConfiguration& 
 
 int Verification::MaximumSteps() const {
   const int tasks = document_.JobsCount();
-  const int skipped = configuration_.GetItem("SkipPeriodesCount").AsInteger();
-  const int chosen = std::max(ChosenPeriodIndex(), 0) + 1;
-  int maximum = tasks * (9 * skipped + 9 * chosen + 40) + 60;
+  const int periods = std::max(ChosenPeriodIndex(), 0) + 1 + configuration_.GetItem("SkipPeriodesCount").AsInteger();
+  int maximum = tasks * (9 * periods + 40) + 60;
   if (configuration_.GetItem("UseAZ4").AsBoolean()) maximum += 4;
   if (configuration_.GetItem("UseBZ4").AsBoolean()) maximum = (maximum + 5) * tasks;
   return maximum;
@@ -259,7 +256,7 @@ void Verification::VerifyBeneficiaryPayments(const VerificationItem& item) {
   // The payments of the beneficiaries are a part of the financial contribution of their sheet.
   const std::string sheet = item.Field.substr(0, item.Field.find('_'));
   const std::string contribution = sheet + "_" + std::string(kFinancialContribution);
-  if (Grosze(CashTextToFloatDef(Text(item.Field))) > Grosze(CashTextToFloatDef(Text(contribution)))) {
+  if (PaymentsExceedContribution(Text(contribution), Text(item.Field))) {
     AddError(sheet == "B9" ? item.Field : contribution, std::string(kPaymentsOverContribution));
     return;
   }
@@ -267,8 +264,8 @@ void Verification::VerifyBeneficiaryPayments(const VerificationItem& item) {
 }
 
 void Verification::RunFurtherYears() {
-  const int later = std::max(ChosenPeriodIndex(), 0) + configuration_.GetItem("SkipPeriodesCount").AsInteger();
-  for (int period = 2; period <= kPeriodSheets && later >= period - 1; ++period) RunItems(FurtherYearItems(period));
+  const int periods = PlannedPeriods(configuration_, ChosenPeriodIndex());
+  for (int period = 2; period <= periods; ++period) RunItems(FurtherYearItems(period));
 }
 
 // ---- Groups ------------------------------------------------------------------------------------
@@ -284,10 +281,10 @@ void Verification::VerifyOptions(const std::string& group, const std::vector<std
 
 void Verification::VerifySubTaskBoxes(const VerificationItem& item) {
   std::vector<std::string> visible;
-  for (const char* box : {"B1_NazwaZadania_Podzadanie1", "B1_NazwaZadania_Podzadanie2", "B1_NazwaZadania_Podzadanie3"}) {
+  for (std::string_view box : kSubTaskBoxes) {
     FormControl* control = host_.FindControl(FieldControlName(box, TaskNumber()));
     if (!control || !control->Visible()) break;
-    visible.push_back(box);
+    visible.emplace_back(box);
   }
   if (visible.size() >= 2) VerifyOptions(item.Field, visible);
 }
@@ -342,44 +339,23 @@ void Verification::VerifyBudget(const VerificationItem& item) {
   FormControl* control = host_.FindControl(FieldControlName(item.Field, TaskNumber()));
   std::optional<TableCells> cells;
   if (control) cells.emplace(*control);
-  TStringGridEx* grid = cells ? cells->Grid() : nullptr;
-  if (grid) {
+  TStringGridEx* costs = cells ? cells->Grid() : nullptr;
+  if (costs) {
     FormControl* summary = host_.FindControl(FieldControlName(kBudgetSummaryName, TaskNumber()));
     std::optional<TableCells> summaryCells;
     if (summary) summaryCells.emplace(*summary);
     TStringGridEx* summaryGrid = summaryCells ? summaryCells->Grid() : nullptr;
-    const std::string unreadable = summaryGrid ? UnreadableBudgetCells(*grid, *summaryGrid) : std::string();
+    const std::string unreadable = summaryGrid ? UnreadableBudgetCells(*costs, *summaryGrid) : std::string();
     if (!unreadable.empty())
       return AddTableError(item.Field, FormatText(kBudgetUnreadable, {static_cast<std::int64_t>(TaskNumber()), unreadable}));
   }
-  long long total = 0;
-  if (grid) {
-    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
-      const TCell& first = grid->GetCell(0, row);
-      if (first.ColSpan() != 5) continue;
-      if (grid->ColCount() > 6 && grid->GetCell(6, row).Kind() == CellKind::Cash)
-        total = Grosze(grid->GetCell(6, row).GetCash());
-      break;
-    }
-  }
-  if (total == 0) return AddTableError(item.Field, FormatText(kBudgetEmpty, {static_cast<std::int64_t>(TaskNumber())}));
-
+  if (!costs || RequestedFunding(*costs).IsZero())
+    return AddTableError(item.Field, FormatText(kBudgetEmpty, {static_cast<std::int64_t>(TaskNumber())}));
   bool failed = false;
-  for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
-    const std::string number = grid->Cells(0, row);
-    const StringList parts = SplitString('.', number);
-    const bool sectionRow = grid->GetCell(1, row).Fixed() && parts.size() >= 2 && parts[1].empty() &&
-                            grid->GetCell(4, row).Kind() == CellKind::Percent;
-    if (!sectionRow) continue;
-    const long long amount = grid->GetCell(6, row).Kind() == CellKind::Cash ? Grosze(grid->GetCell(6, row).GetCash()) : 0;
-    const std::string limitId = FormatText("BZ5_Section%sPercentage", {number});
-    if (!configuration_.HasItem(limitId) || !configuration_.GetItem(limitId).IsFloat()) continue;
-    // The share is compared exactly: amount / total > limit / 100, in whole hundredths of the limit.
-    const long long limitHundredths = std::llround(configuration_.GetItem(limitId).AsFloat() * 100);
-    if (static_cast<__int128>(amount) * 10000 > static_cast<__int128>(limitHundredths) * total) {
-      AddTableError(item.Field, FormatText(kOverLimit, {static_cast<std::int64_t>(TaskNumber()), number, grid->Cells(1, row)}));
-      failed = true;
-    }
+  for (const CategoryShare& share : CategoryShares(*costs, configuration_)) {
+    if (!share.AboveLimit) continue;
+    AddTableError(item.Field, FormatText(kOverLimit, {static_cast<std::int64_t>(TaskNumber()), share.Number, share.Name}));
+    failed = true;
   }
   if (!failed) AddCorrect(FormatText(kTablePassed, {caption_}));
 }

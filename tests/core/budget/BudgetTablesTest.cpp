@@ -18,13 +18,6 @@ using testing::TypeIntoBudget;
 
 std::string Field(HeadlessForm& form, const std::string& name) { return form.Control(name).Text(); }
 
-TEST(BudgetTablesTest, TaskNumberComesFromTheControlsCurrentName) {
-  EXPECT_EQ(TaskNumberOfControlName("BZ5_Grid"), 0);
-  EXPECT_EQ(TaskNumberOfControlName("BZ5_2_Grid"), 2);
-  EXPECT_EQ(TaskNumberOfControlName("BZ5_12_GridSmall"), 12);
-  EXPECT_EQ(TaskNumberOfControlName("BZ5_x_Grid"), 0);
-}
-
 class BudgetOfTask : public ::testing::Test {
  protected:
   TStringGridEx& Costs(HeadlessForm& of) { return of.Budget().Costs(); }

@@ -187,6 +187,22 @@ TEST_F(BudgetExportTest, SubtotalsTotalsAndSharesAreFormulasWithTheValuesOfTheBu
     EXPECT_NE(std::find(merges.begin(), merges.end(), merge), merges.end()) << merge;
 }
 
+TEST_F(BudgetExportTest, OnlyCategoriesOneFourFiveSixAndEightCarryAShareFormula) {
+  const XlsxSheet sheet = Export(Source());
+  const struct {
+    int row;
+    bool share;
+  } categories[] = {{9, true},  {14, false}, {16, false}, {20, true},  {22, true},
+                    {26, true}, {29, false}, {31, true},  {33, false}, {35, false}};
+  for (const auto& category : categories) {
+    const std::string cell = "E" + std::to_string(category.row);
+    EXPECT_EQ(sheet.Formula(cell), category.share ? "IF(G38=0,0,G" + std::to_string(category.row) + "/G38)" : "") << cell;
+    if (!category.share) {
+      EXPECT_EQ(sheet.Text(cell), "X") << cell;
+    }
+  }
+}
+
 TEST_F(BudgetExportTest, FormatsColoursAndBordersFollowTheRowKinds) {
   const XlsxSheet sheet = Export(Source());
   EXPECT_EQ(sheet.NumberFormat("A11"), "@");
@@ -326,7 +342,7 @@ TEST(ExportSheet, AssignmentsOutsideTheSheetAreClampedOrSkipped) {
   Sheet sheet;
   sheet.SetText(70000, 300, "daleko");
   sheet.SetText(0, 1, "nigdzie");
-  sheet.SetFormula(1, 1, "=R[-1]C", 0);
+  sheet.SetFormula(1, 1, "=R[-1]C", Decimal());
   ASSERT_NE(sheet.CellAt(65000, 256), nullptr);
   EXPECT_EQ(std::get<std::string>(sheet.CellAt(65000, 256)->Value), "daleko");
   EXPECT_EQ(sheet.RefusedAssignments(), 2);

@@ -8,6 +8,10 @@
 namespace wzt {
 namespace {
 
+// An exact number as written with a decimal comma.
+Decimal Exact(std::string_view text) { return *Decimal::Parse(text, ','); }
+
+
 constexpr CalendarDate kToday{2025, 6, 15};
 
 // A 4 × 4 grid with one fixed row and column; counts the cell-change notifications.
@@ -104,7 +108,7 @@ TEST_F(CellTest, NotApplicableIsKeptAsTypedInEveryKindButEmpty) {
 // never go on showing the amount it replaced; an unchanged text tells nobody.
 TEST_F(CellTest, AValueKeptAsTypedTellsTheGridOnlyWhenItChangedTheText) {
   TCell& cash = CellOfKind(CellKind::Cash);
-  cash.SetCash(1000);
+  cash.SetCash(Exact("1000"));
   notifications = 0;
   cash.ValidateEdit("(Nie dotyczy)", kToday);
   EXPECT_EQ(notifications, 1);
@@ -119,8 +123,8 @@ TEST_F(CellTest, AValueKeptAsTypedTellsTheGridOnlyWhenItChangedTheText) {
 }
 
 TEST_F(CellTest, TypedSettersFormatTheirValuesAndTellTheGrid) {
-  CellOfKind(CellKind::Cash, 1, 1).SetCash(1234.5);
-  CellOfKind(CellKind::Percent, 2, 1).SetPercent(12.345);
+  CellOfKind(CellKind::Cash, 1, 1).SetCash(Exact("1234,5"));
+  CellOfKind(CellKind::Percent, 2, 1).SetPercent(Exact("12,345"));
   CellOfKind(CellKind::Integer, 3, 1).SetInteger(-42);
   CellOfKind(CellKind::Date, 1, 2).SetDate({2010, 3, 7});
   CellOfKind(CellKind::Phone, 2, 2).SetPhone("+48 (12) 345-67");
@@ -137,7 +141,7 @@ TEST_F(CellTest, TypedSettersFormatTheirValuesAndTellTheGrid) {
   grid.GetCell(1, 2).SetDate({});
   EXPECT_EQ(grid.Cells(1, 2), "");
   grid.BeginUpdate();
-  grid.GetCell(1, 1).SetCash(1);
+  grid.GetCell(1, 1).SetCash(Exact("1"));
   grid.EndUpdate();
   EXPECT_EQ(notifications, 8);
 }
@@ -152,8 +156,8 @@ TEST_F(CellTest, TypedAccessToACellOfAnotherKindIsAnErrorNamingTheCell) {
     }
     return std::string("no error");
   };
-  EXPECT_EQ(messageOf([&] { text.SetCash(1.5); }), "TCell.SetCash(\"1,50 zł\") [2, 3] >> invalid Kind!");
-  EXPECT_EQ(messageOf([&] { text.SetPercent(40); }), "TCell.SetPercent(\"40 %\") [2, 3] >> invalid Kind!");
+  EXPECT_EQ(messageOf([&] { text.SetCash(Exact("1,5")); }), "TCell.SetCash(\"1,50 zł\") [2, 3] >> invalid Kind!");
+  EXPECT_EQ(messageOf([&] { text.SetPercent(Exact("40")); }), "TCell.SetPercent(\"40 %\") [2, 3] >> invalid Kind!");
   EXPECT_EQ(messageOf([&] { text.SetInteger(7); }), "TCell.SetInteger(\"7\") [2, 3] >> invalid Kind!");
   EXPECT_EQ(messageOf([&] { text.SetDate({2009, 1, 5}); }), "TCell.SetDate(\"2009-01-05\") [2, 3] >> invalid Kind!");
   EXPECT_EQ(messageOf([&] { text.SetPhone("12"); }), "TCell.SetPhone(\"12\") [2, 3] >> invalid Kind!");
@@ -167,14 +171,14 @@ TEST_F(CellTest, TypedAccessToACellOfAnotherKindIsAnErrorNamingTheCell) {
 TEST_F(CellTest, GettersReadNotApplicableAsZeroAndFailOnOtherTexts) {
   TCell& cash = CellOfKind(CellKind::Cash);
   grid.SetCells(1, 1, "(NIE DOTYCZY)");
-  EXPECT_EQ(cash.GetCash(), 0);
+  EXPECT_EQ(cash.GetCash(), Decimal());
   grid.SetCells(1, 1, "2 000,10 zł");
-  EXPECT_DOUBLE_EQ(cash.GetCash(), 2000.1);
+  EXPECT_EQ(cash.GetCash(), Exact("2000,1"));
   grid.SetCells(1, 1, "dużo");
   EXPECT_THROW(cash.GetCash(), EConvertError);
   TCell& percent = CellOfKind(CellKind::Percent, 2, 1);
   grid.SetCells(2, 1, "12,5 %");
-  EXPECT_DOUBLE_EQ(percent.GetPercent(), 12.5);
+  EXPECT_EQ(percent.GetPercent(), Exact("12,5"));
 }
 
 TEST_F(CellTest, IsEmptyByKind) {
@@ -201,7 +205,7 @@ TEST_F(CellTest, ChangingToAnotherKindThanTextEmptiesThePlacedCell) {
   cell.SetCellText("tekst");
   cell.SetKind(CellKind::Cash);
   EXPECT_EQ(cell.GetCellText(), "");
-  cell.SetCash(5);
+  cell.SetCash(Exact("5"));
   cell.SetKind(CellKind::Text);
   EXPECT_EQ(cell.GetCellText(), "5,00 zł");
   TCell freeTemplate(grid, CellSettings{});

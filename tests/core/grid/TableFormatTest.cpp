@@ -10,6 +10,10 @@
 namespace wzt {
 namespace {
 
+// An exact number as written with a decimal comma.
+Decimal Exact(std::string_view text) { return *Decimal::Parse(text, ','); }
+
+
 std::string XmlOf(pugi::xml_node node) {
   std::ostringstream out;
   node.print(out, "", pugi::format_raw);
@@ -63,10 +67,10 @@ void BuildSampleGrid(TStringGridEx& grid) {
   TCell& merged = grid.PlaceCell(CellSettings{false, false, CellKind::Text, kAlignLeft, grid.Color(), true}, 1, 1, 1, 2);
   merged.SetCellText("Zażółć gęślą jaźń\r\nw dwóch wierszach");
   grid.GetCell(2, 1).SetKind(CellKind::Cash);
-  grid.GetCell(2, 1).SetCash(1234.5);
+  grid.GetCell(2, 1).SetCash(Exact("1234,5"));
   TCell& percent = grid.GetCell(3, 1);
   percent.SetKind(CellKind::Percent);
-  percent.SetPercent(20);
+  percent.SetPercent(Exact("20"));
   percent.SetReadOnly(true);
   percent.SetColor({255, 136, 136});
   grid.GetCell(2, 2).SetKind(CellKind::Date);
@@ -129,7 +133,7 @@ TEST(TableFormat, ASavedGridLoadsBackToTheSameTable) {
   ExpectRoundTrip(grid, loaded);
   EXPECT_EQ(loaded.Cells(1, 1), "Zażółć gęślą jaźń\r\nw dwóch wierszach");
   EXPECT_EQ(loaded.CellAt(1, 2), loaded.CellAt(1, 1));
-  EXPECT_EQ(loaded.GetCell(2, 1).GetCash(), 1234.5);
+  EXPECT_EQ(loaded.GetCell(2, 1).GetCash(), Exact("1234,5"));
   EXPECT_EQ(loaded.GetCell(3, 1).Color(), (RgbColor{255, 136, 136}));
   EXPECT_EQ(loaded.ColWidth(1), 120);
   EXPECT_EQ(loaded.RowHeight(2), 40);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <pugixml.hpp>
 
 namespace wzt {
@@ -81,6 +83,50 @@ class VerificationTest : public ::testing::Test {
     C("BZ5_Grid").ExtendedGrid()->LoadFromXHtml(holder);
   }
 
+  // Every item of one task filled with a value that passes, and a budget within its limits.
+  void FillCorrectly() {
+    C("B1_IleLat").SetItems({"1 rok"});
+    C("B1_IleLat").SetItemIndex(0);
+    C("A9_CzyKorzystal_Nie").SetChecked(true);
+    std::vector<VerificationItem> items = ApplicationItems();
+    items.insert(items.end(), TaskItems().begin(), TaskItems().end());
+    for (int period = 2; period <= 5; ++period) {
+      const auto later = FurtherYearItems(period);
+      items.insert(items.end(), later.begin(), later.end());
+    }
+    for (const VerificationItem& item : items) {
+      if (item.Kind == ItemKind::Field || item.Kind == ItemKind::BeneficiaryPayments) {
+        if (item.Field != "B1_IleLat" && item.Field != "B1_NazwaZadania") C(item.Field).SetText(testing::ValidValue(item, 0));
+      } else if (item.Kind == ItemKind::Options) {
+        auto buttons = C(item.Field).RadioButtons();
+        if (std::none_of(buttons.begin(), buttons.end(), [](FormControl* b) { return b->Checked(); }))
+          buttons.front()->SetChecked(true);
+      }
+    }
+    C("B1_NazwaZadania").SetItemIndex(4);
+    C("B1_NazwaZadania_Podzadanie1").SetChecked(true);
+    C("B9_WysSrotFinans").SetText("100,00 zł");
+    const std::pair<const char*, std::vector<const char*>> tables[] = {
+        {"A2_Reprezentanci", {"Jan Kowalski", "Prezes"}},
+        {"A3_OsobyUpowaznione", {"Anna Nowak", "22 123 45 67", "anna@fundacja.pl"}},
+        {"AZ3_Rachunki", {"Bank", "PL61109010140000071219812874", "brak"}},
+    };
+    for (const auto& [table, cells] : tables)
+      for (std::size_t col = 0; col < cells.size(); ++col)
+        EXPECT_TRUE(C(table).ListGrid()->GetCell(static_cast<int>(col), 1).ValidateEdit(cells[col], kToday)) << table;
+    document.AddAZ4SubJob(0);
+    document.SetAZ4SubJobName(0, 0, "Warsztaty");
+    document.SetAZ4SubJobMonthChecked(0, 0, 1, true);
+    TypeBudget({{"2.1.1", kFundColumn, "1000"}});
+  }
+  // The fields of the error entries.
+  std::set<std::string> FieldsReported() {
+    std::set<std::string> fields;
+    for (const VerificationEntry& entry : Run())
+      if (entry.Kind == EntryKind::Error) fields.insert(entry.Field);
+    return fields;
+  }
+
   HeadlessForm form;
   TDocument document{form, ""};
   TConfiguration configuration;
@@ -109,6 +155,8 @@ TEST_F(VerificationTest, FieldChecksReadTheTextUnchanged) {
       {"A5_NIP", "1234563219", "Nr identyfikacyjny NIP", kNipMessage},
       {"A5_DataRejestru", "2024-02-30", "Data wpisu do rejestru sądowego", kDateMessage},
       {"A5_DataRejestru", "2024-02-29", "Data wpisu do rejestru sądowego", ""},
+      {"A4_IdDorva", "22Q1234A8", "Numer identyfikacyjny DORVA", ""},
+      {"A4_IdDorva", "2201234A8", "Numer identyfikacyjny DORVA", kDorvaNoMessage},
       {"AZ2_Data", "(NIE DOTYCZY)", "Oświadczenie: Data",
        "To pole musi być wypełnione poprawną wartością, czyli nie może zawierać \"(Nie dotyczy)\"!"},
   };
@@ -219,6 +267,10 @@ TEST_F(VerificationTest, BudgetMustBeFilledAndKeepItsSectionsWithinTheirLimits) 
   TypeBudget({{"6.1.1", kFundColumn, "50"}, {"2.1.1", kFundColumn, "950"}});
   EXPECT_EQ(Find(Run(), table), nullptr);
   EXPECT_NE(Find(Run(), "Tabela \"Budżet\" spełnia wszystkie warunki"), nullptr);
+  // The share is the fund's: own contributions of section 6 far above 5 % of the whole do not count.
+  TypeBudget({{"6.1.1", kFundColumn, "50"}, {"6.1.1", kOwnFinancialColumn, "5000"},
+              {"6.2.1", kOwnNonFinancialColumn, "900"}, {"2.1.1", kFundColumn, "950"}});
+  EXPECT_EQ(Find(Run(), table), nullptr);
   TypeBudget({{"6.1.1", kFundColumn, "50,10"}, {"2.1.1", kFundColumn, "950"}});
   entries = Run();
   const VerificationEntry* over = Find(entries, table + "Zadanie Nr. 1, sekcja 6. \"");
@@ -266,45 +318,31 @@ TEST_F(VerificationTest, EveryTaskIsVerifiedInTurnAndTheLastStaysSelected) {
 }
 
 TEST_F(VerificationTest, AFullyAndCorrectlyFilledApplicationPasses) {
-  C("B1_IleLat").SetItems({"1 rok"});
-  C("B1_IleLat").SetItemIndex(0);
-  C("A9_CzyKorzystal_Nie").SetChecked(true);
-  std::vector<VerificationItem> items = ApplicationItems();
-  items.insert(items.end(), TaskItems().begin(), TaskItems().end());
-  for (int period = 2; period <= 5; ++period) {
-    const auto later = FurtherYearItems(period);
-    items.insert(items.end(), later.begin(), later.end());
-  }
-  for (const VerificationItem& item : items) {
-    if (item.Kind == ItemKind::Field || item.Kind == ItemKind::BeneficiaryPayments) {
-      if (item.Field != "B1_IleLat" && item.Field != "B1_NazwaZadania") C(item.Field).SetText(testing::ValidValue(item, 0));
-    } else if (item.Kind == ItemKind::Options) {
-      auto buttons = C(item.Field).RadioButtons();
-      if (std::none_of(buttons.begin(), buttons.end(), [](FormControl* b) { return b->Checked(); }))
-        buttons.front()->SetChecked(true);
-    }
-  }
-  C("B1_NazwaZadania").SetItemIndex(4);
-  C("B1_NazwaZadania_Podzadanie1").SetChecked(true);
-  C("B9_WysSrotFinans").SetText("100,00 zł");
-  const std::pair<const char*, std::vector<const char*>> tables[] = {
-      {"A2_Reprezentanci", {"Jan Kowalski", "Prezes"}},
-      {"A3_OsobyUpowaznione", {"Anna Nowak", "22 123 45 67", "anna@fundacja.pl"}},
-      {"AZ3_Rachunki", {"Bank", "PL61109010140000071219812874", "brak"}},
-  };
-  for (const auto& [table, cells] : tables)
-    for (std::size_t col = 0; col < cells.size(); ++col)
-      EXPECT_TRUE(C(table).ListGrid()->GetCell(static_cast<int>(col), 1).ValidateEdit(cells[col], kToday)) << table;
-  document.AddAZ4SubJob(0);
-  document.SetAZ4SubJobName(0, 0, "Warsztaty");
-  document.SetAZ4SubJobMonthChecked(0, 0, 1, true);
-  TypeBudget({{"2.1.1", kFundColumn, "1000"}});
+  FillCorrectly();
 
   const auto entries = Run();
   for (const VerificationEntry& entry : entries) EXPECT_NE(entry.Kind, EntryKind::Error) << entry.Text;
   EXPECT_EQ(status, VerificationStatus::Passed);
   EXPECT_EQ(observer.steps, static_cast<int>(entries.size()));
   EXPECT_EQ(observer.maximumSteps, 1 * (9 * 2 + 9 * 1 + 40) + 60 + 4);
+}
+
+TEST_F(VerificationTest, AnApplicationWithKnownGapsIsReportedAtExactlyTheseFields) {
+  FillCorrectly();
+  C("A7_Numer").SetText("");
+  C("A4_IdDorva").SetText("2201234A8");
+  C("B9_WysSrotFinansBenefi").SetText("100,01 zł");
+  C("B12_Miejscowosc2").SetText("");
+  C("B12_Podpis2").SetText("(Nie dotyczy)");
+  C("BZ5_Telefon").SetText("22-33");
+  const std::set<std::string> gaps = {"A7_Numer", "A4_IdDorva", "B9_WysSrotFinansBenefi", "BZ5_Telefon"};
+  std::set<std::string> withPartTwo = gaps;
+  withPartTwo.insert({"B12_Miejscowosc2", "B12_Podpis2"});
+
+  C("B12_NieDotyczy").SetChecked(false);
+  EXPECT_EQ(FieldsReported(), withPartTwo);
+  C("B12_NieDotyczy").SetChecked(true);
+  EXPECT_EQ(FieldsReported(), gaps) << "the statement's second part does not apply";
 }
 
 TEST_F(VerificationTest, ScheduleNamesTheSubTaskWithoutMonths) {
