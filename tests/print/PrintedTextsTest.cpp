@@ -51,7 +51,7 @@ class PrintedTextsTest : public ::testing::Test {
     summary.SaveToXHtml(FindNodeById(document.XmlDoc(), "BZ5_1_GridSmall"));
   }
   std::vector<QString> Print() {
-    PrintDocument printed(document.XmlDoc(), document.JobsCount(), "2025-06-15");
+    PrintDocument printed(document.XmlDoc(), document.JobsCount(), "2025-06-15", "PRÓBA");
     manager = std::make_unique<TPrintManager>();
     BuildPrintForms(*manager, printed);
     manager->PreparePages();
