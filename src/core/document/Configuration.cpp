@@ -115,11 +115,6 @@ BoolWordLists& TheBoolWords() {
 
 void WriteToStandardError(const std::string& message) { std::cerr << message << '\n'; }
 
-ConfigurationErrorSink& TheErrorSink() {
-  static ConfigurationErrorSink sink = WriteToStandardError;
-  return sink;
-}
-
 }  // namespace
 
 const std::vector<std::string>& BoolWords(bool value) {
@@ -190,10 +185,6 @@ const TConfigurationItem& TConfiguration::GetItem(std::string_view id) {
 
 bool TConfiguration::HasItem(std::string_view id) const { return items_.find(id) != items_.end(); }
 
-void SetConfigurationErrorSink(ConfigurationErrorSink sink) {
-  TheErrorSink() = sink ? std::move(sink) : WriteToStandardError;
-}
-
 namespace {
 std::unique_ptr<TConfiguration>& CurrentConfiguration() {
   static std::unique_ptr<TConfiguration> configuration;
@@ -203,12 +194,12 @@ std::unique_ptr<TConfiguration>& CurrentConfiguration() {
 
 TConfiguration& Configuration() {
   std::unique_ptr<TConfiguration>& configuration = CurrentConfiguration();
-  if (!configuration) configuration = std::make_unique<TConfiguration>(GetResource("CONFIG"), TheErrorSink());
+  if (!configuration) configuration = std::make_unique<TConfiguration>(GetResource("CONFIG"), WriteToStandardError);
   return *configuration;
 }
 
 void UseConfiguration(std::string_view xmlBytes) {
-  CurrentConfiguration() = std::make_unique<TConfiguration>(xmlBytes, TheErrorSink());
+  CurrentConfiguration() = std::make_unique<TConfiguration>(xmlBytes, WriteToStandardError);
 }
 
 const TConfigurationItem& ConfigItem(std::string_view id) { return Configuration().GetItem(id); }

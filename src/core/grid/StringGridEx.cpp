@@ -111,12 +111,6 @@ void TStringGridEx::SetRowHeight(int row, int height) {
   Changed();
 }
 
-void TStringGridEx::SetDefaultColWidth(int width) {
-  defaultColWidth_ = std::clamp(width, 0, kMaxGridPixelSize);
-  std::fill(content_.colWidths.begin(), content_.colWidths.end(), defaultColWidth_);
-  Changed();
-}
-
 void TStringGridEx::SetDefaultRowHeight(int height) {
   defaultRowHeight_ = std::clamp(height, 0, kMaxGridPixelSize);
   std::fill(content_.rowHeights.begin(), content_.rowHeights.end(), defaultRowHeight_);
@@ -126,12 +120,6 @@ void TStringGridEx::SetDefaultRowHeight(int height) {
 void TStringGridEx::SetColor(RgbColor color) {
   if (defaultCell_->Color() == color_) defaultCell_->SetColor(color);
   color_ = color;
-  Changed();
-}
-
-void TStringGridEx::SetFixedColor(RgbColor color) {
-  if (defaultFixedCell_->Color() == fixedColor_) defaultFixedCell_->SetColor(color);
-  fixedColor_ = color;
   Changed();
 }
 
