@@ -1,12 +1,12 @@
 #include "core/document/Configuration.hpp"
 
 #include "core/Resources.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "core/xml/XmlIterator.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <memory>
 #include <iostream>
@@ -56,17 +56,6 @@ std::optional<Decimal> ReadExactDecimal(std::string_view text) {
 std::optional<double> ReadDecimal(std::string_view text) {
   std::optional<Decimal> exact = ReadExactDecimal(text);
   return exact ? exact->ToDouble() : std::nullopt;
-}
-
-std::optional<int> ReadInteger(std::string_view text) {
-  text = TrimBlanks(text);
-  const std::size_t digitsStart = SkipSign(text);
-  if (digitsStart == text.size() || SkipDigits(text, digitsStart) != text.size()) return std::nullopt;
-  if (text[0] == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || stop != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 unsigned ValueOfDigits(std::string_view digits) {
@@ -145,7 +134,7 @@ bool TConfigurationItem::AsBoolean() const {
   return ListHoldsIgnoringCase(BoolWords(true), TrimBlanks(Value));
 }
 
-int TConfigurationItem::AsInteger() const { return ReadInteger(Value).value_or(0); }
+int TConfigurationItem::AsInteger() const { return ReadIntegerText(Value).value_or(0); }
 
 bool TConfigurationItem::IsFloat() const { return ReadDecimal(Value).has_value(); }
 
