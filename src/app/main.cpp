@@ -1,7 +1,7 @@
 #include "app/Application.hpp"
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
-#include "app/RecoveryCopy.hpp"
+#include "app/RecoverySession.hpp"
 
 #include "core/document/FileLock.hpp"
 #include "core/text/NumberText.hpp"

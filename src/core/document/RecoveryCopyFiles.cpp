@@ -1,4 +1,4 @@
-#include "core/document/RecoveryCopy.hpp"
+#include "core/document/RecoveryCopyFiles.hpp"
 
 #include "core/document/Crc.hpp"
 #include "core/document/ProgramVersion.hpp"
