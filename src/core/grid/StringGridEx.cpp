@@ -3,6 +3,7 @@
 #include "core/text/Format.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace wzt {
 namespace {
@@ -149,9 +150,13 @@ TCell& TStringGridEx::GetCell(int col, int row) {
   return AdoptCell(std::make_unique<TCell>(*this, TemplateFor(col, row).Settings()), col, row, 1, 1);
 }
 
-TCell* TStringGridEx::CellAt(int col, int row) const {
+const TCell* TStringGridEx::CellAt(int col, int row) const {
   CheckContains(col, row, "CellAt");
   return At(col, row).Cell;
+}
+
+TCell* TStringGridEx::CellAt(int col, int row) {
+  return const_cast<TCell*>(std::as_const(*this).CellAt(col, row));
 }
 
 const TCell* TStringGridEx::GetColumnCell(int col) const {

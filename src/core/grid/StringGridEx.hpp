@@ -80,8 +80,9 @@ class TStringGridEx {
   // default fixed cell in fixed rows and columns, else from the column's template, else from the
   // default cell: reading a cell materialises it. Throws EGridError outside the grid.
   TCell& GetCell(int col, int row);
-  // The cell at a position or null, without materialising.
-  TCell* CellAt(int col, int row) const;
+  // The cell at a position or null, without materialising: a read-only grid gives read-only cells.
+  const TCell* CellAt(int col, int row) const;
+  TCell* CellAt(int col, int row);
   // FdefaultCell: kind Text, top left, in the grid's colour, single-line, editable.
   TCell& DefaultCell() { return *defaultCell_; }
   // FdefaultFixedCell: the same but fixed and read-only, in the fixed colour.
