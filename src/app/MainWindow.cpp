@@ -9,7 +9,7 @@
 #include "app/NavigatorItemModel.hpp"
 #include "app/Notifications.hpp"
 #include "app/PageLayout.hpp"
-#include "app/RecoveryCopy.hpp"
+#include "app/RecoverySession.hpp"
 #include "app/PrintCommand.hpp"
 #include "app/PrintPreviewPage.hpp"
 #include "app/StatusPanels.hpp"

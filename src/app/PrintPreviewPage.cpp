@@ -112,23 +112,22 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent) {
   view_ = new PrintPreviewView(this);
   layout->addWidget(view_, 1);
   CreateActions();
-  toolbar->addAction(Action("ClosePrintPreview"));
+  toolbar->addAction(actions_.Close);
   toolbar->addSeparator();
-  for (const char* name : {"PreviewFirstPage", "PreviewPrevPage", "PreviewNextPage", "PreviewLastPage"})
-    toolbar->addAction(Action(name));
+  toolbar->addActions({actions_.FirstPage, actions_.PrevPage, actions_.NextPage, actions_.LastPage});
   info_ = new QLabel(toolbar);
   info_->setObjectName("PrinPreviewInfoLabel");
   info_->setMinimumWidth(110);
   info_->setAlignment(Qt::AlignCenter);
   toolbar->addWidget(info_);
   toolbar->addSeparator();
-  for (const char* name : {"PreviewZoomMinus", "PreviewZoomPlus"}) toolbar->addAction(Action(name));
+  toolbar->addActions({actions_.ZoomMinus, actions_.ZoomPlus});
   zoom_ = new QComboBox(toolbar);
   zoom_->setObjectName("PrintPreviewZoomCombo");
   for (const char* text : kZoomTexts) zoom_->addItem(QString::fromUtf8(text));
   zoom_->setCurrentIndex(kHundredPercentIndex);
   toolbar->addWidget(zoom_);
-  for (const char* name : {"PreviewZoomWidth", "PreviewZoomPage", "PreviewZoom100"}) toolbar->addAction(Action(name));
+  toolbar->addActions({actions_.ZoomWidth, actions_.ZoomPage, actions_.Zoom100});
   connect(zoom_, &QComboBox::currentIndexChanged, this, [this](int index) {
     view_->SetZoomIndex(index);
     UpdateActions();
@@ -139,44 +138,50 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent) {
 
 PrintPreviewPage::~PrintPreviewPage() = default;
 
-QAction* PrintPreviewPage::AddAction(const char* name, const char* caption, const char* icon) {
-  auto* action = new QAction(QIcon::fromTheme(icon), QString::fromUtf8(caption), this);
-  action->setObjectName(name);
-  action->setToolTip(QString::fromUtf8(caption));
-  actions_[name] = action;
-  return action;
-}
-
 void PrintPreviewPage::CreateActions() {
-  connect(AddAction("ClosePrintPreview", "Zamknij podgląd", "window-close"), &QAction::triggered, this,
-          &PrintPreviewPage::CloseWanted);
-  connect(AddAction("PreviewFirstPage", "Pierwsza strona", "go-first"), &QAction::triggered, this, [this] { ShowPage(0); });
-  connect(AddAction("PreviewPrevPage", "Poprzednia strona", "go-previous"), &QAction::triggered, this, [this] {
+  struct Entry {
+    QAction* PreviewActions::*member;
+    const char* name;
+    const char* caption;
+    const char* icon;
+  };
+  static constexpr Entry kEntries[] = {
+      {&PreviewActions::Close, "ClosePrintPreview", "Zamknij podgląd", "window-close"},
+      {&PreviewActions::FirstPage, "PreviewFirstPage", "Pierwsza strona", "go-first"},
+      {&PreviewActions::PrevPage, "PreviewPrevPage", "Poprzednia strona", "go-previous"},
+      {&PreviewActions::NextPage, "PreviewNextPage", "Następna strona", "go-next"},
+      {&PreviewActions::LastPage, "PreviewLastPage", "Ostatnia strona", "go-last"},
+      {&PreviewActions::ZoomPlus, "PreviewZoomPlus", "Powiększ", "zoom-in"},
+      {&PreviewActions::ZoomMinus, "PreviewZoomMinus", "Pomniejsz", "zoom-out"},
+      {&PreviewActions::ZoomWidth, "PreviewZoomWidth", "Dostosuj do szerokości strony", "zoom-fit-width"},
+      {&PreviewActions::ZoomPage, "PreviewZoomPage", "Pokaż całą stronę", "zoom-fit-best"},
+      {&PreviewActions::Zoom100, "PreviewZoom100", "Powiększenie 100%", "zoom-original"},
+  };
+  for (const Entry& entry : kEntries) {
+    auto* action = new QAction(QIcon::fromTheme(entry.icon), QString::fromUtf8(entry.caption), this);
+    action->setObjectName(entry.name);
+    action->setToolTip(QString::fromUtf8(entry.caption));
+    actions_.*entry.member = action;
+  }
+  connect(actions_.Close, &QAction::triggered, this, &PrintPreviewPage::CloseWanted);
+  connect(actions_.FirstPage, &QAction::triggered, this, [this] { ShowPage(0); });
+  connect(actions_.PrevPage, &QAction::triggered, this, [this] {
     if (currentPage_ > 0) ShowPage(currentPage_ - 1);
   });
-  connect(AddAction("PreviewNextPage", "Następna strona", "go-next"), &QAction::triggered, this, [this] {
+  connect(actions_.NextPage, &QAction::triggered, this, [this] {
     if (manager_ && currentPage_ < manager_->PageCount() - 1) ShowPage(currentPage_ + 1);
   });
-  connect(AddAction("PreviewLastPage", "Ostatnia strona", "go-last"), &QAction::triggered, this, [this] {
+  connect(actions_.LastPage, &QAction::triggered, this, [this] {
     if (manager_) ShowPage(manager_->PageCount() - 1);
   });
-  connect(AddAction("PreviewZoomPlus", "Powiększ", "zoom-in"), &QAction::triggered, this, &PrintPreviewPage::ZoomIn);
-  connect(AddAction("PreviewZoomMinus", "Pomniejsz", "zoom-out"), &QAction::triggered, this, &PrintPreviewPage::ZoomOut);
-  const std::pair<const char*, int> modes[] = {
-      {"PreviewZoomWidth", kFitWidthIndex}, {"PreviewZoomPage", kWholePageIndex}, {"PreviewZoom100", kHundredPercentIndex}};
-  const char* captions[] = {"Dostosuj do szerokości strony", "Pokaż całą stronę", "Powiększenie 100%"};
-  const char* icons[] = {"zoom-fit-width", "zoom-fit-best", "zoom-original"};
-  for (std::size_t i = 0; i < std::size(modes); ++i) {
-    QAction* action = AddAction(modes[i].first, captions[i], icons[i]);
+  connect(actions_.ZoomPlus, &QAction::triggered, this, &PrintPreviewPage::ZoomIn);
+  connect(actions_.ZoomMinus, &QAction::triggered, this, &PrintPreviewPage::ZoomOut);
+  const std::pair<QAction*, int> modes[] = {
+      {actions_.ZoomWidth, kFitWidthIndex}, {actions_.ZoomPage, kWholePageIndex}, {actions_.Zoom100, kHundredPercentIndex}};
+  for (const auto& [action, index] : modes) {
     action->setCheckable(true);
-    const int index = modes[i].second;
     connect(action, &QAction::triggered, this, [this, index] { SetZoomIndex(index); });
   }
-}
-
-QAction* PrintPreviewPage::Action(const QString& name) const {
-  auto found = actions_.find(name);
-  return found == actions_.end() ? nullptr : found->second;
 }
 
 void PrintPreviewPage::Open(std::unique_ptr<print::TPrintManager> manager) {
@@ -224,15 +229,15 @@ void PrintPreviewPage::UpdateActions() {
   const bool shown = manager_ != nullptr;
   const int index = ZoomIndex();
   const int pages = shown ? manager_->PageCount() : 0;
-  Action("PreviewZoomPlus")->setEnabled(shown && index < kLastStepIndex);
-  Action("PreviewZoomMinus")->setEnabled(shown && index != kFirstStepIndex);
-  Action("PreviewZoomWidth")->setChecked(index == kFitWidthIndex);
-  Action("PreviewZoomPage")->setChecked(index == kWholePageIndex);
-  Action("PreviewZoom100")->setChecked(index == kHundredPercentIndex);
-  Action("PreviewFirstPage")->setEnabled(shown && currentPage_ > 0);
-  Action("PreviewPrevPage")->setEnabled(shown && currentPage_ > 0);
-  Action("PreviewNextPage")->setEnabled(shown && currentPage_ < pages - 1);
-  Action("PreviewLastPage")->setEnabled(shown && currentPage_ < pages - 1);
+  actions_.ZoomPlus->setEnabled(shown && index < kLastStepIndex);
+  actions_.ZoomMinus->setEnabled(shown && index != kFirstStepIndex);
+  actions_.ZoomWidth->setChecked(index == kFitWidthIndex);
+  actions_.ZoomPage->setChecked(index == kWholePageIndex);
+  actions_.Zoom100->setChecked(index == kHundredPercentIndex);
+  actions_.FirstPage->setEnabled(shown && currentPage_ > 0);
+  actions_.PrevPage->setEnabled(shown && currentPage_ > 0);
+  actions_.NextPage->setEnabled(shown && currentPage_ < pages - 1);
+  actions_.LastPage->setEnabled(shown && currentPage_ < pages - 1);
 }
 
 }  // namespace wzt::app

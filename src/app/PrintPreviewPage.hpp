@@ -4,7 +4,6 @@
 
 #include <QAbstractScrollArea>
 #include <QWidget>
-#include <map>
 #include <memory>
 
 class QAction;
@@ -38,6 +37,22 @@ class PrintPreviewView : public QAbstractScrollArea {
   int zoomIndex_ = kHundredPercentIndex;
 };
 
+// The preview's commands, each held by a member of its own like the window's (WindowActions); each
+// keeps its command's name as its object name.
+struct PreviewActions {
+  QAction* Close = nullptr;
+  QAction* FirstPage = nullptr;
+  QAction* PrevPage = nullptr;
+  QAction* NextPage = nullptr;
+  QAction* LastPage = nullptr;
+  QAction* ZoomPlus = nullptr;
+  QAction* ZoomMinus = nullptr;
+  // The zoom modes, checked while the zoom list shows theirs.
+  QAction* ZoomWidth = nullptr;
+  QAction* ZoomPage = nullptr;
+  QAction* Zoom100 = nullptr;
+};
+
 // The "PrintPreview" page of the window: the prepared pages of the application, one at a time,
 // with page navigation, the zoom list and its steps, and the command that closes it.
 class PrintPreviewPage : public QWidget {
@@ -50,7 +65,7 @@ class PrintPreviewPage : public QWidget {
   void Open(std::unique_ptr<print::TPrintManager> manager);
   void Close();
   print::TPrintManager* Manager() const { return manager_.get(); }
-  QAction* Action(const QString& name) const;
+  const PreviewActions& Actions() const { return actions_; }
 
   void ShowPage(int page);
   int CurrentPage() const { return currentPage_; }
@@ -68,10 +83,9 @@ class PrintPreviewPage : public QWidget {
 
  private:
   void CreateActions();
-  QAction* AddAction(const char* name, const char* caption, const char* icon);
 
   std::unique_ptr<print::TPrintManager> manager_;
-  std::map<QString, QAction*> actions_;
+  PreviewActions actions_;
   QLabel* info_ = nullptr;
   QComboBox* zoom_ = nullptr;
   PrintPreviewView* view_ = nullptr;

@@ -92,12 +92,13 @@ VerificationEntryPainter::VerificationEntryPainter(const VerificationEntries& en
     : QStyledItemDelegate(&view), entries_(entries), view_(view), bold_(view.font()) {
   bold_.setBold(true);
   QStyle* style = view.style();
-  icons_[0] = style->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kIconSize, kIconSize);
-  icons_[1] = style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize);
-  icons_[2] = style->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(kIconSize, kIconSize);
+  informationIcon_ = style->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kIconSize, kIconSize);
+  errorIcon_ = style->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(kIconSize, kIconSize);
 }
 
-const QPixmap& VerificationEntryPainter::IconOf(EntryKind kind) const { return icons_[static_cast<int>(kind)]; }
+const QPixmap& VerificationEntryPainter::IconOf(EntryKind kind) const {
+  return kind == EntryKind::Error ? errorIcon_ : informationIcon_;
+}
 
 VerificationEntryPainter::Lines VerificationEntryPainter::LayOut(const VerificationEntries::Shown& shown,
                                                                  int width) const {

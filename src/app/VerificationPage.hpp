@@ -65,7 +65,8 @@ class VerificationEntryPainter : public QStyledItemDelegate {
   const VerificationEntries& entries_;
   QWidget& view_;
   QFont bold_;
-  QPixmap icons_[3];
+  QPixmap informationIcon_;
+  QPixmap errorIcon_;
   // Wrapped heights of the texts met so far, at the label width they were measured at.
   mutable QHash<QString, int> textHeights_;
   mutable int measuredLabelWidth_ = -1;

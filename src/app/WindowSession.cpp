@@ -2,7 +2,7 @@
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
 #include "app/RecentFiles.hpp"
-#include "app/RecoveryCopy.hpp"
+#include "app/RecoverySession.hpp"
 #include "app/VerificationCommand.hpp"
 #include "app/WelcomePage.hpp"
 

@@ -1,13 +1,15 @@
 #include "app/Application.hpp"
 #include "app/FileCommands.hpp"
 #include "app/MainWindow.hpp"
-#include "app/RecoveryCopy.hpp"
+#include "app/RecoverySession.hpp"
 
 #include "core/document/FileLock.hpp"
+#include "core/text/NumberText.hpp"
 
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
   window.show();
   // For trying the recovery copy out without waiting two minutes.
   if (const char* interval = std::getenv("WZT_RECOVERY_INTERVAL_MS"))
-    window.Recovery().SetInterval(std::chrono::milliseconds(std::atoi(interval)));
+    if (const std::optional<int> milliseconds = wzt::ReadIntegerText(interval))
+      window.Recovery().SetInterval(std::chrono::milliseconds(*milliseconds));
   // What a session that ended without closing left behind comes first; a restored application
   // stays in the window instead of a file named on the command line.
   const bool restored = window.Recovery().OfferCopiesLeftBehind();

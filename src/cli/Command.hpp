@@ -81,7 +81,7 @@ void RequireOutput(const std::string& path, const std::vector<std::string>& inpu
 std::ostream& OutputReport(const std::string& path, std::ostream& out, std::ostream& err);
 
 // The command groups; each lives in its own source file.
-std::vector<Command> FileCommands();
+std::vector<Command> FileToolCommands();
 std::vector<Command> DocumentCommands();
 std::vector<Command> ValueCommands();
 std::vector<Command> VerificationCommands();

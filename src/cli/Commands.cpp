@@ -14,7 +14,7 @@ namespace {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all;
-    for (auto group : {FileCommands, DocumentCommands, ValueCommands, VerificationCommands, BudgetCommands, ScheduleCommands})
+    for (auto group : {FileToolCommands, DocumentCommands, ValueCommands, VerificationCommands, BudgetCommands, ScheduleCommands})
       for (Command& command : group()) all.push_back(std::move(command));
 #ifdef WZT_PRINTING
     for (Command& command : PrintCommands()) all.push_back(std::move(command));

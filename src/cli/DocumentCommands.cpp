@@ -7,6 +7,7 @@
 #include "core/text/Cp1250.hpp"
 #include "core/document/Document.hpp"
 #include "core/text/FileIO.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/document/TaskList.hpp"
 #include "core/xml/TaskNumbering.hpp"
 #include "core/xml/XmlHelpers.hpp"
@@ -131,7 +132,7 @@ int TaskOf(std::string_view id) {
       !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
   std::string base = std::string(id.substr(0, first)) + std::string(id.substr(second));
-  return FindControlSpec(base) && IsTaskNumberedId(base) ? std::stoi(std::string(number)) : 0;
+  return FindControlSpec(base) && IsTaskNumberedId(base) ? ReadIntegerText(number).value_or(0) : 0;
 }
 
 // The form's entry of an element: per-task ids by their base names.
@@ -333,14 +334,8 @@ int RunRemoveTask(const Args& rawArgs, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int TaskIndexOf(const std::string& text, const TDocument& document) {
-  int number = 0;
-  std::size_t used = 0;
-  try {
-    number = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || number < 1 || number > document.JobsCount())
+  const int number = ReadIntegerText(text).value_or(0);
+  if (number < 1 || number > document.JobsCount())
     throw UnusableInput{FormatText("„%s” nie jest numerem zadania tego wniosku (od 1 do %d).", {text, document.JobsCount()})};
   return number - 1;
 }

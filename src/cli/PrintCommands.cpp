@@ -9,13 +9,13 @@
 #include "core/refresh/TaskRefresh.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/validation/Dates.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "print/PrintForms.hpp"
 #include "print/PrintOutput.hpp"
 
 #include <QGuiApplication>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -36,9 +36,8 @@ struct PrintArgs {
 };
 
 std::optional<int> PageNumber(std::string_view text) {
-  int number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number < 1) return std::nullopt;
+  const std::optional<int> number = ReadIntegerText(text);
+  if (!number || *number < 1) return std::nullopt;
   return number;
 }
 

@@ -5,7 +5,9 @@
 
 #include "core/document/Configuration.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/text/CharSets.hpp"
 #include "core/text/Format.hpp"
+#include "core/text/TextCase.hpp"
 #include "core/xml/TaskNumbering.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "print/GridUnit.hpp"
@@ -20,16 +22,6 @@
 
 namespace wzt::print {
 namespace {
-
-
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) { return ToQt(a).compare(ToQt(b), Qt::CaseInsensitive) == 0; }
 
 constexpr double kCaptionShare = 0.38;
 constexpr double kBoxLeftShare = 0.55;  // a box stands in the rest of the width, at the right
@@ -127,7 +119,7 @@ class FormFiller {
   static std::string CaptionOf(const PrintItem& item) {
     if (item.Kind == PrintItemKind::Field && !item.Text.empty()) return item.Text;
     const ControlSpec* entry = FindControlSpec(item.Name);
-    return entry ? Trimmed(entry->Caption) : item.Name;
+    return entry ? std::string(TrimmedEditText(entry->Caption)) : item.Name;
   }
 
   static bool Stacked(const std::string& name) {
@@ -241,8 +233,8 @@ class FormFiller {
   std::string WordingText(const PrintItem& item) const {
     const QStringList parts = ToQt(item.Text).split('|');
     const std::string answer = Value(item.Name);
-    const bool yes = SameIgnoringCase(answer, "Tak");
-    const bool no = SameIgnoringCase(answer, "Nie");
+    const bool yes = SameTextIgnoringCase(answer, "Tak");
+    const bool no = SameTextIgnoringCase(answer, "Nie");
     QString text = parts.value(0);
     if (!no) text += parts.value(1);
     if (!yes && !no) text += QStringLiteral(" / ");
@@ -278,7 +270,7 @@ class FormFiller {
         {ToQt(FormatText("%s dnia %s ", {document_.GetText(FormatText("B12_%d_Miejscowosc2", {task})),
                                       document_.GetText(FormatText("B12_%d_Data2", {task}))})),
          TextStyle::Body}});
-    const std::string caption = Trimmed(FindControlSpec("B12_Podpis2")->Caption);
+    const std::string caption = std::string(TrimmedEditText(FindControlSpec("B12_Podpis2")->Caption));
     AddField(rows, caption, Value("B12_Podpis2"), false, SourceOf("B12_Podpis2", caption));
   }
 
@@ -335,7 +327,7 @@ class FormFiller {
     std::vector<Cells> stored = StoredRows(item.Name);
     if (item.OnlyFilledRows) {
       for (Cells& row : stored) {
-        for (std::string& cell : row) cell = Trimmed(cell);
+        for (std::string& cell : row) cell = TrimmedEditText(cell);
         std::string joined;
         for (const std::string& cell : row) joined += cell;
         if (row.size() == item.Columns.size() && !joined.empty()) printed.push_back(row);

@@ -242,18 +242,18 @@ class PrintingTest : public WindowTest {
     QCOMPARE(Preview().InfoText(), QString("Strona 1 z %1").arg(count));
     // A preview is no print of the file: its footer carries no checksum.
     QVERIFY(print::testing::PageText(Preview().Manager()->Pages(0)).contains("Suma kontrolna: --------"));
-    QVERIFY(!Preview().Action("PreviewPrevPage")->isEnabled());
-    QVERIFY(Preview().Action("PreviewNextPage")->isEnabled());
-    QVERIFY(Preview().Action("PreviewZoom100")->isChecked());
+    QVERIFY(!Preview().Actions().PrevPage->isEnabled());
+    QVERIFY(Preview().Actions().NextPage->isEnabled());
+    QVERIFY(Preview().Actions().Zoom100->isChecked());
     // The entry form's commands wait while the preview is shown.
     QVERIFY(!Window().Actions().Open->isEnabled());
 
-    Preview().Action("PreviewNextPage")->trigger();
+    Preview().Actions().NextPage->trigger();
     QCOMPARE(Preview().InfoText(), QString("Strona 2 z %1").arg(count));
-    Preview().Action("PreviewLastPage")->trigger();
+    Preview().Actions().LastPage->trigger();
     QCOMPARE(Preview().CurrentPage(), count - 1);
-    QVERIFY(!Preview().Action("PreviewNextPage")->isEnabled());
-    QVERIFY(!Preview().Action("PreviewLastPage")->isEnabled());
+    QVERIFY(!Preview().Actions().NextPage->isEnabled());
+    QVERIFY(!Preview().Actions().LastPage->isEnabled());
 
     // Opened again: the first page at 100 % once more.
     Preview().SetZoomIndex(kLastStepIndex);
@@ -261,7 +261,7 @@ class PrintingTest : public WindowTest {
     QCOMPARE(Preview().CurrentPage(), 0);
     QCOMPARE(Preview().ZoomIndex(), kHundredPercentIndex);
 
-    Preview().Action("ClosePrintPreview")->trigger();
+    Preview().Actions().Close->trigger();
     QVERIFY(!Preview().isVisible());
     QVERIFY(!Preview().Manager());
     QVERIFY(Window().Actions().Open->isEnabled());
@@ -270,20 +270,20 @@ class PrintingTest : public WindowTest {
   void zoomStepsStopAtTheEndsAndAFitModeSnapsFirst() {
     Trigger(&WindowActions::Preview);
     Preview().SetZoomIndex(kLastStepIndex);
-    QVERIFY(!Preview().Action("PreviewZoomPlus")->isEnabled());
+    QVERIFY(!Preview().Actions().ZoomPlus->isEnabled());
     Preview().ZoomIn();
     QCOMPARE(Preview().ZoomIndex(), kLastStepIndex);
     Preview().SetZoomIndex(kFirstStepIndex);
-    QVERIFY(!Preview().Action("PreviewZoomMinus")->isEnabled());
+    QVERIFY(!Preview().Actions().ZoomMinus->isEnabled());
     Preview().ZoomOut();
     QCOMPARE(Preview().ZoomIndex(), kFirstStepIndex);
 
-    Preview().Action("PreviewZoomPage")->trigger();
+    Preview().Actions().ZoomPage->trigger();
     QCOMPARE(Preview().ZoomIndex(), kWholePageIndex);
-    QVERIFY(Preview().Action("PreviewZoomPage")->isChecked());
+    QVERIFY(Preview().Actions().ZoomPage->isChecked());
     const int wholePage = Preview().View().Zoom();
     QVERIFY(wholePage > 2500 && wholePage < 10000);
-    Preview().Action("PreviewZoomPlus")->trigger();
+    Preview().Actions().ZoomPlus->trigger();
     QCOMPARE(Preview().ZoomIndex(), NearestStepIndex(wholePage) + 1);
 
     // Ctrl with the wheel turned away zooms in, towards the user out; without Ctrl it scrolls.
@@ -300,8 +300,8 @@ class PrintingTest : public WindowTest {
 
   void aTestPrintFromThePreviewPrintsThePageShown() {
     Trigger(&WindowActions::Preview);
-    Preview().Action("PreviewNextPage")->trigger();
-    Preview().Action("PreviewNextPage")->trigger();
+    Preview().Actions().NextPage->trigger();
+    Preview().Actions().NextPage->trigger();
     dialogs_->printTo = folder_.filePath("strona.pdf");
     dialogs_->chosenRange = PrintRangeChoice::Range::CurrentPage;
     Trigger(&WindowActions::TestPrint);

@@ -5,7 +5,7 @@
 #include "app/MainWindow.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/RecentFiles.hpp"
-#include "app/RecoveryCopy.hpp"
+#include "app/RecoverySession.hpp"
 #include "app/ScriptedDialogs.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Document.hpp"

@@ -1,12 +1,12 @@
 #include "core/document/Configuration.hpp"
 
 #include "core/Resources.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "core/xml/XmlIterator.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <memory>
 #include <iostream>
@@ -58,17 +58,6 @@ std::optional<double> ReadDecimal(std::string_view text) {
   return exact ? exact->ToDouble() : std::nullopt;
 }
 
-std::optional<int> ReadInteger(std::string_view text) {
-  text = TrimBlanks(text);
-  const std::size_t digitsStart = SkipSign(text);
-  if (digitsStart == text.size() || SkipDigits(text, digitsStart) != text.size()) return std::nullopt;
-  if (text[0] == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || stop != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 unsigned ValueOfDigits(std::string_view digits) {
   unsigned value = 0;
   for (char c : digits) value = value * 10 + static_cast<unsigned>(c - '0');
@@ -115,11 +104,6 @@ BoolWordLists& TheBoolWords() {
 
 void WriteToStandardError(const std::string& message) { std::cerr << message << '\n'; }
 
-ConfigurationErrorSink& TheErrorSink() {
-  static ConfigurationErrorSink sink = WriteToStandardError;
-  return sink;
-}
-
 }  // namespace
 
 const std::vector<std::string>& BoolWords(bool value) {
@@ -150,7 +134,7 @@ bool TConfigurationItem::AsBoolean() const {
   return ListHoldsIgnoringCase(BoolWords(true), TrimBlanks(Value));
 }
 
-int TConfigurationItem::AsInteger() const { return ReadInteger(Value).value_or(0); }
+int TConfigurationItem::AsInteger() const { return ReadIntegerText(Value).value_or(0); }
 
 bool TConfigurationItem::IsFloat() const { return ReadDecimal(Value).has_value(); }
 
@@ -190,10 +174,6 @@ const TConfigurationItem& TConfiguration::GetItem(std::string_view id) {
 
 bool TConfiguration::HasItem(std::string_view id) const { return items_.find(id) != items_.end(); }
 
-void SetConfigurationErrorSink(ConfigurationErrorSink sink) {
-  TheErrorSink() = sink ? std::move(sink) : WriteToStandardError;
-}
-
 namespace {
 std::unique_ptr<TConfiguration>& CurrentConfiguration() {
   static std::unique_ptr<TConfiguration> configuration;
@@ -203,12 +183,12 @@ std::unique_ptr<TConfiguration>& CurrentConfiguration() {
 
 TConfiguration& Configuration() {
   std::unique_ptr<TConfiguration>& configuration = CurrentConfiguration();
-  if (!configuration) configuration = std::make_unique<TConfiguration>(GetResource("CONFIG"), TheErrorSink());
+  if (!configuration) configuration = std::make_unique<TConfiguration>(GetResource("CONFIG"), WriteToStandardError);
   return *configuration;
 }
 
 void UseConfiguration(std::string_view xmlBytes) {
-  CurrentConfiguration() = std::make_unique<TConfiguration>(xmlBytes, TheErrorSink());
+  CurrentConfiguration() = std::make_unique<TConfiguration>(xmlBytes, WriteToStandardError);
 }
 
 const TConfigurationItem& ConfigItem(std::string_view id) { return Configuration().GetItem(id); }

@@ -68,12 +68,9 @@ class TConfiguration {
   std::map<std::string, TConfigurationItem, std::less<>> items_;
 };
 
-// Where load errors of the built-in configuration go; standard error until the window installs
-// its error box. Takes effect for the load done by the first call of Configuration().
-void SetConfigurationErrorSink(ConfigurationErrorSink sink);
-
 // The built-in configuration, loaded on first use and kept until the program ends. A parse error
-// of the resource reaches the caller, and the next call tries again.
+// of the resource reaches the caller, and the next call tries again; a bad item is told on
+// standard error.
 TConfiguration& Configuration();
 // Replaces the configuration of the process by another document, for a program (or a test) that
 // runs another competition's rules. Items read before stay valid only until this call.

@@ -4,7 +4,7 @@
 #include "core/Resources.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/document/Crc.hpp"
-#include "core/document/RecoveryCopy.hpp"
+#include "core/document/RecoveryCopyFiles.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/document/SafeFile.hpp"
 #include "core/text/StringList.hpp"

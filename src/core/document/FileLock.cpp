@@ -2,6 +2,7 @@
 
 #include "core/text/Format.hpp"
 #include "core/text/FileIO.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/document/SafeFile.hpp"
 
 #include <cerrno>
@@ -42,7 +43,7 @@ std::int64_t ProcessStart(std::int64_t pid) {
   std::istringstream fields(line.substr(close + 1));
   std::string field;
   for (int index = 3; index <= 22 && fields >> field; ++index)
-    if (index == 22) return std::strtoll(field.c_str(), nullptr, 10);
+    if (index == 22) return ReadLongIntegerText(field).value_or(0);
   return 0;
 }
 
@@ -81,9 +82,9 @@ LockHolder ReadHolder(int fd) {
   std::getline(lines, since);
   std::getline(lines, host);
   holder.Program = program;
-  holder.Process = std::strtoll(process.c_str(), nullptr, 10);
-  holder.ProcessStart = std::strtoll(processStart.c_str(), nullptr, 10);
-  holder.Since = std::strtoll(since.c_str(), nullptr, 10);
+  holder.Process = ReadLongIntegerText(process).value_or(0);
+  holder.ProcessStart = ReadLongIntegerText(processStart).value_or(0);
+  holder.Since = ReadLongIntegerText(since).value_or(0);
   holder.Host = host;
   return holder;
 }

@@ -31,12 +31,6 @@ bool NavigatorNode::IsWithin(const NavigatorNode& ancestor) const {
   return false;
 }
 
-std::vector<std::string> NavigatorNode::Path() const {
-  std::vector<std::string> path;
-  for (const NavigatorNode* node = this; node && node->Parent; node = node->Parent) path.insert(path.begin(), node->Caption);
-  return path;
-}
-
 NavigatorModel::NavigatorModel() { root_.Expanded = true; }
 
 void NavigatorModel::Clear() {

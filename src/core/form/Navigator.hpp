@@ -33,8 +33,6 @@ struct NavigatorNode {
   // The child with exactly this caption, or null.
   NavigatorNode* FindChild(std::string_view caption) const;
   bool IsWithin(const NavigatorNode& ancestor) const;
-  // Captions from the top-level node down to this one.
-  std::vector<std::string> Path() const;
 };
 
 // The navigator tree of section captions. The document builds it; the window shows it in its

@@ -3,6 +3,7 @@
 #include "core/text/Format.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace wzt {
 namespace {
@@ -111,12 +112,6 @@ void TStringGridEx::SetRowHeight(int row, int height) {
   Changed();
 }
 
-void TStringGridEx::SetDefaultColWidth(int width) {
-  defaultColWidth_ = std::clamp(width, 0, kMaxGridPixelSize);
-  std::fill(content_.colWidths.begin(), content_.colWidths.end(), defaultColWidth_);
-  Changed();
-}
-
 void TStringGridEx::SetDefaultRowHeight(int height) {
   defaultRowHeight_ = std::clamp(height, 0, kMaxGridPixelSize);
   std::fill(content_.rowHeights.begin(), content_.rowHeights.end(), defaultRowHeight_);
@@ -126,12 +121,6 @@ void TStringGridEx::SetDefaultRowHeight(int height) {
 void TStringGridEx::SetColor(RgbColor color) {
   if (defaultCell_->Color() == color_) defaultCell_->SetColor(color);
   color_ = color;
-  Changed();
-}
-
-void TStringGridEx::SetFixedColor(RgbColor color) {
-  if (defaultFixedCell_->Color() == fixedColor_) defaultFixedCell_->SetColor(color);
-  fixedColor_ = color;
   Changed();
 }
 
@@ -161,9 +150,13 @@ TCell& TStringGridEx::GetCell(int col, int row) {
   return AdoptCell(std::make_unique<TCell>(*this, TemplateFor(col, row).Settings()), col, row, 1, 1);
 }
 
-TCell* TStringGridEx::CellAt(int col, int row) const {
+const TCell* TStringGridEx::CellAt(int col, int row) const {
   CheckContains(col, row, "CellAt");
   return At(col, row).Cell;
+}
+
+TCell* TStringGridEx::CellAt(int col, int row) {
+  return const_cast<TCell*>(std::as_const(*this).CellAt(col, row));
 }
 
 const TCell* TStringGridEx::GetColumnCell(int col) const {

@@ -59,7 +59,6 @@ class TStringGridEx {
   void SetRowHeight(int row, int height);
   int DefaultColWidth() const { return defaultColWidth_; }
   int DefaultRowHeight() const { return defaultRowHeight_; }
-  void SetDefaultColWidth(int width);    // every column takes it
   // One column may be shown wider than it is defined, to fill the window: the stored widths, the
   // saved table and the fitting of rows keep the defined widths, so a file never depends on the
   // width of the window it was saved from. -1 shows every column as defined.
@@ -70,9 +69,8 @@ class TStringGridEx {
 
   RgbColor Color() const { return color_; }
   RgbColor FixedColor() const { return fixedColor_; }
-  // The default cells follow the grid's colours.
+  // The default cells follow the grid's colour.
   void SetColor(RgbColor color);
-  void SetFixedColor(RgbColor color);
 
   // The plain text at a position (of a merged block only the origin's text is used).
   const std::string& Cells(int col, int row) const;
@@ -82,8 +80,9 @@ class TStringGridEx {
   // default fixed cell in fixed rows and columns, else from the column's template, else from the
   // default cell: reading a cell materialises it. Throws EGridError outside the grid.
   TCell& GetCell(int col, int row);
-  // The cell at a position or null, without materialising.
-  TCell* CellAt(int col, int row) const;
+  // The cell at a position or null, without materialising: a read-only grid gives read-only cells.
+  const TCell* CellAt(int col, int row) const;
+  TCell* CellAt(int col, int row);
   // FdefaultCell: kind Text, top left, in the grid's colour, single-line, editable.
   TCell& DefaultCell() { return *defaultCell_; }
   // FdefaultFixedCell: the same but fixed and read-only, in the fixed colour.

@@ -5,7 +5,7 @@
 // What the verification reports: one entry per verified item, and the status of the whole run.
 namespace wzt {
 
-enum class EntryKind { Information = 0, Warning = 1, Error = 2 };
+enum class EntryKind { Information, Error };
 
 struct VerificationEntry {
   EntryKind Kind = EntryKind::Information;

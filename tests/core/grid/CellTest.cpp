@@ -4,6 +4,8 @@
 #include "core/validation/Messages.hpp"
 
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <utility>
 
 namespace wzt {
 namespace {
@@ -13,6 +15,10 @@ Decimal Exact(std::string_view text) { return *Decimal::Parse(text, ','); }
 
 
 constexpr CalendarDate kToday{2025, 6, 15};
+
+// Reading a grid that may not be changed gives cells that may not be changed either.
+static_assert(std::is_same_v<decltype(std::declval<const TStringGridEx&>().CellAt(0, 0)), const TCell*>);
+static_assert(std::is_same_v<decltype(std::declval<TStringGridEx&>().CellAt(0, 0)), TCell*>);
 
 // A 4 × 4 grid with one fixed row and column; counts the cell-change notifications.
 class CellTest : public ::testing::Test {

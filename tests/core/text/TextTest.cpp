@@ -1,6 +1,7 @@
-// Windows-1250, string lists and the message formatter.
+// Windows-1250, string lists, the number reader and the message formatter.
 #include "core/text/Format.hpp"
 #include "core/text/Cp1250.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/text/StringList.hpp"
 #include "core/text/TextCase.hpp"
 
@@ -67,6 +68,42 @@ TEST(StringList, SplitKeepsEmptyPiecesAndJoinReverses) {
   StringList reused = {"stale"};
   SplitStringInto(':', "Zadanie 3: Budżet", reused);
   EXPECT_EQ(reused, (StringList{"Zadanie 3", " Budżet"}));
+}
+
+// The one reader of whole numbers: configuration items, task and page numbers on the tool's
+// command line, recovery copies' and lock files' numbers all go through it.
+TEST(NumberText, ReadsWholeNumbersAndNothingElse) {
+  struct Case {
+    std::string_view text;
+    std::optional<long long> asLong;
+    std::optional<int> asInt;
+  };
+  const Case cases[] = {
+      {"7", 7, 7},
+      {"007", 7, 7},
+      {" \t12\r\n", 12, 12},  // a configuration value on its own line
+      {"+5", 5, 5},
+      {"-3", -3, -3},
+      {"2147483647", 2147483647LL, 2147483647},
+      {"-2147483648", -2147483648LL, -2147483647 - 1},
+      {"2147483648", 2147483648LL, std::nullopt},       // a process start time outgrows an int
+      {"9223372036854775807", 9223372036854775807LL, std::nullopt},
+      {"9223372036854775808", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"  ", std::nullopt, std::nullopt},
+      {"+", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
+      {"+-1", std::nullopt, std::nullopt},
+      {"2-5", std::nullopt, std::nullopt},  // a page range is cut at its dash before reading
+      {"12abc", std::nullopt, std::nullopt},
+      {"1 2", std::nullopt, std::nullopt},
+      {"1,5", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLongIntegerText(c.text), c.asLong) << '"' << c.text << '"';
+    EXPECT_EQ(ReadIntegerText(c.text), c.asInt) << '"' << c.text << '"';
+  }
 }
 
 TEST(FormatText, FillsDirectivesLikePrintf) {

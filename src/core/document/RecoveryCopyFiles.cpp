@@ -1,4 +1,4 @@
-#include "core/document/RecoveryCopy.hpp"
+#include "core/document/RecoveryCopyFiles.hpp"
 
 #include "core/document/Crc.hpp"
 #include "core/document/ProgramVersion.hpp"
@@ -6,11 +6,11 @@
 #include "core/text/Base64.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
+#include "core/text/NumberText.hpp"
 #include "core/xml/XmlHelpers.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
@@ -37,12 +37,9 @@ std::string ProgramVersionText() { return FormatProgramVersion(kVersionFormat); 
 
 std::int64_t NumberAttribute(pugi::xml_node node, const char* name) {
   pugi::xml_attribute attribute = node.attribute(name);
-  std::string_view text = attribute.value();
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (!attribute || error != std::errc() || end != text.data() + text.size())
-    RefuseDamaged(FormatText("brak poprawnej wartości „%s”", {name}));
-  return value;
+  const std::optional<long long> value = ReadLongIntegerText(attribute.value());
+  if (!attribute || !value) RefuseDamaged(FormatText("brak poprawnej wartości „%s”", {name}));
+  return *value;
 }
 
 // The application's text from its XML declaration on, without the declaration.

@@ -1,10 +1,10 @@
-#include "app/RecoveryCopy.hpp"
+#include "app/RecoverySession.hpp"
 
 #include "app/FileCommands.hpp"
 #include "app/MessageBoxes.hpp"
 #include "app/UserDialogs.hpp"
 #include "core/document/Document.hpp"
-#include "core/document/RecoveryCopy.hpp"
+#include "core/document/RecoveryCopyFiles.hpp"
 #include "core/document/SafeFile.hpp"
 #include "core/text/FileIO.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/document/RecoveryCopy.hpp"
+#include "core/document/RecoveryCopyFiles.hpp"
 
 #include "core/document/Document.hpp"
 #include "core/document/SafeFile.hpp"

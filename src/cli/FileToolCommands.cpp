@@ -193,7 +193,7 @@ int RunDump(const Args& files, std::ostream& out, std::ostream&) {
 
 }  // namespace
 
-std::vector<Command> FileCommands() {
+std::vector<Command> FileToolCommands() {
   return {
       {"sprawdz", "check", "PLIK...",
        "sprawdza sumę kontrolną każdego pliku (zapisaną i obliczoną) i czy program może go otworzyć", RunCheck},
