@@ -3,6 +3,7 @@
 
 #include "core/form/FormDescription.hpp"
 #include "core/form/PeriodFields.hpp"
+#include "core/refresh/TaskChoices.hpp"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -19,12 +20,11 @@ namespace wzt::app {
 namespace {
 
 
-// The members of the task type's details panel, in order under the type list.
-constexpr const char* kTypeDetails[] = {"B1_NazwaZadania_Opis", "B1_NazwaZadania_Podzadanie1",
-                                        "B1_NazwaZadania_Podzadanie2", "B1_NazwaZadania_Podzadanie3"};
-
+// The members of the task type's details panel under the type list: its description and the
+// sub-task boxes.
 bool IsTypeDetail(const std::string& name) {
-  return std::any_of(std::begin(kTypeDetails), std::end(kTypeDetails), [&](const char* member) { return name == member; });
+  return name == "B1_NazwaZadania_Opis" ||
+         std::any_of(std::begin(kSubTaskBoxes), std::end(kSubTaskBoxes), [&](std::string_view box) { return name == box; });
 }
 
 // The per-period section a control belongs to ("B3", "B9"), or empty.

@@ -165,7 +165,7 @@ void PrintCommand::PrintDocument(bool final, int first, int last) {
   const std::string file = printer.outputFileName().toStdString();
   const std::vector<std::string> application = {parts_.files.Document()->FileName()};
   if (toFile) RequireOutputTarget(file, application);
-  std::unique_ptr<print::TPrintManager> manager = PreparedManager(final ? "" : "PRÓBA", true);
+  std::unique_ptr<print::TPrintManager> manager = PreparedManager(final ? "" : std::string(print::kTestPrintFooter), true);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);
   if (toFile)
@@ -180,7 +180,7 @@ void PrintCommand::OpenPreview() {
   {
     BusyWindow busy(*this);
     try {
-      manager = PreparedManager("--------", false);
+      manager = PreparedManager(std::string(print::kPreviewFooter), false);
     } catch (const std::exception& failure) {
       parts_.dialogs.ReportFailure(&parts_.window, failure);
       return;

@@ -8,6 +8,10 @@
 
 namespace wzt::print {
 
+// What the footer says after "Suma kontrolna:" where a page carries no checksum of its own.
+inline constexpr std::string_view kTestPrintFooter = "PRÓBA";
+inline constexpr std::string_view kPreviewFooter = "--------";
+
 // The application as the print forms read it: the values of its elements by id, decoded as the
 // file stores them. The forms never ask a window, so the tool prints exactly as the window does.
 class PrintDocument {

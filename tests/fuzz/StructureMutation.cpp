@@ -4,7 +4,7 @@
 // hangs is counted and its mutant kept; every other outcome (success, a refusal, a failed check)
 // is fine.
 //
-//   wzt_structure_mutants WZT FOLDER COUNT [SEED]
+//   wzt_structure_mutants WZT FOLDER COUNT [START]
 //
 // Exit code 0 when no run crashed, 1 when any did, 2 on wrong arguments.
 #include "core/document/Crc.hpp"
@@ -64,7 +64,7 @@ std::string SavedSample(const fs::path& path, bool filled) {
 
 class Mutator {
  public:
-  explicit Mutator(std::uint64_t seed) : random_(seed) {}
+  explicit Mutator(std::uint64_t start) : random_(start) {}
 
   // One to three changes of structure; says what it did.
   std::string Mutate(pugi::xml_document& doc) {
@@ -310,14 +310,14 @@ int main(int argc, char** argv) {
   const std::string tool = argv[1];
   const fs::path folder = argv[2];
   const long count = std::stol(argv[3]);
-  const std::uint64_t seed = argc == 5 ? std::stoull(argv[4]) : 1;
+  const std::uint64_t start = argc == 5 ? std::stoull(argv[4]) : 1;
   fs::create_directories(folder);
   const std::array<std::string, 2> samples = {SavedSample(folder / "nowy.wzt", false),
                                               SavedSample(folder / "wypelniony.wzt", true)};
   Tally tally;
   const fs::path mutant = folder / "mutant.wzt";
   for (long i = 0; i < count; ++i) {
-    Mutator mutator(seed * 1000003 + static_cast<std::uint64_t>(i));
+    Mutator mutator(start * 1000003 + static_cast<std::uint64_t>(i));
     pugi::xml_document doc;
     wzt::LoadXmlFromBytes(doc, samples[static_cast<std::size_t>(i % 2)]);
     const std::string mutation = mutator.Mutate(doc);

@@ -3,6 +3,7 @@
 #include "core/document/FileLock.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/FileIO.hpp"
+#include "core/text/NumberText.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -387,15 +388,13 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
 // The process number in a temporary name's rest "1234-AbC123"; 0 when the rest is not one.
 pid_t ProcessOfTemporary(std::string_view rest) {
   const std::size_t dash = rest.find('-');
   if (dash == 0 || dash == std::string_view::npos || dash > 10 || rest.size() != dash + 1 + kRandomChars) return 0;
   if (!AllFrom(rest.substr(0, dash), "0123456789") || !AllFrom(rest.substr(dash + 1), kRandomAlphabet)) return 0;
-  const long long pid = std::stoll(std::string(rest.substr(0, dash)));
-  return pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
+  const std::optional<long long> pid = ReadLongIntegerText(rest.substr(0, dash));
+  return pid && *pid > 0 && *pid <= 0x7FFFFFFF ? static_cast<pid_t>(*pid) : 0;
 }
 
 bool ProcessEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
@@ -416,7 +415,7 @@ void RemoveTemporariesOfEndedProcesses(const std::string& target) {
   while (const dirent* entry = ::readdir(entries)) {
     const std::string_view name = entry->d_name;
     for (const std::string& prefix : prefixes)
-      if (StartsWith(name, prefix)) {
+      if (name.starts_with(prefix)) {
         const pid_t pid = ProcessOfTemporary(name.substr(prefix.size()));
         if (pid != 0 && pid != ::getpid() && ProcessEnded(pid)) stale.emplace_back(name);
         break;
