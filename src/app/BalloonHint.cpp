@@ -1,5 +1,7 @@
 #include "app/BalloonHint.hpp"
 
+#include "app/accessibility/Accessibility.hpp"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -53,6 +55,7 @@ BalloonTip::BalloonTip(QWidget* window)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TranslucentBackground);
   setObjectName("BalloonHint");
+  MarkAsAlert(*this);
   timer_->setInterval(300);
   connect(timer_, &QTimer::timeout, this, &BalloonTip::Tick);
   qApp->installEventFilter(this);
@@ -85,6 +88,7 @@ void BalloonTip::ShowAt(QPoint anchor, const BalloonHint& hint) {
   anchor_ = anchor;
   hideTime_ = QDateTime::currentDateTime().addSecs(8);
   timer_->start();
+  Announce(*this, QString::fromStdString(hint.title), QString::fromStdString(hint.text).replace("\r\n", "\n"));
   show();
 }
 

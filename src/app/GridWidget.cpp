@@ -2,6 +2,7 @@
 
 #include "app/CellEditor.hpp"
 #include "app/TypedKeys.hpp"
+#include "app/accessibility/Accessibility.hpp"
 #include "print/GridPainter.hpp"
 
 #include <QCoreApplication>
@@ -43,6 +44,7 @@ GridWidget::GridWidget(QWidget* parent) : QAbstractScrollArea(parent), measure_(
   setStatusTip("Tab - następna komórka tabeli, Ctrl+Tab - następne pole wniosku.");
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   UpdateScrollBars();
+  ReportGridChange(*this, nullptr);
 }
 
 GridWidget::~GridWidget() {
@@ -163,6 +165,7 @@ void GridWidget::Invalidated() {
   viewport()->update();
   editor_->Place();
   if (height() != ListHeight()) updateGeometry();
+  ReportGridChange(*this, nullptr);
 }
 
 // Only texts or looks changed: their blocks are repainted, nothing moves.
@@ -171,6 +174,7 @@ void GridWidget::CellsInvalidated(const std::vector<GridPosition>& cells) {
   for (const GridPosition& at : cells)
     if (at.Col < grid_.ColCount() && at.Row < grid_.RowCount()) changed += CellRect(grid_.GetCell(at.Col, at.Row));
   viewport()->update(changed);
+  ReportGridChange(*this, &cells);
 }
 
 void GridWidget::UpdateScrollBars() {

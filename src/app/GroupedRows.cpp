@@ -179,6 +179,7 @@ bool GroupedRows::Place(const ControlSpec& entry, QWidget* row, QFormLayout& for
 PeriodSheets::PeriodSheets(std::string section, QFormLayout& form) : section_(std::move(section)) {
   tabs_ = new QTabWidget;
   tabs_->setObjectName(ToQt(section_ + "_PageControl"));
+  tabs_->setAccessibleName("Okresy realizacji zadania");
   for (int period = 1; period <= kPeriodSheets; ++period) {
     auto* sheet = new QWidget;
     sheet->setObjectName(ToQt(section_ + "_Sheet" + std::to_string(period)));

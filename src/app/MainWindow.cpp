@@ -189,6 +189,7 @@ void TMain::CreateVerification() {
   connect(host_.get(), &QtFormHost::PageBuilt, this, [this](Page page, QScrollArea* area) {
     if (page != Page::Verification) return;
     area->setWidget(verificationPage_);
+    area->setAccessibleName("Weryfikacja Wniosku");
     verificationPage_->show();
   });
   verification_ = std::make_unique<VerificationCommand>(VerificationCommand::Parts{
@@ -305,6 +306,7 @@ QWidget* TMain::CreateEditPage() {
 QWidget* TMain::CreateNavigator(QWidget* parent) {
   navigatorTree_ = new QTreeView(parent);
   navigatorTree_->setObjectName("NavigatorTreeView");
+  navigatorTree_->setAccessibleName("Nawigator");
   navigatorTree_->setHeaderHidden(true);
   navigatorTree_->setFocusPolicy(Qt::NoFocus);
   navigatorTree_->setIndentation(19);
@@ -356,7 +358,9 @@ void TMain::ExpandNavigator() {
 }
 
 void TMain::ShowChosenNavigatorNode() {
-  const NavigatorNode* node = navigatorItems_->NodeOf(navigatorTree_->currentIndex());
+  // The selected node: a screen reader selects a row without moving the current one.
+  const QModelIndexList selected = navigatorTree_->selectionModel()->selectedIndexes();
+  const NavigatorNode* node = navigatorItems_->NodeOf(selected.isEmpty() ? navigatorTree_->currentIndex() : selected.front());
   // Another task takes the per-task fields: what is being typed into a cell goes to its own first.
   if (!Document() || !node || !gate_.CommitEditing()) return;
   try {

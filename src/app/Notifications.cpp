@@ -1,5 +1,7 @@
 #include "app/Notifications.hpp"
 
+#include "app/accessibility/Accessibility.hpp"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +51,8 @@ class Note : public QFrame {
     labels->addWidget(body);
     if (linked) labels->addWidget(new QLabel("Kliknij tutaj aby przejść do pola które pokazało ten komunikat", this));
     row->addLayout(labels, 1);
+    MarkAsAlert(*this);
+    Announce(*this, title, text);
   }
   std::function<void()> Clicked;
 
@@ -73,6 +77,7 @@ NotificationBar::NotificationBar(QWidget* parent) : QFrame(parent) {
   frame->setContentsMargins(0, kInnerSpacing, kInnerSpacing, kInnerSpacing);
   box_ = new QScrollArea(this);
   box_->setObjectName("NotificationsScrollBox");
+  box_->setAccessibleName("Powiadomienia");
   box_->setFrameShape(QFrame::NoFrame);
   box_->setWidgetResizable(true);
   box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

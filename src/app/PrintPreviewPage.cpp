@@ -1,6 +1,7 @@
 #include "app/PrintPreviewPage.hpp"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -110,6 +111,7 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent) {
   toolbar->setObjectName("PrintPreviewToolBar");
   layout->addWidget(toolbar);
   view_ = new PrintPreviewView(this);
+  view_->setAccessibleName("Podgląd wydruku");
   layout->addWidget(view_, 1);
   CreateActions();
   toolbar->addAction(actions_.Close);
@@ -124,6 +126,8 @@ PrintPreviewPage::PrintPreviewPage(QWidget* parent) : QWidget(parent) {
   toolbar->addActions({actions_.ZoomMinus, actions_.ZoomPlus});
   zoom_ = new QComboBox(toolbar);
   zoom_->setObjectName("PrintPreviewZoomCombo");
+  zoom_->setAccessibleName("Powiększenie");
+  zoom_->view()->setAccessibleName("Powiększenie");
   for (const char* text : kZoomTexts) zoom_->addItem(QString::fromUtf8(text));
   zoom_->setCurrentIndex(kHundredPercentIndex);
   toolbar->addWidget(zoom_);

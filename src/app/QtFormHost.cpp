@@ -4,6 +4,7 @@
 #include "app/BudgetPage.hpp"
 #include "app/ControlFactories.hpp"
 #include "app/GroupedRows.hpp"
+#include "app/accessibility/Accessibility.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/refresh/AttachmentLinkDestination.hpp"
@@ -55,7 +56,11 @@ class SectionHeader : public QLabel {
   }
 };
 
-QLabel* MakeSectionHeader(const QString& title, QWidget* parent) { return new SectionHeader(title, parent); }
+QLabel* MakeSectionHeader(const QString& title, QWidget* parent) {
+  auto* header = new SectionHeader(title, parent);
+  MarkAsHeading(*header);
+  return header;
+}
 
 // Captions stand in one column of the same width on every page, with their note in smaller
 // grey type below.
@@ -160,6 +165,7 @@ QtFormHost::~QtFormHost() = default;
 void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   auto* area = new QScrollArea;
   area->setWidgetResizable(true);
+  NamePage(*area, scrollBox);
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   area->setWidget(content);
@@ -203,6 +209,7 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
     const ControlFactory& factory = FactoryFor(entry);
     BuiltControl built = factory.Build(entry, *this);
     QWidget* widget = built.Control->Widget();
+    DescribeControl(*widget, *built.Row, entry, Reports);
     QFormLayout* form = formFor(entry.Section);
     if (!groups.Place(entry, built.Row, *form)) PlaceRow(*form, factory.Placement, entry, built.Row);
     for (const AttachmentLinkSpec& link : AttachmentLinks())

@@ -86,6 +86,7 @@ void TaskPages::BuildTaskListPage(QStackedWidget& notebook) {
   // Read-only, whole rows chosen, columns that can be widened.
   taskList_ = new QTableWidget(0, 3, panel);
   taskList_->setObjectName("Zadania");
+  taskList_->setAccessibleName("Lista zadań");
   taskList_->installEventFilter(this);
   taskList_->setHorizontalHeaderLabels({"", "Nazwa zadania", "Tytuł"});
   taskList_->verticalHeader()->hide();

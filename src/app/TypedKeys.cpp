@@ -1,5 +1,7 @@
 #include "app/TypedKeys.hpp"
 
+#include "app/accessibility/Accessibility.hpp"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,7 +28,10 @@ bool Apply(Field& field, const KeyPressResult& result, const std::function<void(
       return true;
     case KeyPressResult::Action::Refuse:
       QApplication::beep();
-      if (result.hint && showHint) showHint(*result.hint);
+      if (result.hint && showHint)
+        showHint(*result.hint);
+      else
+        AnnounceRefusedKey(field);
       return true;
   }
   return false;

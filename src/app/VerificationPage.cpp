@@ -1,6 +1,8 @@
 #include "app/VerificationPage.hpp"
 #include "print/QtText.hpp"
 
+#include "app/accessibility/Accessibility.hpp"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +57,9 @@ int VerificationEntries::rowCount(const QModelIndex& parent) const {
 QVariant VerificationEntries::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const Shown& shown = At(index.row());
-  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return shown.Title + "\n" + shown.Text;
+  if (role == Qt::DisplayRole) return shown.Title + "\n" + shown.Text;
+  if (role == Qt::AccessibleTextRole) return SpokenVerificationEntry(shown.Entry, shown.Title, shown.Text);
+  if (role == Qt::AccessibleDescriptionRole && Linked(shown.Entry)) return LinkLine(shown.Entry.Kind);
   if (role == Qt::ToolTipRole && Linked(shown.Entry)) return LinkLine(shown.Entry.Kind);
   return {};
 }
