@@ -296,6 +296,7 @@ void GridWidget::wheelEvent(QWheelEvent* event) {
 
 void GridWidget::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  ReportGridFocus(*this);
   if (editor_->IsVisible()) return;
   if (event->reason() == Qt::TabFocusReason) MoveTo({grid_.FixedCols(), grid_.FixedRows()});
   if (event->reason() == Qt::BacktabFocusReason) MoveTo({grid_.ColCount() - 1, grid_.RowCount() - 1});

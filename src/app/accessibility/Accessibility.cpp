@@ -47,6 +47,10 @@ void EnsureFactory() {
 void SetRole(QWidget& widget, QAccessible::Role role) {
   EnsureFactory();
   widget.setProperty(kRoleProperty, static_cast<int>(role));
+  // An interface made before the role was known (a label announces its text as it gets it) gives
+  // way to one in the role.
+  QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+  if (made && made->role() != role) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 QString JoinSentences(const QStringList& parts) {
@@ -165,7 +169,7 @@ void MarkAsAlert(QWidget& alert) { SetRole(alert, QAccessible::AlertMessage); }
 void Announce(QWidget& alert, const QString& title, const QString& text) {
   alert.setAccessibleName(title.trimmed().isEmpty() ? text.simplified() : title.simplified());
   alert.setAccessibleDescription(text);
-  if (!alert.isVisible() || !QAccessible::isActive()) return;  // showing it announces it
+  if (!alert.isVisible()) return;  // showing it announces it
   QAccessibleEvent shown(&alert, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
@@ -177,17 +181,17 @@ void AnnounceRefusedKey(QWidget& field) {
 
 void ReportGridChange(GridWidget& grid, const std::vector<GridPosition>* cells) {
   EnsureFactory();
-  if (!QAccessible::isActive()) return;
-  auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(&grid));
-  if (!table) return;
-  if (!cells) {
-    table->ForgetCells();
-    QAccessibleTableModelChangeEvent reset(&grid, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&reset);
-    table->FollowCurrentCell();
-    return;
-  }
-  table->CellsChanged(*cells);
+  GridAccessible* table = GridAccessible::Of(grid);
+  if (!table) return;  // nobody reads this grid
+  if (cells)
+    table->CellsChanged(*cells);
+  else
+    table->StructureMayHaveChanged();
+  table->FollowCurrentCell();
+}
+
+void ReportGridFocus(GridWidget& grid) {
+  if (GridAccessible* table = GridAccessible::Of(grid)) table->ReportCurrentCell(true);
 }
 
 QString SpokenVerificationEntry(const VerificationEntry& entry, const QString& title, const QString& text) {

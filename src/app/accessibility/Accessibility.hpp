@@ -45,6 +45,9 @@ void AnnounceRefusedKey(QWidget& field);
 // either may have moved the current cell.
 void ReportGridChange(GridWidget& grid, const std::vector<GridPosition>* cells);
 
+// The grid took the focus: its current cell is the one focused.
+void ReportGridFocus(GridWidget& grid);
+
 // How an entry of the verification list reads aloud: its outcome, its task, its title and text.
 QString SpokenVerificationEntry(const VerificationEntry& entry, const QString& title, const QString& text);
 

@@ -6,6 +6,8 @@
 
 #include <QAccessibleActionInterface>
 #include <QWindow>
+#include <QApplication>
+#include <unordered_map>
 
 namespace wzt::app {
 namespace {
@@ -159,9 +161,24 @@ QString CellDescription(const GridWidget& grid, GridPosition at) {
   return parts.join("; ");
 }
 
-GridAccessible::GridAccessible(GridWidget* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+namespace {
+std::unordered_map<const GridWidget*, GridAccessible*>& Tables() {
+  static std::unordered_map<const GridWidget*, GridAccessible*> tables;
+  return tables;
+}
+}  // namespace
 
-GridAccessible::~GridAccessible() { ForgetCells(); }
+GridAccessible::GridAccessible(GridWidget* grid) : QAccessibleWidget(grid, QAccessible::Table) { Tables()[grid] = this; }
+
+GridAccessible::~GridAccessible() {
+  ForgetCells();
+  std::erase_if(Tables(), [this](const auto& entry) { return entry.second == this; });
+}
+
+GridAccessible* GridAccessible::Of(const GridWidget& grid) {
+  auto found = Tables().find(&grid);
+  return found == Tables().end() ? nullptr : found->second;
+}
 
 GridWidget& GridAccessible::Grid() const { return *static_cast<GridWidget*>(widget()); }
 
@@ -170,19 +187,34 @@ void* GridAccessible::interface_cast(QAccessible::InterfaceType type) {
   return QAccessibleWidget::interface_cast(type);
 }
 
-const std::vector<GridPosition>& GridAccessible::Blocks() const {
-  if (blocksRead_) return blocks_;
-  blocksRead_ = true;
+std::vector<GridPosition> GridAccessible::ReadBlocks() const {
+  std::vector<GridPosition> blocks;
   TStringGridEx& grid = Grid().Grid();
   for (int row = 0; row < grid.RowCount(); ++row)
     for (int col = 0; col < grid.ColCount(); ++col) {
       const TCell& cell = grid.GetCell(col, row);
-      if (cell.Col() != col || cell.Row() != row) continue;  // inside another cell's block
-      blockIndex_[{row, col}] = static_cast<int>(blocks_.size());
-      blocks_.push_back({col, row});
+      if (cell.Col() == col && cell.Row() == row) blocks.push_back({col, row});  // else inside another block
     }
+  return blocks;
+}
+
+const std::vector<GridPosition>& GridAccessible::Blocks() const {
+  if (blocksRead_) return blocks_;
+  blocksRead_ = true;
+  blocks_ = ReadBlocks();
+  for (std::size_t index = 0; index < blocks_.size(); ++index)
+    blockIndex_[{blocks_[index].Row, blocks_[index].Col}] = static_cast<int>(index);
   cells_.assign(blocks_.size(), nullptr);
   return blocks_;
+}
+
+void GridAccessible::StructureMayHaveChanged() {
+  // A new selection or new sizes repaint the whole grid too: the cells assistive technology holds
+  // stay while every block stands where it stood.
+  if (!blocksRead_ || ReadBlocks() == blocks_) return;
+  ForgetCells();
+  QAccessibleTableModelChangeEvent reset(&Grid(), QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&reset);
 }
 
 int GridAccessible::BlockIndex(GridPosition at) const {
@@ -283,22 +315,27 @@ void GridAccessible::CellsChanged(const std::vector<GridPosition>& changed) {
     QAccessibleEvent named(cells_[static_cast<std::size_t>(index)], QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
   }
-  FollowCurrentCell();
 }
 
 void GridAccessible::FollowCurrentCell() {
   const GridPosition now{Grid().Grid().Col(), Grid().Grid().Row()};
   if (current_ == now || !Inside(Grid(), now)) return;
+  const bool focusInside = Grid().hasFocus() || Grid().isAncestorOf(QApplication::focusWidget());
+  ReportCurrentCell(focusInside);
+}
+
+void GridAccessible::ReportCurrentCell(bool focused) {
+  const GridPosition now{Grid().Grid().Col(), Grid().Grid().Row()};
+  if (!Inside(Grid(), now)) return;
   current_ = now;
   // The editor's field is named after the cell it edits, so that moving with Tab inside the grid
   // says where the typing goes.
-  QLineEdit& field = Grid().Editor().Field();
-  field.setAccessibleName(QString("Komórka: ") + CellDescription(Grid(), now));
-  if (!Grid().hasFocus() && !field.hasFocus()) return;
-  QAccessibleInterface* cell = cellAt(now.Row, now.Col);
-  if (!cell) return;
-  QAccessibleEvent focused(cell, QAccessible::Focus);
-  QAccessible::updateAccessibility(&focused);
+  Grid().Editor().Field().setAccessibleName(QString("Komórka: ") + CellDescription(Grid(), now));
+  if (!focused) return;
+  if (QAccessibleInterface* cell = cellAt(now.Row, now.Col)) {
+    QAccessibleEvent event(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 }  // namespace wzt::app

@@ -48,17 +48,24 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   bool unselectColumn(int) override { return false; }
   void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
+  // The table of a grid that assistive technology has asked about; null while none has.
+  static GridAccessible* Of(const GridWidget& grid);
+
   GridWidget& Grid() const;
-  // The rows, columns or spans changed: every cell is read afresh.
+  // The rows, columns or spans may have changed: when they did, every cell is read afresh.
+  void StructureMayHaveChanged();
   void ForgetCells();
   // Texts changed: the cells that assistive technology already knows report their new names;
   // a new current cell is reported as the focused child.
   void CellsChanged(const std::vector<GridPosition>& cells);
   void FollowCurrentCell();
+  // The current cell as the focused one: the grid has just taken the focus, or the cell changed.
+  void ReportCurrentCell(bool focused);
 
  private:
   // The positions that start a cell's block, in reading order.
   const std::vector<GridPosition>& Blocks() const;
+  std::vector<GridPosition> ReadBlocks() const;
   int BlockIndex(GridPosition at) const;
   GridCellAccessible* CellOf(int blockIndex) const;
   QAccessibleInterface* EditorInterface() const;

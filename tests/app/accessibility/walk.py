@@ -204,8 +204,6 @@ def walk_names(window):
             if key_ in seen:
                 duplicates.append(f"„{node.name}” ({node.getRoleName()}) na stronie „{page}”, sekcja „{context[-1]}”")
             seen[key_] = True
-        if role == pyatspi.ROLE_TABLE:
-            return  # its cells are checked with the budget
         inner = list(children(node))
         for index, child in enumerate(inner):
             child_page, child_context = page, context
@@ -244,8 +242,14 @@ def check_budget(window, tool, application):
     return grid.nRows, grid.nColumns, compared, header
 
 
-def check_refusal_announced(program, window, events):
-    """A value the e-mail column refuses: the balloon is an alert that says why."""
+def heard_from(events, role, predicate):
+    return next((f"{name} ({description})" for source, name, description in events
+                 if source == role and predicate(name, description)), None)
+
+
+def check_table_editing(program, window, events):
+    """Choosing a cell makes it the focused cell; a new text is its new name; a value the e-mail
+    column refuses raises an alert that says why."""
     page = program.show("Osoby upoważnione do składania wyjaśnień dotyczących wniosku",
                         "A: Dane i informacje o Wnioskodawcy")
     table = wait_for("tabeli osób upoważnionych", lambda: first(
@@ -254,24 +258,30 @@ def check_refusal_announced(program, window, events):
     email_column = next((col for col in range(grid.nColumns) if "mail" in grid.getColumnDescription(col).lower()), None)
     if email_column is None:
         raise Failure("tabela osób upoważnionych nie podaje kolumny z adresem e-mail")
-    cell = grid.getAccessibleAt(grid.nRows - 1, email_column)
-    del events[:]
-    press(cell)
-    editor = wait_for("otwartego edytora komórki", lambda: first(
-        table, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.getState().contains(pyatspi.STATE_FOCUSED)))
+    phone_column = email_column - 1
+
+    def open_editor(row, col):
+        del events[:]
+        press(grid.getAccessibleAt(row, col))
+        return wait_for("otwartego edytora komórki", lambda: first(
+            table, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.getState().contains(pyatspi.STATE_FOCUSED)))
+
+    editor = open_editor(1, phone_column)
+    focused = wait_for("zdarzenia fokusu wybranej komórki", lambda: heard_from(
+        events, pyatspi.ROLE_TABLE_CELL, lambda name, description: "nr telefonu" in description))
+    editor.queryEditableText().setTextContents("22 765 43 21")
+    key("Return")
+    renamed = wait_for("zdarzenia nowej nazwy komórki", lambda: heard_from(
+        events, pyatspi.ROLE_TABLE_CELL, lambda name, description: name == "22 765 43 21"))
+    editor = open_editor(grid.nRows - 1, email_column)
     editor.queryEditableText().setTextContents("to-nie-jest-adres")
     key("Return")
-
-    def alert():
-        for source, name, description in events:
-            if source == pyatspi.ROLE_ALERT and "mail" in (name + description).lower():
-                return name + " " + description
-        return None
-    said = wait_for("ogłoszenia dymka z powodem odmowy wartości", alert)
+    said = wait_for("ogłoszenia dymka z powodem odmowy wartości", lambda: heard_from(
+        events, pyatspi.ROLE_ALERT, lambda name, description: "mail" in (name + description).lower()))
     key("Escape")  # the cell takes back its stored text
     wait_for("powrotu zapisanego (pustego) tekstu komórki",
              lambda: editor.queryText().characterCount == 0)
-    return said
+    return focused, renamed, said
 
 
 def check_typed_value_saved(program, window, tool, application):
@@ -339,10 +349,13 @@ def main():
 
     def heard(event):
         try:
+            if event.type.startswith("object:state-changed") and not event.detail1:
+                return  # something stopped showing or lost the focus
             events.append((event.source.getRole(), event.source.name or "", event.source.description or ""))
         except Exception:
             pass
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing", "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing", "object:state-changed:focused",
+                                           "object:property-change:accessible-name")
 
     program = Program(options.program, options.file, options.scratch)
     try:
@@ -364,7 +377,8 @@ def main():
         rows, columns, compared, header = check_budget(window, options.tool, options.file)
         print(f"tabela „Budżet”: {rows} wierszy, {columns} kolumn, {compared} wierszy zgodnych z plikiem; "
               f"nagłówek kolumny 3: „{header}”")
-        said = check_refusal_announced(program, window, events)
+        focused, renamed, said = check_table_editing(program, window, events)
+        print(f"komórka z fokusem: „{focused}”; nowa nazwa komórki: „{renamed}”")
         print(f"ogłoszenie odmowy: „{said}”")
         typed = check_typed_value_saved(program, window, options.tool, options.file)
         print(f"wpisane przez AT-SPI i zapisane: „{typed}”")
