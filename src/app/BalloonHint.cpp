@@ -1,6 +1,7 @@
 #include "app/BalloonHint.hpp"
 
 #include "app/accessibility/Accessibility.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,9 +20,11 @@ constexpr int kPadding = 8;
 constexpr int kIconSize = 16;
 
 QString TipHtml(const BalloonHint& hint) {
-  return QString("<b>%1</b><br>%2")
+  // Dark text on the light balloon, whatever the desktop's palette.
+  return QString("<div style=\"color:%3\"><b>%1</b><br>%2</div>")
       .arg(QString::fromStdString(hint.title).toHtmlEscaped(),
-           QString::fromStdString(hint.text).toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>"));
+           QString::fromStdString(hint.text).toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>"),
+           ReadableTextOn(ToColour(kBalloonColour), Qt::black).name());
 }
 
 QStyle::StandardPixmap IconOf(HintIcon icon) {
@@ -133,7 +136,7 @@ void BalloonTip::paintEvent(QPaintEvent*) {
   stem.closeSubpath();
   shape = shape.united(stem);
   painter.setPen(QColor(118, 118, 118));
-  painter.setBrush(QColor(255, 255, 225));
+  painter.setBrush(ToColour(kBalloonColour));
   painter.drawPath(shape);
   QIcon icon = style()->standardIcon(IconOf(hint_.icon));
   painter.drawPixmap(kPadding, kStem + kPadding, icon.pixmap(kIconSize, kIconSize));

@@ -3,6 +3,7 @@
 #include "app/CellEditor.hpp"
 #include "app/TypedKeys.hpp"
 #include "app/accessibility/Accessibility.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 #include "print/GridPainter.hpp"
 
 #include <QCoreApplication>
@@ -207,7 +208,11 @@ void GridWidget::paintEvent(QPaintEvent* event) {
   for (const QRect& part : dirty) painter.fillRect(part, print::ToQColor(grid_.Color()));
   if (grid_.UpdateCount() > 0) return;
   painter.setFont(font());
-  const print::CellPaintState state{isEnabled(), palette().color(QPalette::Button)};
+  // The cells' text is black: a disabled grid greys its cells only as far as black still reads.
+  const QColor disabled = ReadableTextOn(palette().color(QPalette::Button), Qt::black) == Qt::black
+                              ? palette().color(QPalette::Button)
+                              : ToColour(kButtonFaceColor);
+  const print::CellPaintState state{isEnabled(), disabled};
   const Band scrollingCols{grid_.FixedCols(), grid_.ColCount(), true};
   const Band fixedCols{0, grid_.FixedCols(), false};
   const Band scrollingRows{grid_.FixedRows(), grid_.RowCount(), true};

@@ -1,6 +1,7 @@
 #include "app/Notifications.hpp"
 
 #include "app/accessibility/Accessibility.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -30,7 +31,10 @@ class Note : public QFrame {
   Note(NotificationBar::Kind kind, const QString& title, const QString& text, bool linked, QWidget* parent)
       : QFrame(parent) {
     setObjectName("Notification");
-    setStyleSheet("QFrame#Notification { background: rgb(255, 255, 204); }");
+    setStyleSheet(QString("QFrame#Notification { background: %1; }").arg(ToColour(kNotificationColour).name()));
+    QPalette colours = palette();  // dark text on the light note, whatever the desktop's palette
+    colours.setColor(QPalette::WindowText, ReadableTextOn(ToColour(kNotificationColour), colours.color(QPalette::WindowText)));
+    setPalette(colours);
     setCursor(Qt::PointingHandCursor);
     setStatusTip(kStatusTip);
     auto* row = new QHBoxLayout(this);
@@ -71,7 +75,7 @@ int StepTowards(int current, int target) {
 
 NotificationBar::NotificationBar(QWidget* parent) : QFrame(parent) {
   setObjectName("NotificationsPanel");
-  setStyleSheet("QFrame#NotificationsPanel { background: rgb(255, 255, 204); }");
+  setStyleSheet(QString("QFrame#NotificationsPanel { background: %1; }").arg(ToColour(kNotificationColour).name()));
   setStatusTip(kStatusTip);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, kInnerSpacing, kInnerSpacing, kInnerSpacing);

@@ -1,6 +1,7 @@
 #include "app/PageLayout.hpp"
 
 #include "app/ScheduleGrid.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 #include "core/view/ScrollMotion.hpp"
 
 #include <QAbstractScrollArea>
@@ -21,8 +22,8 @@
 namespace wzt::app {
 namespace {
 
-const QColor kFocusedColour(255, 255, 204);
-const QColor kEmptyColour(255, 214, 214);
+const QColor kFocusedColour = ToColour(kFocusedFieldColour);
+const QColor kEmptyColour = ToColour(kEmptyFieldColour);
 
 // Moves a scroll bar and shows the page at the new place at once.
 ScrollSetter SetterOf(QScrollArea& page, QScrollBar& bar) {
@@ -64,12 +65,14 @@ void SetBaseColour(QWidget& field, const QColor& colour) {
   QPalette colours = field.palette();
   if (colours.color(QPalette::Base) == colour) return;
   colours.setColor(QPalette::Base, colour);
+  // Under a dark desktop palette the program's light colours take dark text.
+  colours.setColor(QPalette::Text, ReadableTextOn(colour, QApplication::palette().color(QPalette::Text)));
   field.setPalette(colours);
   // The desktop style draws a closed drop-down list as a button, whatever its palette says.
   if (qobject_cast<QComboBox*>(&field))
     field.setStyleSheet(
-        QString("QComboBox { background-color: %1; border: 1px solid #a8a8a8; border-radius: 2px; padding: 2px 18px 2px 4px; }")
-            .arg(colour.name()));
+        QString("QComboBox { background-color: %1; color: %2; border: 1px solid #a8a8a8; border-radius: 2px; padding: 2px 18px 2px 4px; }")
+            .arg(colour.name(), colours.color(QPalette::Text).name()));
 }
 
 // Focused light yellow, empty light red, filled and the cell editor white, disabled grey.

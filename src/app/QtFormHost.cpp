@@ -5,6 +5,7 @@
 #include "app/ControlFactories.hpp"
 #include "app/GroupedRows.hpp"
 #include "app/accessibility/Accessibility.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/refresh/AttachmentLinkDestination.hpp"
@@ -43,8 +44,8 @@ class SectionHeader : public QLabel {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, width(), 0);
-    gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-    gradient.setColorAt(1, QColor(0x5b, 0x8f, 0xd1));
+    gradient.setColorAt(0, ToColour(kHeaderGradientStart));
+    gradient.setColorAt(1, ToColour(kHeaderGradientEnd));
     // Rounded top corners, square bottom ones.
     QPainterPath rounded;
     rounded.addRoundedRect(rect(), 8, 8);
@@ -72,8 +73,8 @@ void SetCaption(QLabel& label, const QString& caption, const std::string& note) 
     label.setText(caption);
   } else {
     label.setTextFormat(Qt::RichText);
-    label.setText(caption.toHtmlEscaped() + "<br><span style=\"color:#606060; font-size:small\">" +
-                  ToQt(note).toHtmlEscaped() + "</span>");
+    label.setText(caption.toHtmlEscaped() + "<br><span style=\"color:" + NoteColour(label.palette()).name() +
+                  "; font-size:small\">" + ToQt(note).toHtmlEscaped() + "</span>");
   }
 }
 

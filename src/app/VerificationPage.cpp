@@ -2,6 +2,7 @@
 #include "print/QtText.hpp"
 
 #include "app/accessibility/Accessibility.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ QColor Scaled(QColor colour, double factor) {
 }
 
 QColor PanelColour(EntryKind kind) {
-  return kind == EntryKind::Error ? QColor(255, 204, 204) : QColor(255, 255, 204);
+  return ToColour(kind == EntryKind::Error ? kErrorEntryColour : kOtherEntryColour);
 }
 
 bool Linked(const VerificationEntry& entry) { return !entry.Field.empty(); }
@@ -159,7 +160,7 @@ void VerificationEntryPainter::paint(QPainter* painter, const QStyleOptionViewIt
   const QColor colour = PanelColour(shown.Entry.Kind);
   QLinearGradient gradient(panel.topLeft(), panel.bottomLeft());
   gradient.setColorAt(0, Scaled(colour, 1.05));
-  gradient.setColorAt(1, Scaled(colour, 0.85));
+  gradient.setColorAt(1, Scaled(colour, kEntryGradientBottom));
   QPainterPath outline;
   outline.addRoundedRect(QRectF(panel), kCornerRadius, kCornerRadius);
   painter->fillPath(outline, gradient);
@@ -176,7 +177,7 @@ void VerificationEntryPainter::paint(QPainter* painter, const QStyleOptionViewIt
   painter->setFont(view_.font());
   painter->drawText(lines.text, kWrapFlags, shown.Text);
   if (Linked(shown.Entry)) {
-    painter->setPen(option.palette.color(QPalette::Link));
+    painter->setPen(ToColour(kEntryLinkColour));  // the desktop's link colour may be light
     painter->drawText(lines.link, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, LinkLine(shown.Entry.Kind));
   }
   painter->restore();

@@ -12,6 +12,8 @@
 #include "app/QtFormHost.hpp"
 #include "app/VerificationPage.hpp"
 #include "app/WindowActions.hpp"
+#include "app/accessibility/ProgramColours.hpp"
+#include "core/grid/Contrast.hpp"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -26,6 +28,27 @@ using namespace wzt::app;
 namespace {
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+RgbColor Rgb(const QColor& colour) {
+  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+          static_cast<std::uint8_t>(colour.blue())};
+}
+
+double Contrast(const QColor& a, const QColor& b) { return ContrastRatio(Rgb(a), Rgb(b)); }
+
+// A dark desktop palette, as a high-contrast or dark theme sets it.
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+  dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::Link, QColor(0x6a, 0xb0, 0xff));
+  return dark;
+}
 
 }  // namespace
 
@@ -136,6 +159,41 @@ class AccessibilityTest : public WindowTest {
     QCOMPARE(Accessible(announcement)->role(), QAccessible::AlertMessage);
     QCOMPARE(Accessible(announcement)->text(QAccessible::Description),
              "Ten znak nie jest przyjmowany w polu „" + Accessible(nip)->text(QAccessible::Name) + "”.");
+  }
+
+  void theProgramsColoursKeepTheirContrast_data() {
+    QTest::addColumn<double>("ratio");
+    for (const ColourPair& pair : ProgramColourPairs())
+      QTest::newRow(std::string(pair.What).c_str()) << ContrastRatio(pair.Background, pair.Text);
+  }
+  void theProgramsColoursKeepTheirContrast() {
+    QFETCH(double, ratio);
+    QVERIFY2(ratio >= kMinimumTextContrast, QByteArray::number(ratio, 'f', 2));
+  }
+
+  void fieldsNotesAndNotificationsStayReadableUnderADarkPalette() {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    OpenApplication(Shown::Active);
+    Window().Host().ShowPage(Page::PartA);
+    auto* empty = qobject_cast<QLineEdit*>(Field("A1_Ulica"));
+    auto* filled = qobject_cast<QLineEdit*>(Field("A1_Miejscowosc"));
+    filled->setText("Wrocław");
+    auto* focused = qobject_cast<QLineEdit*>(Field("A1_Gmina"));
+    focused->setFocus();
+    Window().RefreshNow();
+    QCOMPARE(empty->palette().color(QPalette::Base), ToColour(kEmptyFieldColour));
+    QCOMPARE(focused->palette().color(QPalette::Base), ToColour(kFocusedFieldColour));
+    for (QLineEdit* field : {empty, filled, focused})
+      QVERIFY2(Contrast(field->palette().color(QPalette::Base), field->palette().color(QPalette::Text)) >= 4.5,
+               qPrintable(field->objectName()));
+    const QColor note = NoteColour(QApplication::palette());
+    QVERIFY(Contrast(note, QApplication::palette().color(QPalette::Window)) >= 4.5);
+    auto* bar = Window().findChild<NotificationBar*>();
+    bar->Add(NotificationBar::Error, "Błąd weryfikacji!", "Nieprawidłowy kod pocztowy.", filled, 0);
+    QVERIFY(Contrast(bar->Newest()->palette().color(QPalette::WindowText), ToColour(kNotificationColour)) >= 4.5);
+    window_.reset();
+    QApplication::setPalette(before);
   }
 
   void verificationEntriesSayTheirOutcomeTaskAndText() {
