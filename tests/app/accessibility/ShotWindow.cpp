@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   }
   // The list after a verification, and a balloon at a field.
   window.RunVerification();
+  window.Host().ShowPage(Page::Verification);
   shoot("weryfikacja");
   window.Host().ShowPage(Page::PartA);
   window.RefreshNow();
