@@ -252,7 +252,59 @@ void WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
   if (workbook_close(workbook) != LXW_NO_ERROR) CannotPrepare(path, errno);
 }
 
+lxw_format* NumberFormatOf(lxw_workbook* workbook, const std::string& numberFormat) {
+  if (numberFormat.empty()) return nullptr;
+  lxw_format* format = workbook_add_format(workbook);
+  if (format) format_set_num_format(format, numberFormat.c_str());
+  return format;
+}
+
+void WriteListHeading(lxw_workbook* workbook, lxw_worksheet* worksheet, const std::vector<ListColumn>& columns) {
+  lxw_format* bold = workbook_add_format(workbook);
+  if (bold) format_set_bold(bold);
+  for (std::size_t col = 0; col < columns.size(); ++col) {
+    const auto c = static_cast<lxw_col_t>(col);
+    worksheet_set_column(worksheet, c, c, columns[col].Width, nullptr);
+    worksheet_write_string(worksheet, 0, c, columns[col].Heading.c_str(), bold);
+  }
+}
+
+void WriteListRows(lxw_workbook* workbook, lxw_worksheet* worksheet, const std::vector<ListColumn>& columns,
+                   const std::vector<std::vector<SheetValue>>& rows) {
+  std::vector<lxw_format*> numberFormats;
+  for (const ListColumn& column : columns) numberFormats.push_back(NumberFormatOf(workbook, column.NumberFormat));
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    for (std::size_t col = 0; col < rows[row].size() && col < columns.size(); ++col)
+      WriteValue(worksheet, static_cast<int>(row) + 2, static_cast<int>(col) + 1, rows[row][col], numberFormats[col]);
+}
+
+void WriteList(std::string_view sheetName, const std::vector<ListColumn>& columns,
+               const std::vector<std::vector<SheetValue>>& rows, const std::string& file, const std::string& path) {
+  const QuietStandardError quiet;
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* workbook = workbook_new_opt(file.c_str(), &options);
+  if (!workbook) CannotPrepare(path, errno);
+  const std::string name(sheetName);
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.empty() ? nullptr : name.c_str());
+  if (worksheet && !columns.empty()) {
+    WriteListHeading(workbook, worksheet, columns);
+    worksheet_freeze_panes(worksheet, 1, 0);
+    worksheet_autofilter(worksheet, 0, 0, static_cast<lxw_row_t>(rows.size()), static_cast<lxw_col_t>(columns.size() - 1));
+    WriteListRows(workbook, worksheet, columns, rows);
+  }
+  errno = 0;
+  if (workbook_close(workbook) != LXW_NO_ERROR) CannotPrepare(path, errno);
+}
+
 }  // namespace
+
+std::string XlsxListBytes(std::string_view sheetName, const std::vector<ListColumn>& columns,
+                          const std::vector<std::vector<SheetValue>>& rows, const std::string& path) {
+  const AnonymousFile file(path);
+  WriteList(sheetName, columns, rows, file.Name(), path);
+  return file.Content(path);
+}
 
 std::string XlsxWorkbookBytes(const Sheet& sheet, const std::string& path) {
   const AnonymousFile file(path);

@@ -2,6 +2,7 @@
 #include "core/export/Sheet.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wzt {
@@ -16,5 +17,20 @@ std::string XlsxWorkbookBytes(const Sheet& sheet, const std::string& path);
 // (EOutputRefused) before the workbook is made; a failed write (EFileError) leaves the previous
 // file as it was. Both messages are Polish and name the file.
 void WriteXlsxFile(const Sheet& sheet, const std::string& path, const std::vector<std::string>& inputs = {});
+
+// A column of a list written as a workbook: its heading, its width in characters and, for numbers,
+// their format ("#,##0.00"; empty: the spreadsheet's general format).
+struct ListColumn {
+  std::string Heading;
+  double Width = 12;
+  std::string NumberFormat;
+};
+
+// A list, a heading row and rows of texts and numbers, as the only worksheet of a new workbook, as
+// bytes: numbers stay numbers, the heading row is bold, frozen and carries an autofilter over every
+// row. libxlsxwriter writes the rows one by one (its constant-memory mode) into an anonymous
+// temporary file; EExportError names the target path.
+std::string XlsxListBytes(std::string_view sheetName, const std::vector<ListColumn>& columns,
+                          const std::vector<std::vector<SheetValue>>& rows, const std::string& path);
 
 }  // namespace wzt
