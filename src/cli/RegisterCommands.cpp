@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <unistd.h>
 #include <utility>
 
@@ -34,6 +35,27 @@ struct RegisterArgs {
 };
 
 constexpr std::string_view kNoHeading = "--bez-naglowka";
+constexpr std::string_view kListOption = "--lista";
+
+// The names a list file holds, one a line ("-": the standard input), for more files than one
+// command line takes.
+void AddListed(const std::string& list, std::vector<std::string>& inputs) {
+  std::string names;
+  try {
+    names = list == "-" ? ReadWholeStream(std::cin) : ReadFileBytes(list);
+  } catch (const EFileError& e) {
+    throw UnusableInput{MessageLines(e.what())};
+  }
+  std::size_t start = 0;
+  while (start < names.size()) {
+    std::size_t end = names.find('\n', start);
+    if (end == std::string::npos) end = names.size();
+    std::string name = names.substr(start, end - start);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (!name.empty()) inputs.push_back(std::move(name));
+    start = end + 1;
+  }
+}
 
 int ProcessorCount() {
   const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
@@ -49,11 +71,15 @@ RegisterArgs ParseRegisterArgs(const Args& args) {
   parsed.workers = ProcessorCount();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "-o" || arg == "-j") {
+    if (arg == "-o" || arg == "-j" || arg == kListOption) {
       if (i + 1 == args.size()) throw UnusableInput{FormatText("Po %s podaj jego wartość.", {arg})};
       const std::string& value = args[++i];
       if (arg == "-o") {
         parsed.output = value;
+        continue;
+      }
+      if (arg == kListOption) {
+        AddListed(value, parsed.inputs);
         continue;
       }
       const std::optional<int> workers = ReadIntegerText(value);
@@ -310,12 +336,13 @@ int RunRegisterAsJson(const Args& args, std::ostream& out, std::ostream& err) { 
 
 std::vector<Command> RegisterCommands() {
   return {
-      {"zestawienie", "register", "PLIK|FOLDER... [-o WYJŚCIE.csv|WYJŚCIE.xlsx] [-j N] [--bez-naglowka]",
+      {"zestawienie", "register", "PLIK|FOLDER... [--lista PLIK] [-o WYJŚCIE.csv|WYJŚCIE.xlsx] [-j N] [--bez-naglowka]",
        "zestawienie wniosków dla funduszu: wiersz na każdy plik .wzt (foldery przeszukiwane z podfolderami, wiersze\n"
        "      w kolejności nazw plików): sumy kontrolne, wersja, wnioskodawca, liczba zadań, koszty kwalifikowalne,\n"
        "      wnioskowana kwota i wkład własny (B9, wszystkie zadania i okresy), wynik weryfikacji; plik, którego\n"
        "      nie da się odczytać, dostaje wiersz z powodem (kod 1). Bez -o: CSV na standardowe wyjście. -j N: N\n"
-       "      procesów naraz (domyślnie tyle, ile procesorów); --bez-naglowka: CSV bez nagłówka, do dołączenia",
+       "      procesów naraz (domyślnie tyle, ile procesorów); --bez-naglowka: CSV bez nagłówka, do dołączenia;\n"
+       "      --lista PLIK: nazwy plików i folderów, po jednej w wierszu (- to standardowe wejście)",
        RunRegister, RunRegisterAsJson},
   };
 }

@@ -4,6 +4,7 @@
 #include "core/document/Configuration.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
+#include "core/text/NumberText.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -313,8 +314,9 @@ bool DecodeRegisterRow(std::string_view bytes, RegisterRow& row) {
   decoded.ChecksumsAgree = agree == "1";
   for (int* count : {&decoded.Tasks, &decoded.VerificationErrors}) {
     std::optional<std::string> next = reader.Next();
-    if (!next || next->empty() || next->size() > 9) return false;
-    *count = std::stoi(*next);
+    const std::optional<int> value = next ? ReadIntegerText(*next) : std::nullopt;
+    if (!value || *value < 0) return false;
+    *count = *value;
   }
   for (Decimal* amount : {&decoded.EligibleCosts, &decoded.RequestedFunding, &decoded.OwnContribution}) {
     std::optional<std::string> next = reader.Next();
