@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -279,13 +280,49 @@ class ProgressBar {
 
 // ---- The command ---------------------------------------------------------------------------------
 
-void WriteRegisterFile(const RegisterArgs& args, const std::string& content, const std::vector<std::string>& files) {
-  try {
-    WriteOutputSafely(args.output, content, {.Inputs = files});
-  } catch (const EFileError& failure) {
-    throw Refused{MessageLines(failure.what())};
+// Where the rows go: the standard output as they come, or a file written whole at the end.
+class RegisterOutput {
+ public:
+  RegisterOutput(const RegisterArgs& args, bool json, std::ostream& out) : args_(args), json_(json), out_(out) {
+    if (args.kind == OutputKind::Xlsx) workbook_.emplace("Zestawienie", WorkbookColumns(), args.output);
+    const std::string heading = args.heading && args.kind == OutputKind::Csv ? CsvHeading() : "";
+    if (ToFile())
+      csv_ = heading;
+    else if (!json)
+      out << heading;
   }
-}
+
+  void Add(const RegisterRow& row) {
+    if (json_) out_ << JsonRow(row);
+    if (workbook_)
+      workbook_->Add(WorkbookRow(row));
+    else if (ToFile())
+      csv_ += CsvLine(row);
+    else if (!json_)
+      out_ << CsvLine(row);
+  }
+
+  // Writes the file, if there is one, as every output is written.
+  void Finish(const std::vector<std::string>& inputs) {
+    if (!ToFile()) return;
+    try {
+      WriteOutputSafely(args_.output, workbook_ ? workbook_->Finish() : csv_, {.Inputs = inputs});
+    } catch (const EExportError& failure) {
+      throw Refused{MessageLines(failure.what())};
+    } catch (const EFileError& failure) {
+      throw Refused{MessageLines(failure.what())};
+    }
+  }
+
+ private:
+  bool ToFile() const { return !args_.output.empty(); }
+
+  const RegisterArgs& args_;
+  bool json_;
+  std::ostream& out_;
+  std::optional<XlsxListWriter> workbook_;
+  std::string csv_;  // a register file's few hundred bytes a row, written whole at the end
+};
 
 int Register(const Args& rawArgs, std::ostream& out, std::ostream& err, bool json) {
   const RegisterArgs args = ParseRegisterArgs(rawArgs);
@@ -293,35 +330,26 @@ int Register(const Args& rawArgs, std::ostream& out, std::ostream& err, bool jso
   const std::vector<std::string> files = CollectFiles(args.inputs, err, complete);
   // A target that is refused is refused before anything is read.
   if (!args.output.empty()) RequireOutput(args.output, files);
-
-  std::string csv = args.heading && !json ? CsvHeading() : "";
-  std::vector<std::vector<SheetValue>> workbookRows;
-  const bool toFile = !args.output.empty();
-  if (!toFile) out << csv;
+  std::optional<RegisterOutput> output;
+  try {
+    output.emplace(args, json, out);
+  } catch (const EExportError& failure) {
+    throw Refused{MessageLines(failure.what())};
+  }
   std::size_t unread = 0;
-  ProgressBar progress(files.size(), err);
-  ReadRegisterRows(files, args.workers, Today(), [&](RegisterRow&& row) {
-    progress.Step();
-    if (!row.Read()) ++unread;
-    if (json) out << JsonRow(row);
-    if (args.kind == OutputKind::Xlsx && toFile) {
-      workbookRows.push_back(WorkbookRow(row));
-    } else if (toFile) {
-      csv += CsvLine(row);
-    } else if (!json) {
-      out << CsvLine(row);
-    }
-  });
-  if (toFile) {
-    try {
-      WriteRegisterFile(args, args.kind == OutputKind::Xlsx ? XlsxListBytes("Zestawienie", WorkbookColumns(), workbookRows, args.output) : csv, files);
-    } catch (const EExportError& failure) {
-      throw Refused{MessageLines(failure.what())};
-    }
+  {
+    ProgressBar progress(files.size(), err);
+    ReadRegisterRows(files, args.workers, Today(), [&](RegisterRow&& row) {
+      progress.Step();
+      if (!row.Read()) ++unread;
+      output->Add(row);
+    });
+  }
+  output->Finish(files);
+  if (!args.output.empty())
     (json ? err : OutputReport(args.output, out, err))
         << FormatText("Zestawienie %d plików zapisano w pliku „%s”.", {static_cast<std::int64_t>(files.size()), args.output})
         << "\n";
-  }
   if (unread > 0)
     err << FormatText("Nie udało się odczytać %d z %d plików; ich wiersze podają powód.",
                       {static_cast<std::int64_t>(unread), static_cast<std::int64_t>(files.size())})

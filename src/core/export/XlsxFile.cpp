@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <unistd.h>
+#include <utility>
 
 namespace wzt {
 namespace {
@@ -267,43 +268,63 @@ void WriteListHeading(lxw_workbook* workbook, lxw_worksheet* worksheet, const st
     worksheet_set_column(worksheet, c, c, columns[col].Width, nullptr);
     worksheet_write_string(worksheet, 0, c, columns[col].Heading.c_str(), bold);
   }
-}
-
-void WriteListRows(lxw_workbook* workbook, lxw_worksheet* worksheet, const std::vector<ListColumn>& columns,
-                   const std::vector<std::vector<SheetValue>>& rows) {
-  std::vector<lxw_format*> numberFormats;
-  for (const ListColumn& column : columns) numberFormats.push_back(NumberFormatOf(workbook, column.NumberFormat));
-  for (std::size_t row = 0; row < rows.size(); ++row)
-    for (std::size_t col = 0; col < rows[row].size() && col < columns.size(); ++col)
-      WriteValue(worksheet, static_cast<int>(row) + 2, static_cast<int>(col) + 1, rows[row][col], numberFormats[col]);
-}
-
-void WriteList(std::string_view sheetName, const std::vector<ListColumn>& columns,
-               const std::vector<std::vector<SheetValue>>& rows, const std::string& file, const std::string& path) {
-  const QuietStandardError quiet;
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(file.c_str(), &options);
-  if (!workbook) CannotPrepare(path, errno);
-  const std::string name(sheetName);
-  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.empty() ? nullptr : name.c_str());
-  if (worksheet && !columns.empty()) {
-    WriteListHeading(workbook, worksheet, columns);
-    worksheet_freeze_panes(worksheet, 1, 0);
-    worksheet_autofilter(worksheet, 0, 0, static_cast<lxw_row_t>(rows.size()), static_cast<lxw_col_t>(columns.size() - 1));
-    WriteListRows(workbook, worksheet, columns, rows);
-  }
-  errno = 0;
-  if (workbook_close(workbook) != LXW_NO_ERROR) CannotPrepare(path, errno);
+  worksheet_freeze_panes(worksheet, 1, 0);
 }
 
 }  // namespace
 
-std::string XlsxListBytes(std::string_view sheetName, const std::vector<ListColumn>& columns,
-                          const std::vector<std::vector<SheetValue>>& rows, const std::string& path) {
-  const AnonymousFile file(path);
-  WriteList(sheetName, columns, rows, file.Name(), path);
-  return file.Content(path);
+struct XlsxListWriter::State {
+  State(const std::string& target, std::vector<ListColumn> listColumns)
+      : file(target), path(target), columns(std::move(listColumns)) {}
+  AnonymousFile file;
+  std::string path;
+  std::vector<ListColumn> columns;
+  lxw_workbook* workbook = nullptr;
+  lxw_worksheet* worksheet = nullptr;
+  std::vector<lxw_format*> numberFormats;
+  int rows = 0;
+};
+
+XlsxListWriter::XlsxListWriter(std::string_view sheetName, std::vector<ListColumn> columns, std::string path)
+    : state_(std::make_unique<State>(path, std::move(columns))) {
+  const QuietStandardError quiet;
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  state_->workbook = workbook_new_opt(state_->file.Name().c_str(), &options);
+  if (!state_->workbook) CannotPrepare(state_->path, errno);
+  const std::string name(sheetName);
+  state_->worksheet = workbook_add_worksheet(state_->workbook, name.empty() ? nullptr : name.c_str());
+  if (!state_->worksheet) return;
+  WriteListHeading(state_->workbook, state_->worksheet, state_->columns);
+  for (const ListColumn& column : state_->columns)
+    state_->numberFormats.push_back(NumberFormatOf(state_->workbook, column.NumberFormat));
+}
+
+XlsxListWriter::~XlsxListWriter() {
+  if (!state_ || !state_->workbook) return;
+  const QuietStandardError quiet;
+  workbook_close(state_->workbook);  // unfinished: the anonymous file goes with it
+}
+
+void XlsxListWriter::Add(const std::vector<SheetValue>& row) {
+  ++state_->rows;
+  if (!state_->worksheet) return;
+  const QuietStandardError quiet;
+  for (std::size_t col = 0; col < row.size() && col < state_->columns.size(); ++col)
+    WriteValue(state_->worksheet, state_->rows + 1, static_cast<int>(col) + 1, row[col], state_->numberFormats[col]);
+}
+
+std::string XlsxListWriter::Finish() {
+  {
+    const QuietStandardError quiet;
+    if (state_->worksheet && !state_->columns.empty())
+      worksheet_autofilter(state_->worksheet, 0, 0, static_cast<lxw_row_t>(state_->rows),
+                           static_cast<lxw_col_t>(state_->columns.size() - 1));
+    errno = 0;
+    lxw_workbook* workbook = std::exchange(state_->workbook, nullptr);
+    if (workbook_close(workbook) != LXW_NO_ERROR) CannotPrepare(state_->path, errno);
+  }
+  return state_->file.Content(state_->path);
 }
 
 std::string XlsxWorkbookBytes(const Sheet& sheet, const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/export/Sheet.hpp"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,24 @@ struct ListColumn {
   std::string NumberFormat;
 };
 
-// A list, a heading row and rows of texts and numbers, as the only worksheet of a new workbook, as
-// bytes: numbers stay numbers, the heading row is bold, frozen and carries an autofilter over every
-// row. libxlsxwriter writes the rows one by one (its constant-memory mode) into an anonymous
-// temporary file; EExportError names the target path.
-std::string XlsxListBytes(std::string_view sheetName, const std::vector<ListColumn>& columns,
-                          const std::vector<std::vector<SheetValue>>& rows, const std::string& path);
+// A list, a heading row and rows of texts and numbers, as the only worksheet of a new workbook:
+// numbers stay numbers, the heading row is bold, frozen and carries an autofilter over every row.
+// libxlsxwriter writes each row away as the next one comes (its constant-memory mode) into an
+// anonymous temporary file, so memory does not grow with the rows; EExportError names the target.
+class XlsxListWriter {
+ public:
+  XlsxListWriter(std::string_view sheetName, std::vector<ListColumn> columns, std::string path);
+  ~XlsxListWriter();
+  XlsxListWriter(const XlsxListWriter&) = delete;
+  XlsxListWriter& operator=(const XlsxListWriter&) = delete;
+
+  void Add(const std::vector<SheetValue>& row);
+  // The finished workbook's bytes; nothing can be added after.
+  std::string Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace wzt
