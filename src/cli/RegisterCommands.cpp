@@ -116,7 +116,7 @@ void CollectFolder(const std::string& folder, std::vector<std::string>& files, s
       files.push_back(it->path().string());
   }
   if (error) {
-    err << FormatText("Nie udało się przeszukać folderu „%s”: %s.", {folder, SystemErrorText(error.value())}) << "\n";
+    err << FormatText("Nie udało się przeszukać całego folderu „%s”: %s.", {folder, SystemErrorText(error.value())}) << "\n";
     complete = false;
   }
 }

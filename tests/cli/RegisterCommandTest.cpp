@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 
 namespace wzt::cli {
@@ -158,6 +162,45 @@ TEST_F(RegisterCommand, JsonLinesOneObjectPerFile) {
   EXPECT_NE(json.find(R"("nazwa":"Fundacja „Ä” \"cytat\"\\")"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("liczba_zadan":1,"koszty_kwalifikowalne":0)"), std::string::npos) << json;
   EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 1);
+}
+
+// What the tool itself writes on a terminal (its standard error) and on its standard output.
+struct OnTerminal {
+  std::string terminal;
+  std::string output;
+};
+
+OnTerminal RunOnTerminal(const std::vector<std::string>& args, const std::string& outputFile) {
+  int terminal = -1;
+  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    const int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, STDOUT_FILENO);
+    std::vector<char*> argv{const_cast<char*>(WZT_TOOL)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(WZT_TOOL, argv.data());
+    ::_exit(127);
+  }
+  OnTerminal seen;
+  char block[4096];
+  for (ssize_t got; (got = ::read(terminal, block, sizeof block)) > 0;) seen.terminal.append(block, static_cast<std::size_t>(got));
+  ::close(terminal);
+  ::waitpid(pid, nullptr, 0);
+  seen.output = TempDir::Read(outputFile);
+  return seen;
+}
+
+TEST_F(RegisterCommand, ProgressBarOnlyOnATerminal) {
+  const std::string application = Application("a.wzt", "Fundacja A");
+  const OnTerminal seen = RunOnTerminal({"zestawienie", application, application}, dir.File("wyjscie.csv"));
+  EXPECT_NE(seen.terminal.find("\r[##############################] 1/1 plików"), std::string::npos) << seen.terminal;
+  EXPECT_TRUE(seen.terminal.ends_with("\r\033[K")) << "the bar leaves a clean line";
+  EXPECT_EQ(seen.output.find('['), std::string::npos) << seen.output;
+  EXPECT_EQ(Rows(seen.output).size(), 1u);
+  // In-process runs write to streams that are no terminal here: no bar among the words.
+  ASSERT_EQ(Run({"zestawienie", application}), kExitOk);
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(RegisterRowEncoding, ARowCrossesThePipeWhole) {
