@@ -260,8 +260,12 @@ void RequireApplication(const std::string& path, const pugi::xml_document& doc) 
 }
 
 // A table's texts by row and column (0-based, the heading rows included); a position another
-// cell's block covers is empty.
-using TableTexts = std::vector<std::vector<std::string>>;
+// cell's block covers (a merged heading) is marked and empty.
+struct TableCell {
+  std::string text;
+  bool covered = false;
+};
+using TableTexts = std::vector<std::vector<TableCell>>;
 
 // The table an element holds as its first child, as the grid reads it; nothing for an element
 // that holds none. A table the grid cannot read is UnreadableTable.
@@ -278,17 +282,19 @@ std::optional<TableTexts> TableOf(pugi::xml_node element) {
   } catch (const std::exception& e) {
     throw UnreadableTable{e.what()};
   }
-  TableTexts texts(static_cast<std::size_t>(grid.RowCount()), std::vector<std::string>(static_cast<std::size_t>(grid.ColCount())));
+  TableTexts texts(static_cast<std::size_t>(grid.RowCount()), std::vector<TableCell>(static_cast<std::size_t>(grid.ColCount())));
   for (int row = 0; row < grid.RowCount(); ++row)
     for (int col = 0; col < grid.ColCount(); ++col) {
       const TCell* cell = grid.CellAt(col, row);
-      const bool covered = cell && (cell->Col() != col || cell->Row() != row);
-      if (!covered) texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = grid.Cells(col, row);
+      TableCell& shown = texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      shown.covered = cell && (cell->Col() != col || cell->Row() != row);
+      if (!shown.covered) shown.text = grid.Cells(col, row);
     }
   return texts;
 }
 
-// One field a line: ID<TAB>VALUE; a table one cell a line: ID[ROW,COLUMN]<TAB>TEXT.
+// One field a line: ID<TAB>VALUE; a table one cell a line: ID[ROW,COLUMN]<TAB>TEXT, a covered
+// position left out.
 void PrintField(const std::string& id, const std::string& value, const std::optional<TableTexts>& table,
                 std::ostream& out) {
   if (!table) {
@@ -297,7 +303,8 @@ void PrintField(const std::string& id, const std::string& value, const std::opti
   }
   for (std::size_t row = 0; row < table->size(); ++row)
     for (std::size_t col = 0; col < (*table)[row].size(); ++col)
-      out << OneLine(id) << '[' << row << ',' << col << "]\t" << OneLine((*table)[row][col]) << '\n';
+      if (!(*table)[row][col].covered)
+        out << OneLine(id) << '[' << row << ',' << col << "]\t" << OneLine((*table)[row][col].text) << '\n';
 }
 
 // {"id": ..., "wartosc": ...}, a table {"id": ..., "tabela": [[...], ...]}.
@@ -310,9 +317,9 @@ void PrintFieldAsJson(const std::string& id, const std::string& value, const std
     return;
   }
   std::string rows = "[";
-  for (const std::vector<std::string>& row : *table) {
+  for (const std::vector<TableCell>& row : *table) {
     rows += rows.size() > 1 ? ",[" : "[";
-    for (std::size_t col = 0; col < row.size(); ++col) rows += (col ? "," : "") + JsonString(row[col]);
+    for (std::size_t col = 0; col < row.size(); ++col) rows += (col ? "," : "") + JsonString(row[col].text);
     rows += "]";
   }
   out << line.Raw("tabela", rows + "]").Line();

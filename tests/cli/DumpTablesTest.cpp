@@ -27,8 +27,11 @@ TEST(DumpCommand, ShowsEveryTableCellByCell) {
   EXPECT_NE(text.find("\nA2_Reprezentanci[1,0]\tJan Kowalski\n"), std::string::npos);
   EXPECT_NE(text.find("\nA2_Reprezentanci[1,1]\tPrezes\\tzarządu\n"), std::string::npos);
   EXPECT_EQ(text.find("\nA2_Reprezentanci\t"), std::string::npos) << "a table no longer prints as an empty value";
-  // The budget's heading rows are cells too; a cell a merged block covers is not repeated.
-  EXPECT_NE(text.find("\nBZ5_1_Grid[0,0]\t"), std::string::npos);
+  // The budget's heading rows are cells too; a position a merged heading covers is left out.
+  EXPECT_NE(text.find("\nBZ5_1_Grid[0,0]\tL.p.\n"), std::string::npos);
+  EXPECT_NE(text.find("\nBZ5_1_Grid[1,6]\tze środków DORVA\n"), std::string::npos);
+  EXPECT_EQ(text.find("\nBZ5_1_Grid[0,6]\t"), std::string::npos);
+  EXPECT_EQ(text.find("\nBZ5_1_Grid[1,0]\t"), std::string::npos);
   EXPECT_NE(text.find("\nA1_PelnaNazwa\tA1_PelnaNazwa wnioskodawcy\n"), std::string::npos);
 
   std::ostringstream json;
