@@ -116,7 +116,8 @@ void CollectFolder(const std::string& folder, std::vector<std::string>& files, s
       files.push_back(it->path().string());
   }
   if (error) {
-    err << FormatText("Nie udało się przeszukać całego folderu „%s”: %s.", {folder, SystemErrorText(error.value())}) << "\n";
+    err << FormatText("Nie udało się przeszukać całego folderu „%s”: %s.", {folder, SystemErrorText(error.value())})
+        << "\n";
     complete = false;
   }
 }
@@ -154,8 +155,8 @@ std::string CsvNumber(const Decimal& value) {
 std::string CsvText(std::string_view value) {
   std::string text = OneLine(value);
   if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos) text.insert(0, "'");
-  const bool quoted = text.find_first_of(";\"") != std::string::npos ||
-                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  const bool quoted =
+      text.find_first_of(";\"") != std::string::npos || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return text;
   std::string out = "\"";
   for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -213,8 +214,13 @@ std::vector<ListColumn> WorkbookColumns() {
     const bool amount = key == "koszty_kwalifikowalne" || key == "wnioskowana_kwota" || key == "wklad_wlasny";
     const bool count = key == "liczba_zadan" || key == "liczba_bledow";
     const bool wide = key == "plik" || key == "powod" || key == "nazwa" || key == "pierwszy_blad";
-    columns.push_back({std::string(column.Heading), wide ? 40.0 : amount ? 18.0 : 14.0,
-                       amount ? "#,##0.00" : count ? "0" : ""});
+    columns.push_back({std::string(column.Heading),
+                       wide     ? 40.0
+                       : amount ? 18.0
+                                : 14.0,
+                       amount  ? "#,##0.00"
+                       : count ? "0"
+                               : ""});
   }
   return columns;
 }
@@ -267,7 +273,9 @@ class ProgressBar {
 
  private:
   using Clock = std::chrono::steady_clock;
-  static void Write(const std::string& text) { [[maybe_unused]] auto written = ::write(STDERR_FILENO, text.data(), text.size()); }
+  static void Write(const std::string& text) {
+    [[maybe_unused]] auto written = ::write(STDERR_FILENO, text.data(), text.size());
+  }
 
   std::size_t total_;
   std::size_t done_ = 0;
@@ -348,7 +356,8 @@ int Register(const Args& rawArgs, std::ostream& out, std::ostream& err, bool jso
   output->Finish(files);
   if (!args.output.empty())
     (json ? err : OutputReport(args.output, out, err))
-        << FormatText("Zestawienie %d plików zapisano w pliku „%s”.", {static_cast<std::int64_t>(files.size()), args.output})
+        << FormatText("Zestawienie %d plików zapisano w pliku „%s”.",
+                      {static_cast<std::int64_t>(files.size()), args.output})
         << "\n";
   if (unread > 0)
     err << FormatText("Nie udało się odczytać %d z %d plików; ich wiersze podają powód.",

@@ -286,12 +286,12 @@ class WorkerPool {
 
 std::string EncodeRegisterRow(const RegisterRow& row) {
   std::string out;
-  for (std::string_view field : {std::string_view(row.File), std::string_view(row.Unreadable),
-                                 std::string_view(row.StoredChecksum), std::string_view(row.ComputedChecksum),
-                                 std::string_view(row.ChecksumsAgree ? "1" : "0"), std::string_view(row.ProgramVersion),
-                                 std::string_view(row.FullName), std::string_view(row.Nip), std::string_view(row.Regon),
-                                 std::string_view(row.Krs), std::string_view(row.Town), std::string_view(row.Voivodeship),
-                                 std::string_view(row.FirstError)})
+  for (std::string_view field :
+       {std::string_view(row.File), std::string_view(row.Unreadable), std::string_view(row.StoredChecksum),
+        std::string_view(row.ComputedChecksum), std::string_view(row.ChecksumsAgree ? "1" : "0"),
+        std::string_view(row.ProgramVersion), std::string_view(row.FullName), std::string_view(row.Nip),
+        std::string_view(row.Regon), std::string_view(row.Krs), std::string_view(row.Town),
+        std::string_view(row.Voivodeship), std::string_view(row.FirstError)})
     Put(out, field);
   for (long long count : {static_cast<long long>(row.Tasks), static_cast<long long>(row.VerificationErrors)})
     Put(out, std::to_string(count));

@@ -28,7 +28,8 @@ void PrintMonthHeader(const ProjectScheduleMonths& months, std::ostream& out) {
 }
 
 void PrintRow(ProjectSchedule& schedule, TStringGridEx& grid, int row, std::ostream& out) {
-  out << grid.Cells(ProjectSchedule::kNumberColumn, row) << '\t' << OneLine(grid.Cells(ProjectSchedule::kNameColumn, row));
+  out << grid.Cells(ProjectSchedule::kNumberColumn, row) << '\t'
+      << OneLine(grid.Cells(ProjectSchedule::kNameColumn, row));
   for (int month = 1; month <= schedule.Months().Count(); ++month)
     out << '\t' << (schedule.MarkAt(ProjectScheduleMonths::ColumnOfMonth(month), row).Ticked ? "X" : ".");
   out << '\n';
@@ -40,7 +41,8 @@ void PrintRowAsJson(ProjectSchedule& schedule, TStringGridEx& grid, int row, std
   std::string ticked = "[";
   for (const ScheduleYear& year : months.Years)
     for (int col = year.FirstColumn; col < year.EndColumn; ++col)
-      if (schedule.MarkAt(col, row).Ticked) ticked += (ticked.size() > 1 ? "," : "") + JsonString(MonthLabel(months, year, col));
+      if (schedule.MarkAt(col, row).Ticked)
+        ticked += (ticked.size() > 1 ? "," : "") + JsonString(MonthLabel(months, year, col));
   const bool task = schedule.RowAt(row).Kind == ProjectSchedule::RowKind::Task;
   out << JsonLine()
              .Text("lp", grid.Cells(ProjectSchedule::kNumberColumn, row))

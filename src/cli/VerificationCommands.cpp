@@ -19,9 +19,8 @@ std::string_view KindText(const VerificationEntry& entry) { return entry.Kind ==
 // KIND<TAB>TASK<TAB>TEXT: the task whose items made the entry (from 1), "-" for part A and the
 // statements.
 void PrintEntry(const VerificationEntry& entry, std::ostream& out) {
-  out << KindText(entry) << '\t'
-      << (entry.VerifiedTask < 0 ? std::string("-") : std::to_string(entry.VerifiedTask + 1)) << '\t'
-      << OneLine(entry.Text) << '\n';
+  out << KindText(entry) << '\t' << (entry.VerifiedTask < 0 ? std::string("-") : std::to_string(entry.VerifiedTask + 1))
+      << '\t' << OneLine(entry.Text) << '\n';
 }
 
 // One object per entry, then one with the result.

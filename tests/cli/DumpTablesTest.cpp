@@ -18,7 +18,10 @@ TEST(DumpCommand, ShowsEveryTableCellByCell) {
   const std::string path = dir.File("wniosek.wzt");
   {
     wzt::testing::FilledApplication application(1);
-    application.C("A2_Reprezentanci").ListGrid()->GetCell(1, 1).ValidateEdit("Prezes\tzarządu", wzt::testing::kFilledOn);
+    application.C("A2_Reprezentanci")
+        .ListGrid()
+        ->GetCell(1, 1)
+        .ValidateEdit("Prezes\tzarządu", wzt::testing::kFilledOn);
     application.document.SaveAs(path);
   }
   std::ostringstream out, err;

@@ -76,7 +76,7 @@ TEST_F(RegisterCommand, RowsFollowTheFileNamesWhateverTheWorkersFinishFirst) {
   std::vector<std::string> files;
   for (const std::string& row : rows) files.push_back(row.substr(0, row.find(';')));
   const std::vector<std::string> expected = {dir.File("a/10/1.wzt"), dir.File("a/3.wzt"), dir.File("a/9.wzt"),
-                                             dir.File("b/1.wzt"),   dir.File("b/2.wzt"), missing,
+                                             dir.File("b/1.wzt"),    dir.File("b/2.wzt"), missing,
                                              dir.File("c.wzt")};
   EXPECT_EQ(files, expected);
   EXPECT_NE(rows[5].find(";nie;Plik „" + missing + "” nie istnieje."), std::string::npos) << rows[5];
@@ -120,9 +120,13 @@ TEST_F(RegisterCommand, WorkbookHasTypedNumbersAFrozenHeadingAndAFilter) {
   EXPECT_EQ(sheet.Text("B3"), "nie");
   // The number of tasks and the amounts are numbers, the amounts in the money format.
   for (const char* number : {"N2", "O2", "P2", "Q2", "S2"}) {
-    EXPECT_EQ(std::string(sheet.Worksheet().find_node([&](pugi::xml_node c) {
-                return std::string_view(c.name()) == "c" && std::string_view(c.attribute("r").value()) == number;
-              }).attribute("t").value()),
+    EXPECT_EQ(std::string(sheet.Worksheet()
+                              .find_node([&](pugi::xml_node c) {
+                                return std::string_view(c.name()) == "c" &&
+                                       std::string_view(c.attribute("r").value()) == number;
+                              })
+                              .attribute("t")
+                              .value()),
               "")
         << number;
   }
@@ -184,7 +188,8 @@ OnTerminal RunOnTerminal(const std::vector<std::string>& args, const std::string
   }
   OnTerminal seen;
   char block[4096];
-  for (ssize_t got; (got = ::read(terminal, block, sizeof block)) > 0;) seen.terminal.append(block, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(terminal, block, sizeof block)) > 0;)
+    seen.terminal.append(block, static_cast<std::size_t>(got));
   ::close(terminal);
   ::waitpid(pid, nullptr, 0);
   seen.output = TempDir::Read(outputFile);
@@ -228,8 +233,8 @@ TEST(JsonText, EveryByteComesOutAsValidJson) {
       {"zwykły tekst", "\"zwykły tekst\""},
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {"\r\n\t\x01\x7F", "\"\\r\\n\\t\\u0001\\u007f\""},
-      {"\xC2\x85", "\"\\u0085\""},             // a C1 control
-      {"\xFF\xC3", "\"\\\\xFF\\\\xC3\""},        // no UTF-8: the tool's \xNN as text
+      {"\xC2\x85", "\"\\u0085\""},                    // a C1 control
+      {"\xFF\xC3", "\"\\\\xFF\\\\xC3\""},             // no UTF-8: the tool's \xNN as text
       {"\xED\xA0\x80", "\"\\\\xED\\\\xA0\\\\x80\""},  // a surrogate is no UTF-8 either
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
   };

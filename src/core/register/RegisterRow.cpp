@@ -89,7 +89,8 @@ StoredValues WantedValues(int tasks) {
 void ReadOpened(TDocument& document, HeadlessForm& form, CalendarDate today, RegisterRow& row) {
   row.StoredChecksum = StoredChecksumShown(document.StoredChecksumAtLoad());
   row.ComputedChecksum = document.ComputedChecksumAtLoad();
-  row.ChecksumsAgree = !document.StoredChecksumAtLoad().empty() && document.StoredChecksumAtLoad() == row.ComputedChecksum;
+  row.ChecksumsAgree =
+      !document.StoredChecksumAtLoad().empty() && document.StoredChecksumAtLoad() == row.ComputedChecksum;
   row.ProgramVersion = ReadFileVersion(document.XmlDoc()).Text();
   row.Tasks = document.JobsCount();
   StoredValues values = WantedValues(row.Tasks);
@@ -176,10 +177,16 @@ const std::vector<RegisterColumn>& RegisterColumns() {
 
 std::vector<RegisterValue> RegisterValues(const RegisterRow& row) {
   // Text the file gave, or nothing for a file not read.
-  auto text = [&](const std::string& value) -> RegisterValue { return row.Read() ? RegisterValue(value) : RegisterValue(); };
-  auto number = [&](const Decimal& value) -> RegisterValue { return row.Read() ? RegisterValue(value) : RegisterValue(); };
+  auto text = [&](const std::string& value) -> RegisterValue {
+    return row.Read() ? RegisterValue(value) : RegisterValue();
+  };
+  auto number = [&](const Decimal& value) -> RegisterValue {
+    return row.Read() ? RegisterValue(value) : RegisterValue();
+  };
   // The checksums and the version may be known of a file the program cannot open.
-  auto known = [](const std::string& value) -> RegisterValue { return value.empty() ? RegisterValue() : RegisterValue(value); };
+  auto known = [](const std::string& value) -> RegisterValue {
+    return value.empty() ? RegisterValue() : RegisterValue(value);
+  };
   const bool checksumKnown = !row.ComputedChecksum.empty();
   return {
       row.File,
