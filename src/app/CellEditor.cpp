@@ -31,13 +31,6 @@ class CommitGuard {
 };
 
 
-// The field's text without its selection, which typing replaces.
-QString TextTypedInto(const QLineEdit& field) {
-  QString text = field.text();
-  if (field.hasSelectedText()) text.remove(field.selectionStart(), field.selectedText().size());
-  return text;
-}
-
 // The balloon of the window the widget lies in, if the window has one.
 BalloonTip* WindowBalloon(const QWidget& widget) {
   return widget.window()->findChild<BalloonTip*>(QString(), Qt::FindDirectChildrenOnly);
@@ -195,8 +188,10 @@ bool CellEditor::KeyPressed(QKeyEvent& key) {
 bool CellEditor::FilterTyped(const QKeyEvent& key) {
   const std::optional<char32_t> typed = TypedCharacter(key);
   if (!typed) return false;
-  return ApplyKeyPressResult(*field_, CellEditorKeyPress(cell_->Kind(), TextTypedInto(*field_).toStdString(), *typed),
-                             [this](const BalloonHint& hint) { ShowBalloon(hint); });
+  const QString text = TextTypedInto(*field_);
+  auto judge = [&](char32_t character) { return CellEditorKeyPress(cell_->Kind(), text.toStdString(), character); };
+  const KeyPressResult result = cell_->Kind() == CellKind::Cash ? JudgeAmountKey(*typed, text, judge) : judge(*typed);
+  return ApplyKeyPressResult(*field_, result, [this](const BalloonHint& hint) { ShowBalloon(hint); });
 }
 
 void CellEditor::FieldLeft(const QFocusEvent& event) {

@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -145,6 +146,14 @@ void TaskPages::TakeNameOrTitle() {
 bool TaskPages::eventFilter(QObject* watched, QEvent* event) {
   if (watched == taskList_ && event->type() == QEvent::Show)
     if (TDocument* document = Document()) RefreshTaskList(*document);
+  // Enter on a row opens its task, as a double click does.
+  if (watched == taskList_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OpenTask(taskList_->currentRow());
+      return true;
+    }
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -268,7 +277,7 @@ bool TaskPages::ConfirmRemoval(int index, const QString& name, const QString& ti
       "Czy na pewno chcesz usunąć to zadanie?\r\n\r\nNumer Zadania: %d\r\nNazwa Zadania: \"%s\"\r\nTytuł Zadania: "
       "\"%s\"\r\n\r\nPo usunięciu zadania szystkie dane z nim powiązane zostaną utracone!",
       {index + 1, shownName, shownTitle}));
-  return dialogs_.AskYesNoCancel(&window_, QString(second).replace("\r\n", "\n")) == Answer::Yes;
+  return dialogs_.WarnYesCancel(&window_, QString(second).replace("\r\n", "\n"));
 }
 
 }  // namespace wzt::app
