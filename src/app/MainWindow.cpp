@@ -54,6 +54,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -443,6 +444,10 @@ void TMain::GoToControl(QWidget* control, int task) {
   }
   QScrollArea* area = NotebookPageOf(*mainNotebook_, control);
   if (!area) return;
+  // Every tab sheet on the way to the control comes to the front.
+  for (QWidget* sheet = control; sheet && sheet != area; sheet = sheet->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(sheet->parentWidget() ? sheet->parentWidget()->parentWidget() : nullptr))
+      if (tabs->indexOf(sheet) >= 0) tabs->setCurrentWidget(sheet);
   mainNotebook_->setCurrentWidget(area);
   RefreshNow();
   area->horizontalScrollBar()->setValue(0);

@@ -1,0 +1,230 @@
+#include "app/BalloonHint.hpp"
+#include "app/FileCommands.hpp"
+#include "app/GridWidget.hpp"
+#include "app/CellEditor.hpp"
+#include "app/QtFormHost.hpp"
+#include "app/TaskPages.hpp"
+#include "app/VisualBell.hpp"
+#include "app/WindowTest.hpp"
+#include "cli/Commands.hpp"
+#include "core/document/Document.hpp"
+#include "core/document/Configuration.hpp"
+#include "core/budget/BudgetGrid.hpp"
+#include "core/refresh/TaskChoices.hpp"
+#include "core/validation/Amounts.hpp"
+#include "core/xml/XmlHelpers.hpp"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegion>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <sstream>
+
+using namespace wzt;
+using namespace wzt::app;
+
+// What a person reaches by mouse and by keyboard, and how typed amounts are taken: the period
+// tabs at any width, the full stop in amounts, the visual bell, the tool's values stored as the
+// window stores them.
+class WithinReachTest : public WindowTest {
+  Q_OBJECT
+
+  template <typename Widget = QWidget>
+  Widget* Find(const QString& name) {
+    auto* widget = Window().findChild<Widget*>(name);
+    if (!widget) qFatal("no widget %s", qPrintable(name));
+    return widget;
+  }
+  template <typename Widget>
+  Widget* Field(const char* baseName) {
+    auto* widget = qobject_cast<Widget*>(Window().Host().WidgetOf(baseName));
+    if (!widget) qFatal("no field %s", baseName);
+    return widget;
+  }
+  QLineEdit* Edit(const char* baseName) { return Field<QLineEdit>(baseName); }
+  bool bell_ = false;  // whether the last typing flashed its field
+  QString fundCell_;   // the budget cell as the last typing left it
+  void NewApplication() {
+    Window().Actions().New->trigger();
+    Window().Tasks().OpenTask(0);
+    Window().RefreshNow();
+  }
+  void ChoosePeriods(int index) {
+    Field<QComboBox>("B1_IleLat")->setCurrentIndex(index);
+    Window().RefreshNow();
+  }
+
+  // Where a click lands on a tab as the bar shows it now: the middle of its uncovered part, or
+  // nothing when too little of it shows to be clicked.
+  static std::optional<QPoint> ClickableSpotOf(QTabBar& bar, int tab) {
+    QRegion shown = QRegion(bar.tabRect(tab)).intersected(bar.rect());
+    for (QToolButton* arrow : bar.findChildren<QToolButton*>())
+      if (arrow->isVisible()) shown -= arrow->geometry();
+    const QRect part = shown.boundingRect();
+    if (shown.isEmpty() || part.width() < 12) return std::nullopt;
+    return part.center();
+  }
+  static QToolButton* Arrow(QTabBar& bar, Qt::ArrowType direction) {
+    for (QToolButton* arrow : bar.findChildren<QToolButton*>())
+      if (arrow->arrowType() == direction) return arrow;
+    return nullptr;
+  }
+  // Clicks a tab as a person does: the bar's arrows first, as long as the tab cannot be clicked.
+  void ClickTab(QTabBar& bar, int tab) {
+    for (int arrowClicks = 0; !ClickableSpotOf(bar, tab); ++arrowClicks) {
+      QVERIFY2(arrowClicks < 10, qPrintable(QString("tab %1 never comes into reach").arg(tab + 1)));
+      const bool right = bar.tabRect(tab).left() >= bar.width() / 2;
+      QToolButton* arrow = Arrow(bar, right ? Qt::RightArrow : Qt::LeftArrow);
+      QVERIFY2(arrow && arrow->isVisible() && arrow->isEnabled(),
+               qPrintable(QString("tab %1 is out of reach and its arrow does not work").arg(tab + 1)));
+      QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, *ClickableSpotOf(bar, tab));
+  }
+
+  // Typed character by character; "#" is the keypad's decimal key.
+  void Type(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+      if (c == '#')
+        QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
+      else
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+  // A value typed into a field, which is then left for another, as a person does.
+  void EnterInto(const char* baseName, const QString& text, const char* next) {
+    QLineEdit* edit = Edit(baseName);
+    Window().GoToControl(edit, 0);
+    edit->selectAll();
+    Type(edit, text);
+    bell_ = BellShownOver(*edit);
+    Window().GoToControl(Edit(next), 0);
+    Window().RefreshNow();
+  }
+  GridWidget& Costs() { return *Field<GridWidget>("BZ5_Grid"); }
+  // A budget item's amount from DORVA, typed into its cell and committed with Enter.
+  void TypeFundOfFirstItem(const QString& text) {
+    Window().Host().ShowPage(Page::BZ5);
+    Window().RefreshNow();
+    TStringGridEx& costs = Costs().Grid();
+    int row = costs.FixedRows();
+    while (costs.Cells(kNumberColumn, row) != "1.1.1") ++row;
+    QVERIFY(Costs().MoveTo({kFundColumn, row}));
+    QLineEdit& field = Costs().Editor().Field();
+    Type(&field, text);
+    bell_ = BellShownOver(field);
+    QTest::keyClick(&field, Qt::Key_Return);
+    Window().RefreshNow();
+    fundCell_ = QString::fromStdString(costs.Cells(kFundColumn, row));
+  }
+
+ private slots:
+  void cleanup() { window_.reset(); }
+
+  // For every choice of periods, at the default size and at the narrowest: every shown period
+  // tab of B3 and B9 clicked (its arrows used where the bar is too short), the sheet below is that
+  // period's, and the bar shows the chosen tab, also after the window is resized.
+  void everyShownPeriodTabIsReachedByMouse_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("choice");
+    const int choices = static_cast<int>(PeriodChoices(Configuration()).size());
+    for (QSize size : {QSize(900, 700), QSize(788, 546)})
+      for (int choice = -1; choice < choices; ++choice)
+        QTest::addRow("%dx%d, choice %d", size.width(), size.height(), choice) << size << choice;
+  }
+  void everyShownPeriodTabIsReachedByMouse() {
+    QFETCH(QSize, size);
+    QFETCH(int, choice);
+    OpenWindow(size);
+    NewApplication();
+    ChoosePeriods(choice);
+    for (const char* section : {"B3", "B9"}) {
+      auto* tabs = Find<QTabWidget>(QString(section) + "_PageControl");
+      QTabBar& bar = *tabs->tabBar();
+      int shown = 0;
+      for (int period = 1; period <= tabs->count(); ++period) {
+        if (!PeriodSheetShown(Configuration(), choice, period)) continue;
+        ++shown;
+        Window().GoToControl(tabs, -1);
+        ClickTab(bar, tabs->indexOf(Find(QString("%1_Sheet%2").arg(section).arg(period))));
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("%1_Sheet%2").arg(section).arg(period));
+        QVERIFY(tabs->currentWidget()->isVisible());
+        QVERIFY(ClickableSpotOf(bar, bar.currentIndex()));
+        // A narrower and a wider window later: the bar still shows the sheet's tab.
+        for (int width : {size.width() + 300, size.width()}) {
+          Window().resize(width, size.height());
+          QTest::qWait(20);
+          QVERIFY2(ClickableSpotOf(bar, bar.currentIndex()),
+                   qPrintable(QString("at %1 px the bar hides the tab of the shown sheet").arg(width)));
+        }
+      }
+      QVERIFY(shown >= 3);
+    }
+  }
+
+  // Amounts as people type them, into a money field of B9 and into a money cell of the budget:
+  // the full stop (or the keypad's key) is the decimal comma while the amount has none; every
+  // refused key flashes the field as well as beeping. The stored text feeds the totals.
+  void typedAmountsAreStoredAsTheyWereMeant_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("full stop") << "12.50" << "12,50 zł" << false;
+    QTest::newRow("comma") << "12,50" << "12,50 zł" << false;
+    QTest::newRow("thousands") << "1 234,5" << "1 234,50 zł" << false;
+    QTest::newRow("whole") << "1250" << "1 250,00 zł" << false;
+    QTest::newRow("letters") << "abc" << "" << true;
+    QTest::newRow("second full stop") << "12..5" << "12,50 zł" << true;
+    QTest::newRow("keypad") << "12#5" << "12,50 zł" << false;
+  }
+  void typedAmountsAreStoredAsTheyWereMeant() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, refused);
+    OpenWindow({1100, 800}, Shown::Active);
+    NewApplication();
+    const QString total = stored.isEmpty() ? QString("0,00 zł") : stored;
+
+    EnterInto("B9R2_WysSrotFinans", typed, "B9R2_KosztyBiezace");
+    QCOMPARE(Edit("B9R2_WysSrotFinans")->text(), stored);
+    QCOMPARE(bell_, refused);
+    QCOMPARE(Edit("B9R2_WkladWlasny2")->text(), total);  // own contribution: B.1 with B.2
+
+    TypeFundOfFirstItem(typed);
+    QCOMPARE(fundCell_, total);  // a cell emptied of letters keeps its amount
+    QCOMPARE(bell_, refused);
+    QCOMPARE(Edit("B9_WnioskowanaKwota")->text(), total);
+  }
+
+  // The same text stores the same value from the window, typed whole and the field left, and from
+  // the tool's "ustaw".
+  void theToolStoresWhatLeavingTheFieldStores_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* text : {"1250", "1 234,5", "12,5 zł", "100 PLN"}) QTest::newRow(text) << QString(text);
+  }
+  void theToolStoresWhatLeavingTheFieldStores() {
+    QFETCH(QString, text);
+    OpenWindow({1100, 800}, Shown::Active);
+    NewApplication();
+    EnterInto("B9R2_WysSrotFinans", text, "B9R2_KosztyBiezace");
+    const QString window = Edit("B9R2_WysSrotFinans")->text();
+
+    const QString file = File(qPrintable(QString("narzedzie-%1.wzt").arg(QTest::currentDataTag())));
+    const std::string path = file.toStdString();
+    std::ostringstream out, err;
+    QCOMPARE(cli::RunWzt({"nowy", path}, out, err), 0);
+    QCOMPARE(cli::RunWzt({"ustaw", path, "B9R2_1_WysSrotFinans=" + text.toStdString()}, out, err), 0);
+    dialogs_->answers = {Answer::No};  // the typed application is not saved
+    Window().Files().OpenFile(file);
+    Window().Tasks().OpenTask(0);
+    QCOMPARE(Edit("B9R2_WysSrotFinans")->text(), window);
+    QCOMPARE(window, QString::fromStdString(FormatCash(*ReadCashAmount(text.toStdString()))));
+  }
+};
+
+QTEST_MAIN(WithinReachTest)
+#include "WithinReachTest.moc"
