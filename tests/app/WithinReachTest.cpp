@@ -4,6 +4,7 @@
 #include "app/CellEditor.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/TaskPages.hpp"
+#include "app/VerificationPage.hpp"
 #include "app/VisualBell.hpp"
 #include "app/WindowTest.hpp"
 #include "cli/Commands.hpp"
@@ -14,7 +15,12 @@
 #include "core/validation/Amounts.hpp"
 #include "core/xml/XmlHelpers.hpp"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QListView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QRegion>
 #include <QStackedWidget>
@@ -96,13 +102,13 @@ class WithinReachTest : public WindowTest {
     }
   }
   // A value typed into a field, which is then left for another, as a person does.
-  void EnterInto(const char* baseName, const QString& text, const char* next) {
+  void EnterInto(const char* baseName, const QString& text, const char* next, int task = 0) {
     QLineEdit* edit = Edit(baseName);
-    Window().GoToControl(edit, 0);
+    Window().GoToControl(edit, task);
     edit->selectAll();
     Type(edit, text);
     bell_ = BellShownOver(*edit);
-    Window().GoToControl(Edit(next), 0);
+    Window().GoToControl(Edit(next), task);
     Window().RefreshNow();
   }
   GridWidget& Costs() { return *Field<GridWidget>("BZ5_Grid"); }
@@ -223,6 +229,151 @@ class WithinReachTest : public WindowTest {
     Window().Tasks().OpenTask(0);
     QCOMPARE(Edit("B9R2_WysSrotFinans")->text(), window);
     QCOMPARE(window, QString::fromStdString(FormatCash(*ReadCashAmount(text.toStdString()))));
+  }
+
+  // A refused account number keeps the cell's editor open, visibly: a click on another field
+  // shows the balloon again at the cell and flashes it, the clicked field does not take the caret,
+  // and what is typed next goes into the cell where the caret is seen. Esc gives the stored value
+  // back, and the click then reaches the field.
+  void aRefusedCellKeepsTheCaretWhereItIsSeen() {
+    OpenWindow({1100, 800}, Shown::Active);
+    NewApplication();
+    auto* accounts = Field<GridWidget>("AZ3_Rachunki");
+    QLineEdit* signature = Edit("AZ3_Podpis");
+    Window().GoToControl(accounts, -1);
+    QVERIFY(accounts->MoveTo({1, 1}));
+    QLineEdit& cell = accounts->Editor().Field();
+    Type(&cell, "1234");
+    QTest::keyClick(&cell, Qt::Key_Return);
+    QVERIFY(Window().Balloon().IsShown());
+
+    Window().Balloon().HideTip();
+    QTest::mouseClick(signature, Qt::LeftButton);
+    Window().RefreshNow();
+    QVERIFY(Window().Balloon().IsShown());
+    QCOMPARE(Window().Balloon().Owner(), &accounts->Editor());
+    QVERIFY(BellShownOver(cell));
+    QCOMPARE(QApplication::focusWidget(), &cell);
+    QVERIFY(!signature->hasFocus());
+    QVERIFY(signature->palette().color(QPalette::Base) != QColor(255, 255, 204));  // not tinted as focused
+
+    Type(QApplication::focusWidget(), "Jan 12");
+    QCOMPARE(signature->text(), QString());
+    QCOMPARE(cell.text(), QString("123412"));  // the letters and the space refused in the account cell
+
+    QTest::keyClick(&cell, Qt::Key_Escape);
+    QTest::mouseClick(signature, Qt::LeftButton);
+    QTRY_VERIFY(signature->hasFocus());
+    Type(signature, "Jan");
+    QCOMPARE(signature->text(), QString("Jan"));
+  }
+
+  // From the navigator, Tab reaches the page's first control, and then every control of the
+  // verification page in reading order; Enter starts the verification and follows an entry to its
+  // field, Space too; an entry about a table's cell selects that cell.
+  void theVerificationPageIsWorkedByKeyboard() {
+    OpenWindow({1100, 800}, Shown::Active);
+    NewApplication();
+    Window().EditVerifyExecute();
+    VerificationPage& page = Window().VerificationView();
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    QTest::keyClick(&Window(), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), &Window().NavigatorTree());
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &page.VerifyButton());
+    press(Qt::Key_Return);
+    QCOMPARE(page.Status(), VerificationStatus::Failed);
+    QVERIFY(page.Entries().rowCount() > 10);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("WerShowOnlyErrors"));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &page.List());
+
+    // The first error about a field, reached with the arrows and followed with Enter.
+    auto firstErrorAbout = [&](auto wanted) {
+      for (int row = 0; row < page.Entries().rowCount(); ++row)
+        if (page.Entries().At(row).Entry.Kind == EntryKind::Error && wanted(page.Entries().At(row).Entry)) return row;
+      return -1;
+    };
+    const int fieldRow = firstErrorAbout([](const VerificationEntry& entry) { return entry.Field == "A1_PelnaNazwa"; });
+    QVERIFY(fieldRow >= 0);
+    page.List().setCurrentIndex(page.Entries().index(0));
+    for (int row = 0; row < fieldRow; ++row) press(Qt::Key_Down);
+    QCOMPARE(page.List().currentIndex().row(), fieldRow);
+    press(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Window().Host().WidgetOf("A1_PelnaNazwa"));
+
+    // A cell of the bank accounts' table: its entry selects that very cell.
+    Window().GoToControl(Field<GridWidget>("AZ3_Rachunki"), -1);
+    auto* accounts = Field<GridWidget>("AZ3_Rachunki");
+    QVERIFY(accounts->MoveTo({0, 1}));
+    Type(&accounts->Editor().Field(), "Bank");
+    QTest::keyClick(&accounts->Editor().Field(), Qt::Key_Return);
+    QVERIFY(accounts->MoveTo({0, 1}));
+    Window().EditVerifyExecute();
+    QTest::mouseClick(&page.VerifyButton(), Qt::LeftButton);
+    const int cellRow = firstErrorAbout([](const VerificationEntry& entry) { return entry.Field == "AZ3_Rachunki"; });
+    QVERIFY(cellRow >= 0);
+    const VerificationEntry& entry = page.Entries().At(cellRow).Entry;
+    QVERIFY2(QString::fromStdString(entry.Text).contains("kolumna \"nr rachunku\""), entry.Text.c_str());
+    QCOMPARE(entry.Row, 1);
+    QCOMPARE(entry.Column, 1);
+    page.List().setFocus(Qt::TabFocusReason);
+    page.List().setCurrentIndex(page.Entries().index(cellRow));
+    press(Qt::Key_Space);
+    QCOMPARE(accounts->Grid().Col(), 1);
+    QCOMPARE(accounts->Grid().Row(), 1);
+    QCOMPARE(QApplication::focusWidget(), &accounts->Editor().Field());
+  }
+
+  // Enter on a row of the task list opens its task; the second question before removing a task
+  // that holds a title is a warning with "Tak" and "Anuluj".
+  void theTaskListIsWorkedByKeyboard() {
+    OpenWindow({1100, 800}, Shown::Active);
+    NewApplication();
+    Window().Tasks().AddTask();
+    EnterInto("B1_TytulZadania", "Warsztaty", "B1_Od", 1);
+    Window().Host().ShowPage(Page::Tasks);
+    Window().RefreshNow();
+    QTableWidget& list = Window().Tasks().TaskList();
+    list.setFocus(Qt::TabFocusReason);
+    list.setCurrentCell(0, 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QCOMPARE(Window().MainNotebook().currentIndex(), PageIndex(Page::Task));
+    QCOMPARE(Window().Document()->CurrentJob(), 1);
+
+    Window().Host().ShowPage(Page::Tasks);
+    Window().RefreshNow();
+    list.setCurrentCell(1, 1);
+    dialogs_->answers = {Answer::Yes, Answer::Cancel};
+    auto* remove = Find<QPushButton>("Zadania_Usun");
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Return);  // Enter presses a button of the window, as Space does
+    QCOMPARE(dialogs_->asked.size(), 2);
+    QCOMPARE(dialogs_->warned, QStringList{dialogs_->asked.back()});
+    QCOMPARE(Window().Document()->JobsCount(), 2);  // "Anuluj" keeps it
+  }
+
+  // The calendar opens on the field's date whenever the field's check takes it.
+  void theDatePickerOpensOnTheFieldsDate() {
+    OpenWindow({1100, 800});
+    NewApplication();
+    const struct {
+      QString text;
+      QDate preset;
+    } cases[] = {{"2009-1-5", QDate(2009, 1, 5)},
+                 {"2009 - 01 - 05", QDate(2009, 1, 5)},
+                 {"2010-13-45", QDate::currentDate()},
+                 {"", QDate::currentDate()}};
+    for (const auto& c : cases) {
+      Edit("B1_Od")->setText(c.text);
+      QTest::mouseClick(Find<QToolButton>("B1_Od_Btn"), Qt::LeftButton);
+      QCOMPARE(dialogs_->preset, c.preset);
+      QCOMPARE(Edit("B1_Od")->text(), c.text);  // nothing chosen: the text stays
+    }
   }
 };
 
