@@ -57,22 +57,15 @@ class PageObserver : public VerificationObserver {
 // however the verification ends.
 class InputLock {
  public:
-  explicit InputLock(VerificationCommand::Parts& parts)
-      : page_(parts.page), focused_(QApplication::focusWidget()), lock_(parts.locked, parts.actions) {
+  explicit InputLock(VerificationCommand::Parts& parts) : page_(parts.page), lock_(parts.locked, parts.actions) {
     page_.SetRunning(true);
   }
-  // The keyboard goes back where it was (the button that started the run), so that Tab goes on
-  // from there.
-  ~InputLock() {
-    page_.SetRunning(false);
-    if (focused_ && focused_->isEnabled() && focused_->isVisible()) focused_->setFocus(Qt::OtherFocusReason);
-  }
+  ~InputLock() { page_.SetRunning(false); }
   InputLock(const InputLock&) = delete;
   InputLock& operator=(const InputLock&) = delete;
 
  private:
   VerificationPage& page_;
-  QPointer<QWidget> focused_;
   WindowLock lock_;
 };
 
