@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <sstream>
 
@@ -374,6 +375,25 @@ class WithinReachTest : public WindowTest {
       QCOMPARE(dialogs_->preset, c.preset);
       QCOMPARE(Edit("B1_Od")->text(), c.text);  // nothing chosen: the text stays
     }
+  }
+
+  // Closing the window while the verification runs is refused with the beep and a flash of the
+  // running verification, and nothing is asked.
+  void closingIsRefusedVisiblyWhileTheVerificationRuns() {
+    OpenWindow({1100, 800});
+    NewApplication();
+    Window().EditVerifyExecute();
+    bool closed = true, flashed = false;
+    QTimer::singleShot(0, &Window(), [&] {
+      closed = Window().close();
+      flashed = BellShownOver(Window().VerificationView());
+    });
+    QTest::mouseClick(&Window().VerificationView().VerifyButton(), Qt::LeftButton);
+    QCOMPARE(Window().VerificationView().Status(), VerificationStatus::Failed);  // the run went to its end
+    QVERIFY(!closed);
+    QVERIFY(flashed);
+    QVERIFY(dialogs_->asked.isEmpty());
+    QVERIFY(Window().isVisible());
   }
 };
 
