@@ -12,6 +12,8 @@ packages=(
   qt6-translations-l10n tango-icon-theme
   # The window's title as the X window system shows it is tested under a virtual X server.
   xvfb xdotool
+  # The tool's JSON output and its register are read back by Python in the tests.
+  python3
   # The window as a screen reader sees it: the AT-SPI bus and registry, a session bus, and the
   # Python bindings that walk the accessibility tree.
   at-spi2-core python3-pyatspi dbus-x11

@@ -83,6 +83,7 @@ NotificationBar::NotificationBar(QWidget* parent) : QFrame(parent) {
   box_->setObjectName("NotificationsScrollBox");
   box_->setAccessibleName("Powiadomienia");
   box_->setFrameShape(QFrame::NoFrame);
+  box_->setFocusPolicy(Qt::NoFocus);
   box_->setWidgetResizable(true);
   box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Black behind the notes, so that the pixel between two of them shows as a line.

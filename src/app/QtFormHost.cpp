@@ -166,6 +166,7 @@ QtFormHost::~QtFormHost() = default;
 void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   auto* area = new QScrollArea;
   area->setWidgetResizable(true);
+  area->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field, never to the page itself
   NamePage(*area, scrollBox);
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
