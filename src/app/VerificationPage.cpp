@@ -223,6 +223,7 @@ VerificationPage::VerificationPage(QWidget* parent) : QWidget(parent), entries_(
   column->addWidget(CreateCounters());
 
   list_ = new QListView(this);
+  list_->setAccessibleName("Wyniki weryfikacji");
   list_->setObjectName("WerifikacjaEntries");
   list_->setModel(entries_);
   list_->setItemDelegate(new VerificationEntryPainter(*entries_, *list_));
