@@ -362,6 +362,7 @@ void TMain::ShowChosenNavigatorNode() {
   try {
     const NavigatorRoute* route = Document()->ShowNavigatorNode(*node);
     if (route && route->Scrolls) ScrollShownPage(*mainNotebook_, route->Header);
+    if (route && route->OnlyLeft) ScrollShownPageLeft(*mainNotebook_);
   } catch (const std::exception& failure) {
     dialogs_->ReportFailure(this, failure);
   }
@@ -472,8 +473,35 @@ void TMain::RefreshNow() {
   if (!editPage) previewPage_->UpdateActions();
   if (editPage && host_->Built()) {
     taskPages_->Refresh();
-    // Fields whose height is still on its way get further passes until they arrive.
-    if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
+    if (QWidget* page = mainNotebook_->currentWidget()) LayOutShownPage(*page);
+  }
+}
+
+void TMain::LayOutShownPage(QWidget& page) {
+  // Fields whose height is still on its way get further passes until they arrive.
+  if (!resizePending_) {
+    if (!LayoutPass(page, true)) ScheduleLayoutStep();
+    return;
+  }
+  // After a resize every size is set at once and the window drawn once, also when the pass fails
+  // (the next pass then tries again).
+  setUpdatesEnabled(false);
+  struct DrawAgain {
+    TMain& window;
+    ~DrawAgain() {
+      window.setUpdatesEnabled(true);
+      window.repaint();
+    }
+  } drawAgain{*this};
+  LayoutPass(page, false);
+  resizePending_ = false;
+}
+
+void TMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (Document()) {
+    resizePending_ = true;
+    ScheduleRefresh();
   }
 }
 

@@ -186,6 +186,13 @@ void ScrollShownPage(QStackedWidget& notebook, const std::string& header) {
   area->verticalScrollBar()->setValue(0);
 }
 
+void ScrollShownPageLeft(QStackedWidget& notebook) {
+  auto* area = qobject_cast<QScrollArea*>(notebook.currentWidget());
+  if (!area) return;
+  LayoutPass(*area, false);
+  area->horizontalScrollBar()->setValue(0);
+}
+
 void ScrollPanelIntoView(QScrollArea& page, QWidget& header) {
   page.horizontalScrollBar()->setValue(0);
   QScrollBar& bar = *page.verticalScrollBar();

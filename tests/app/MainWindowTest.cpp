@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -365,6 +366,15 @@ class MainWindowTest : public WindowTest {
     QVERIFY(balloon.IsShown());
     number->move(number->pos() + QPoint(0, 4));  // the field moves away from the balloon
     QTRY_VERIFY(!balloon.IsShown());
+    // Its close button and a click anywhere on it close it; its text is 200 pixels wide.
+    for (bool onTheButton : {true, false}) {
+      Type(number, "x");
+      QVERIFY(balloon.IsShown());
+      QVERIFY(balloon.width() <= 200 + 16 + 14 + 4 * 8);
+      const QPoint at = onTheButton ? balloon.CloseButtonRect().center() : QPoint(30, balloon.height() - 10);
+      QTest::mouseClick(&balloon, Qt::LeftButton, {}, at);
+      QVERIFY2(!balloon.IsShown(), onTheButton ? "close button" : "click on the text");
+    }
   }
 
   void answersDecideWhichFieldsApply() {
@@ -478,6 +488,37 @@ class MainWindowTest : public WindowTest {
     QVERIFY(page);
     auto* header = page->widget()->findChild<QLabel*>("A_Chapter7");
     QTRY_COMPARE(header->mapTo(page->viewport(), QPoint(0, 0)).y(), 0);
+    // The part itself only scrolls the page fully left; where it stands vertically it stays.
+    const int down = page->verticalScrollBar()->value();
+    QVERIFY(down > 0);
+    page->horizontalScrollBar()->setValue(page->horizontalScrollBar()->maximum());
+    Window().NavigatorTree().setCurrentIndex(NavigatorNode("Dane i informacje o Wnioskodawcy"));
+    QTRY_COMPARE(page->horizontalScrollBar()->value(), 0);
+    QTest::qWait(600);
+    QCOMPARE(page->verticalScrollBar()->value(), down);
+    // An elided caption is read in full in its tool tip.
+    QCOMPARE(NavigatorNode("Dane i informacje o Wnioskodawcy").data(Qt::ToolTipRole).toString(),
+             QString("Dane i informacje o Wnioskodawcy"));
+  }
+
+  void afterAResizeOnePassSetsEveryHeight() {
+    Window().Actions().New->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    const QList<QPlainTextEdit*> memos = {Field<QPlainTextEdit>("A6_Nieodplatna"), Field<QPlainTextEdit>("A7_Przedmiot")};
+    for (QPlainTextEdit* memo : memos) memo->setPlainText(QString("linia\n").repeated(12));
+    Window().RefreshNow();  // one step of the way
+    QList<int> stepped;
+    for (QPlainTextEdit* memo : memos) stepped << memo->height();
+    QResizeEvent resized(Window().size() + QSize(40, 0), Window().size());
+    QApplication::sendEvent(&Window(), &resized);
+    Window().RefreshNow();
+    int i = 0;
+    for (QPlainTextEdit* memo : memos) {
+      QVERIFY(memo->height() > stepped[i++]);
+      const int set = memo->height();
+      Window().RefreshNow();  // an animated pass finds nothing left to do
+      QCOMPARE(memo->height(), set);
+    }
   }
 
   void theWheelScrollsThePageUnlessAMemoHasTheFocus() {
