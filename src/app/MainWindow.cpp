@@ -283,13 +283,8 @@ QWidget* TMain::CreateEditPage() {
   mainNotebook_->setObjectName("MainNotebook");
   notebookColumn->addWidget(mainNotebook_, 1);
   auto* welcome = new WelcomePage(actions_.New, actions_.Open);
-  connect(welcome, &WelcomePage::LinkActivated, this, [this](const QString& address, QWidget* source) {
-    if (!QDesktopServices::openUrl(QUrl(address)))
-      balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
-                           ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
-                            "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
-                               .toStdString()});
-  });
+  connect(welcome, &WelcomePage::LinkActivated, this, &TMain::OpenLink);
+  connect(host_.get(), &QtFormHost::LinkActivated, this, &TMain::OpenLink);
   mainNotebook_->addWidget(welcome);
 
   splitter->addWidget(CreateNavigator(splitter));
@@ -332,6 +327,15 @@ QWidget* TMain::CreateNavigator(QWidget* parent) {
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
+
+// A web page in the desktop's browser; a failure is told in a balloon at the clicked text.
+void TMain::OpenLink(const QString& address, QWidget* source) {
+  if (!QDesktopServices::openUrl(QUrl(address)))
+    balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
+                               ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
+                                "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
+                                   .toStdString()});
+}
 
 void TMain::closeEvent(QCloseEvent* event) {
   balloon_->HideTip();

@@ -78,6 +78,7 @@ class TMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void OpenLink(const QString& address, QWidget* source);
   void ConnectFileCommands();
   void CreateMenusAndToolbar();
   QWidget* CreateEditPage();

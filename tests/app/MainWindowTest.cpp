@@ -9,6 +9,7 @@
 #include "app/WindowTest.hpp"
 #include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
+#include "core/document/Configuration.hpp"
 #include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
 #include "core/text/FileIO.hpp"
@@ -499,6 +500,29 @@ class MainWindowTest : public WindowTest {
     // An elided caption is read in full in its tool tip.
     QCOMPARE(NavigatorNode("Dane i informacje o Wnioskodawcy").data(Qt::ToolTipRole).toString(),
              QString("Dane i informacje o Wnioskodawcy"));
+  }
+
+  void theCompetitionsTextsStandAboveTheScheduleAndTheBudget() {
+    Window().Actions().New->trigger();
+    const std::pair<const char*, const char*> descriptions[] = {{"AZ4_DescriptionLabel", "AZ4_Description"},
+                                                                {"BZ5_DescriptionLabel", "BZ5_Description"}};
+    for (const auto& [name, item] : descriptions) {
+      auto* label = Window().findChild<QLabel*>(name);
+      QVERIFY2(label, name);
+      QVERIFY(!label->text().isEmpty());
+      QCOMPARE(label->text(), QString::fromStdString(ConfigValue(item)));
+      // Above its table, on the same page.
+      QWidget* table = Window().Host().WidgetOf(name[0] == 'A' ? "AZ4_Grid" : "BZ5_Grid");
+      QCOMPARE(label->parentWidget(), table->parentWidget());
+      QVERIFY(label->y() < table->y());
+    }
+    // The remarks by the task name are italic; the mouse over any of them underlines all three.
+    QList<QLabel*> remarks;
+    for (const char* name : {"Label41", "Label1", "Label378"}) remarks << Window().findChild<QLabel*>(name);
+    for (QLabel* remark : remarks) QVERIFY(remark && remark->font().italic() && !remark->font().underline());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(remarks[1], &enter);
+    for (QLabel* remark : remarks) QVERIFY(remark->font().italic() && remark->font().underline());
   }
 
   void afterAResizeOnePassSetsEveryHeight() {
