@@ -281,12 +281,12 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   if (!TypedCharacter(*event)) return QAbstractScrollArea::keyPressEvent(event);
   // Typing opens the editor, whose whole text the character then replaces.
   OpenEditorAtCurrent();
-  if (editor_->IsVisible()) QCoreApplication::sendEvent(&editor_->Field(), event);
+  if (editor_->IsVisible()) QCoreApplication::sendEvent(&editor_->ActiveField(), event);
 }
 
 void GridWidget::wheelEvent(QWheelEvent* event) {
   // Only the grid being edited takes the wheel; over any other the page scrolls.
-  if (!hasFocus() && !editor_->Field().hasFocus()) return event->ignore();
+  if (!hasFocus() && !editor_->HasFocus()) return event->ignore();
   QAbstractScrollArea::wheelEvent(event);
 }
 

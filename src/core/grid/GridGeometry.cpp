@@ -51,6 +51,13 @@ void StretchToWidth(TStringGridEx& grid, int width) {
   grid.SetShownStretch(LastTextColumn(grid), width - DefinedColumnsWidth(grid));
 }
 
+void GrowRowForText(TStringGridEx& grid, const TCell& cell, std::string_view text) {
+  if (cell.RowSpan() != 1) return;
+  const int margins = 2 * TStringGridEx::kTextMargin;
+  const int height = grid.Measure().WrappedTextHeight(text, grid.BlockWidth(cell) - margins) + margins;
+  if (height > grid.RowHeight(cell.Row())) grid.SetRowHeight(cell.Row(), height);
+}
+
 int RowTop(const TStringGridEx& grid, int row) {
   return SizesBefore(std::min(row, grid.RowCount()), [&](int i) { return grid.RowHeight(i); });
 }

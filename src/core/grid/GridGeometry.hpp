@@ -19,6 +19,10 @@ int LastTextColumn(const TStringGridEx& grid);
 // Shows the last text column wider so the columns fill the width (nothing when they fill it).
 void StretchToWidth(TStringGridEx& grid, int width);
 
+// The cell's row grows to hold the text word-wrapped in the cell's width, with the text margins
+// around it (a text being typed, before the cell stores it); it never shrinks.
+void GrowRowForText(TStringGridEx& grid, const TCell& cell, std::string_view text);
+
 // The column (row) whose cell or trailing grid line holds the pixel, searched from `first` on;
 // -1 when the pixel lies before `first` or past the last column (row).
 int ColumnAtX(const TStringGridEx& grid, int x, int first);
