@@ -121,6 +121,8 @@ void ScheduleGridWidget::leaveEvent(QEvent* event) {
 
 ProjectScheduleWidget::ProjectScheduleWidget(QtFormHost& host)
     : host_(host), model_(Grid(), ReadProjectScheduleMonths(Configuration())) {
+  // The numbers and names stay in view while the months scroll.
+  SetFrozenColumns(ProjectSchedule::kNameColumn + 1);
   Selectable = [this](GridPosition at) { return model_.Selectable(at.Col, at.Row); };
   // Every change of a typed name reaches the document at once; a name typed into an entry row
   // makes the sub-task there and then.
@@ -167,7 +169,7 @@ int ProjectScheduleWidget::ListHeight() const {
 
 // ---- The task schedule --------------------------------------------------------------------------
 
-TaskScheduleWidget::TaskScheduleWidget() : model_(Grid()) {}
+TaskScheduleWidget::TaskScheduleWidget() : model_(Grid()) { SetFrozenColumns(1); }
 
 void TaskScheduleWidget::LayOut() {
   if (model_.LayOutRows()) updateGeometry();

@@ -51,6 +51,70 @@ void StretchToWidth(TStringGridEx& grid, int width) {
   grid.SetShownStretch(LastTextColumn(grid), width - DefinedColumnsWidth(grid));
 }
 
+namespace {
+
+constexpr int kTextMargins = 2 * TStringGridEx::kTextMargin;
+
+// The width the widest one-line value of a column needs; 0 for a column whose texts wrap.
+int WidestValue(const TStringGridEx& grid, int col) {
+  const TCell* template_ = grid.GetColumnCell(col);
+  if (template_ && template_->Multiline()) return 0;
+  int widest = 0;
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+    const TCell* cell = grid.CellAt(col, row);
+    if (cell && (cell->Multiline() || cell->ColSpan() != 1 || cell->Col() != col)) continue;
+    const std::string& text = grid.Cells(col, row);
+    if (!text.empty()) widest = std::max(widest, grid.Measure().TextWidth(text) + kTextMargins + 1);
+  }
+  return widest;
+}
+
+}  // namespace
+
+void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers) {
+  std::vector<int> colExtras(static_cast<std::size_t>(grid.ColCount()), 0);
+  int shown = DefinedColumnsWidth(grid);
+  for (int col = grid.FixedCols(); col < grid.ColCount(); ++col) {
+    const int room = std::max(width - (shown - grid.ColWidth(col)), grid.ColWidth(col));
+    const int extra = std::max(std::min(WidestValue(grid, col), room) - grid.ColWidth(col), 0);
+    colExtras[static_cast<std::size_t>(col)] = extra;
+    shown += extra;
+  }
+  // What is left goes to the takers, the last of them taking what rounding leaves.
+  std::vector<int> sharing;
+  for (int col : takers.empty() ? std::vector<int>{LastTextColumn(grid)} : takers)
+    if (col >= 0 && col < grid.ColCount()) sharing.push_back(col);
+  int left = std::max(width - shown, 0);
+  int shares = 0;
+  for (int col : sharing) shares += grid.ColWidth(col);
+  for (std::size_t i = 0; i < sharing.size() && shares > 0; ++i) {
+    const int share = i + 1 == sharing.size() ? left : left * grid.ColWidth(sharing[i]) / shares;
+    shares -= grid.ColWidth(sharing[i]);
+    left -= share;
+    colExtras[static_cast<std::size_t>(sharing[i])] += share;
+  }
+  // The width a header cell is shown at, with the extras above.
+  const auto shownWidth = [&](const TCell* cell, int col) {
+    const int span = cell ? cell->ColSpan() : 1;
+    int pixels = cell ? grid.BlockWidth(*cell) : grid.ColWidth(col);
+    for (int c = col; c < std::min(col + span, grid.ColCount()); ++c) pixels += colExtras[static_cast<std::size_t>(c)];
+    return pixels;
+  };
+  std::vector<int> rowExtras(static_cast<std::size_t>(grid.FixedRows()), 0);
+  for (int row = 0; row < grid.FixedRows(); ++row) {
+    int needed = grid.RowHeight(row);
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const TCell* cell = grid.CellAt(col, row);
+      const std::string& text = grid.Cells(col, row);
+      if (text.empty() || (cell && (cell->RowSpan() != 1 || cell->Col() != col || cell->Row() != row))) continue;
+      needed = std::max(needed, grid.Measure().WrappedTextHeight(text, shownWidth(cell, col) - kTextMargins) + kTextMargins);
+    }
+    rowExtras[static_cast<std::size_t>(row)] = needed - grid.RowHeight(row);
+  }
+  grid.SetShownStretch(-1, 0);
+  grid.SetShownExtras(std::move(colExtras), std::move(rowExtras));
+}
+
 void GrowRowForText(TStringGridEx& grid, const TCell& cell, std::string_view text) {
   if (cell.RowSpan() != 1) return;
   const int margins = 2 * TStringGridEx::kTextMargin;
@@ -59,7 +123,7 @@ void GrowRowForText(TStringGridEx& grid, const TCell& cell, std::string_view tex
 }
 
 int RowTop(const TStringGridEx& grid, int row) {
-  return SizesBefore(std::min(row, grid.RowCount()), [&](int i) { return grid.RowHeight(i); });
+  return SizesBefore(std::min(row, grid.RowCount()), [&](int i) { return grid.ShownRowHeight(i); });
 }
 
 int ColumnAtX(const TStringGridEx& grid, int x, int first) {
@@ -67,7 +131,7 @@ int ColumnAtX(const TStringGridEx& grid, int x, int first) {
 }
 
 int RowAtY(const TStringGridEx& grid, int y, int first) {
-  return IndexAt(y, first, grid.RowCount(), [&](int i) { return grid.RowHeight(i); });
+  return IndexAt(y, first, grid.RowCount(), [&](int i) { return grid.ShownRowHeight(i); });
 }
 
 GridPosition TabTarget(const TStringGridEx& grid, GridPosition from, bool backwards) {

@@ -83,8 +83,29 @@ int TStringGridEx::ColWidth(int col) const {
   return content_.colWidths[static_cast<std::size_t>(col)];
 }
 
+namespace {
+
+int ExtraAt(const std::vector<int>& extras, int index) {
+  return index >= 0 && index < static_cast<int>(extras.size()) ? extras[static_cast<std::size_t>(index)] : 0;
+}
+
+}  // namespace
+
 int TStringGridEx::ShownColWidth(int col) const {
-  return ColWidth(col) + (col == stretchedCol_ ? stretchWidth_ : 0);
+  return ColWidth(col) + (col == stretchedCol_ ? stretchWidth_ : 0) + ExtraAt(shownColExtras_, col);
+}
+
+int TStringGridEx::ShownRowHeight(int row) const {
+  return RowHeight(row) + (row < FixedRows() ? ExtraAt(shownRowExtras_, row) : 0);
+}
+
+void TStringGridEx::SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras) {
+  for (std::vector<int>* extras : {&colExtras, &fixedRowExtras})
+    for (int& extra : *extras) extra = std::clamp(extra, 0, kMaxGridPixelSize);
+  if (colExtras == shownColExtras_ && fixedRowExtras == shownRowExtras_) return;
+  shownColExtras_ = std::move(colExtras);
+  shownRowExtras_ = std::move(fixedRowExtras);
+  if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
 }
 
 void TStringGridEx::SetShownStretch(int col, int extraWidth) {
@@ -257,7 +278,17 @@ std::pair<int, int> TStringGridEx::SpannedRows(const TCell& cell) const {
 int TStringGridEx::BlockWidth(const TCell& cell) const { return WithGridLines(SpannedColumns(cell)); }
 int TStringGridEx::ShownBlockWidth(const TCell& cell) const {
   const bool stretched = stretchedCol_ >= cell.Col() && stretchedCol_ < cell.Col() + cell.ColSpan();
-  return BlockWidth(cell) + (stretched ? stretchWidth_ : 0);
+  int extras = 0;
+  for (int col = cell.Col(); col < std::min(cell.Col() + cell.ColSpan(), ColCount()); ++col)
+    extras += ExtraAt(shownColExtras_, col);
+  return BlockWidth(cell) + (stretched ? stretchWidth_ : 0) + extras;
+}
+
+int TStringGridEx::ShownBlockHeight(const TCell& cell) const {
+  int extras = 0;
+  for (int row = cell.Row(); row < std::min(cell.Row() + cell.RowSpan(), FixedRows()); ++row)
+    extras += ExtraAt(shownRowExtras_, row);
+  return BlockHeight(cell) + extras;
 }
 int TStringGridEx::BlockHeight(const TCell& cell) const { return WithGridLines(SpannedRows(cell)); }
 

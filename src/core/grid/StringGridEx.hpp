@@ -59,12 +59,17 @@ class TStringGridEx {
   void SetRowHeight(int row, int height);
   int DefaultColWidth() const { return defaultColWidth_; }
   int DefaultRowHeight() const { return defaultRowHeight_; }
-  // One column may be shown wider than it is defined, to fill the window: the stored widths, the
-  // saved table and the fitting of rows keep the defined widths, so a file never depends on the
-  // width of the window it was saved from. -1 shows every column as defined.
+  // Columns may be shown wider and header rows taller than they are defined, to fill the window
+  // and to show whole values and titles: the stored sizes, the saved table and the fitting of rows
+  // keep the defined ones, so a file never depends on the window it was saved from.
+  // SetShownStretch widens one column (-1: none); SetShownExtras widens every column and heightens
+  // the fixed rows by the pixels given (missing entries: nothing). Both repaint when they change.
   void SetShownStretch(int col, int extraWidth);
+  void SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras);
   int ShownColWidth(int col) const;
   int ShownBlockWidth(const TCell& cell) const;
+  int ShownRowHeight(int row) const;
+  int ShownBlockHeight(const TCell& cell) const;
   void SetDefaultRowHeight(int height);  // every row takes it
 
   RgbColor Color() const { return color_; }
@@ -215,6 +220,8 @@ class TStringGridEx {
   int defaultColWidth_ = 64;
   int stretchedCol_ = -1;
   int stretchWidth_ = 0;
+  std::vector<int> shownColExtras_;
+  std::vector<int> shownRowExtras_;
   int defaultRowHeight_ = 24;
   RgbColor color_ = kWindowColor;
   RgbColor fixedColor_ = kButtonFaceColor;
