@@ -1,5 +1,7 @@
 #include "core/grid/GridGeometry.hpp"
 
+#include "core/text/StringList.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,31 +56,63 @@ void StretchToWidth(TStringGridEx& grid, int width) {
 namespace {
 
 constexpr int kTextMargins = 2 * TStringGridEx::kTextMargin;
+constexpr int kNarrowestColumn = 40;
 
-// The width the widest one-line value of a column needs; 0 for a column whose texts wrap.
-int WidestValue(const TStringGridEx& grid, int col) {
+// A column whose texts all stand on one line: only such a column may be shown narrower than it is
+// defined (down to its values), since the rows were fitted to the defined widths.
+bool OneLineColumn(const TStringGridEx& grid, int col) {
   const TCell* template_ = grid.GetColumnCell(col);
-  if (template_ && template_->Multiline()) return 0;
+  if (template_ && template_->Multiline()) return false;
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+    if (const TCell* cell = grid.CellAt(col, row); cell && (cell->Multiline() || cell->ColSpan() != 1)) return false;
+  return true;
+}
+
+// The width the widest value of a one-line column needs; 0 for a column whose texts wrap.
+int WidestValue(const TStringGridEx& grid, int col) {
+  if (!OneLineColumn(grid, col)) return 0;
   int widest = 0;
-  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-    const TCell* cell = grid.CellAt(col, row);
-    if (cell && (cell->Multiline() || cell->ColSpan() != 1 || cell->Col() != col)) continue;
-    const std::string& text = grid.Cells(col, row);
-    if (!text.empty()) widest = std::max(widest, grid.Measure().TextWidth(text) + kTextMargins + 1);
-  }
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+    if (const std::string& text = grid.Cells(col, row); !text.empty())
+      widest = std::max(widest, grid.Measure().TextWidth(text) + kTextMargins + 1);
   return widest;
+}
+
+// The width under which a one-line column does not give way: its widest value, the longest word
+// of its title, and a least width.
+int NarrowestWidth(const TStringGridEx& grid, int col) {
+  int narrowest = std::max(WidestValue(grid, col), kNarrowestColumn);
+  for (int row = 0; row < grid.FixedRows(); ++row)
+    for (const std::string& word : SplitString(' ', grid.Cells(col, row)))
+      narrowest = std::max(narrowest, grid.Measure().TextWidth(word) + kTextMargins + 1);
+  return std::min(narrowest, grid.ColWidth(col));
 }
 
 }  // namespace
 
 void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers) {
+  // Every value whole first.
   std::vector<int> colExtras(static_cast<std::size_t>(grid.ColCount()), 0);
   int shown = DefinedColumnsWidth(grid);
   for (int col = grid.FixedCols(); col < grid.ColCount(); ++col) {
-    const int room = std::max(width - (shown - grid.ColWidth(col)), grid.ColWidth(col));
-    const int extra = std::max(std::min(WidestValue(grid, col), room) - grid.ColWidth(col), 0);
+    const int extra = std::max(WidestValue(grid, col) - grid.ColWidth(col), 0);
     colExtras[static_cast<std::size_t>(col)] = extra;
     shown += extra;
+  }
+  // Without room for them, one-line columns wider than their values give way, each in proportion
+  // to what it can give.
+  if (shown > width) {
+    std::vector<int> slack(colExtras.size(), 0);
+    int slackSum = 0;
+    for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
+      if (colExtras[static_cast<std::size_t>(col)] == 0 && OneLineColumn(grid, col))
+        slackSum += slack[static_cast<std::size_t>(col)] = grid.ColWidth(col) - NarrowestWidth(grid, col);
+    const int given = std::min(shown - width, slackSum);
+    for (int col = grid.FixedCols(); col < grid.ColCount() && slackSum > 0; ++col) {
+      const int part = given * slack[static_cast<std::size_t>(col)] / slackSum;
+      colExtras[static_cast<std::size_t>(col)] -= part;
+      shown -= part;
+    }
   }
   // What is left goes to the takers, the last of them taking what rounding leaves.
   std::vector<int> sharing;

@@ -101,7 +101,7 @@ int TStringGridEx::ShownRowHeight(int row) const {
 
 void TStringGridEx::SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras) {
   for (std::vector<int>* extras : {&colExtras, &fixedRowExtras})
-    for (int& extra : *extras) extra = std::clamp(extra, 0, kMaxGridPixelSize);
+    for (int& extra : *extras) extra = std::clamp(extra, -kMaxGridPixelSize, kMaxGridPixelSize);
   if (colExtras == shownColExtras_ && fixedRowExtras == shownRowExtras_) return;
   shownColExtras_ = std::move(colExtras);
   shownRowExtras_ = std::move(fixedRowExtras);

@@ -62,8 +62,9 @@ class TStringGridEx {
   // Columns may be shown wider and header rows taller than they are defined, to fill the window
   // and to show whole values and titles: the stored sizes, the saved table and the fitting of rows
   // keep the defined ones, so a file never depends on the window it was saved from.
-  // SetShownStretch widens one column (-1: none); SetShownExtras widens every column and heightens
-  // the fixed rows by the pixels given (missing entries: nothing). Both repaint when they change.
+  // SetShownStretch widens one column (-1: none); SetShownExtras widens (narrows, when negative)
+  // every column and heightens the fixed rows by the pixels given (missing entries: nothing). Both
+  // repaint when they change.
   void SetShownStretch(int col, int extraWidth);
   void SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras);
   int ShownColWidth(int col) const;

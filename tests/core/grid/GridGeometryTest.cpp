@@ -90,7 +90,34 @@ TEST_F(GridGeometryTest, AListTableShowsWholeValuesAndWrappedTitlesOnScreenOnly)
   EXPECT_EQ(SavedTable(), saved) << "the saved table does not depend on the window";
 
   FitToWidth(grid, 100);
-  EXPECT_EQ(ColumnLeft(grid, 3), 123) << "without room the columns keep their widths and scroll";
+  EXPECT_EQ(ColumnLeft(grid, 3), 30 + 40 + grid.ShownColWidth(2) + 3) << "without room the amount stays whole: the table scrolls";
+  EXPECT_EQ(grid.ShownColWidth(1), 40) << "the wrapping text column keeps its width";
+}
+
+// Where the window is too narrow, a one-line column wider than its values gives way to a whole
+// value of another; a column whose texts wrap never does (its rows were fitted to its width).
+TEST_F(GridGeometryTest, AOneLineColumnGivesWayToAWholeValue) {
+  FixedPitchTextMeasure measure(10, 12);
+  grid.SetTextMeasure(measure);
+  grid.SetColWidth(1, 120);
+  grid.SetColumnCell(2, TCell(grid, CellSettings{.Kind = CellKind::IBAN}));
+  grid.SetCells(1, 2, "ab");
+  grid.SetCells(2, 2, "PL61 1090 1014 00");  // 17 characters
+  const int whole = 17 * 10 + 2 * TStringGridEx::kTextMargin + 1;
+
+  FitToWidth(grid, 260);
+  EXPECT_EQ(grid.ShownColWidth(2), whole);
+  EXPECT_EQ(ColumnLeft(grid, 3), 260);
+  EXPECT_EQ(grid.ShownColWidth(1), 260 - 3 - 30 - whole);
+  EXPECT_EQ(grid.ColWidth(1), 120) << "the stored width stays";
+
+  FitToWidth(grid, 100);
+  EXPECT_EQ(grid.ShownColWidth(1), 40) << "never under the least width";
+  EXPECT_EQ(grid.ShownColWidth(2), whole);
+
+  grid.GetCell(1, 1).SetMultiline(true);
+  FitToWidth(grid, 260);
+  EXPECT_EQ(grid.ShownColWidth(1), 120) << "a column that wraps keeps its width";
 }
 
 TEST_F(GridGeometryTest, APixelBelongsToTheCellOrTheGridLineOnItsRight) {
