@@ -4,6 +4,7 @@
 #include "app/BalloonHint.hpp"
 #include "app/GridWidget.hpp"
 #include "app/TypedKeys.hpp"
+#include "app/VisualBell.hpp"
 #include "print/GridPainter.hpp"
 #include "core/grid/CellKeyFilter.hpp"
 
@@ -33,13 +34,6 @@ class CommitGuard {
   int& count_;
 };
 
-
-// The field's text without its selection, which typing replaces.
-QString TextTypedInto(const QLineEdit& field) {
-  QString text = field.text();
-  if (field.hasSelectedText()) text.remove(field.selectionStart(), field.selectedText().size());
-  return text;
-}
 
 QString TextTypedInto(const QPlainTextEdit& memo) {
   QString text = memo.toPlainText();
@@ -159,6 +153,7 @@ void CellEditor::EndEdit() {
 }
 
 void CellEditor::Hide() {
+  HoldWhileRefused(false);
   const bool hadFocus = HasFocus();
   cell_ = nullptr;
   if (hadFocus) grid_.setFocus(Qt::OtherFocusReason);
@@ -178,6 +173,7 @@ bool CellEditor::Commit() {
     HideBalloon();
   else
     ShowBalloon({"Błąd weryfikacji!", HintIcon::Error, std::string(cell.RefusalMessage())});
+  HoldWhileRefused(!accepted);
   return accepted;
 }
 
@@ -206,6 +202,7 @@ bool CellEditor::KeyPressed(QKeyEvent& key) {
     case Qt::Key_Escape:
       SetEditText(ToQt(cell_->GetCellText()));
       HideBalloon();
+      HoldWhileRefused(false);  // the stored value is back
       return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
@@ -236,10 +233,12 @@ bool CellEditor::KeyPressed(QKeyEvent& key) {
 bool CellEditor::FilterTyped(const QKeyEvent& key) {
   const std::optional<char32_t> typed = TypedCharacter(key);
   if (!typed) return false;
+  const QString text = multiLine_ ? TextTypedInto(*memo_) : TextTypedInto(*field_);
+  auto judge = [&](char32_t character) { return CellEditorKeyPress(cell_->Kind(), text.toStdString(), character); };
+  const KeyPressResult result = cell_->Kind() == CellKind::Cash ? JudgeAmountKey(*typed, text, judge) : judge(*typed);
   const auto show = [this](const BalloonHint& hint) { ShowBalloon(hint); };
-  if (multiLine_)
-    return ApplyKeyPressResult(*memo_, CellEditorKeyPress(cell_->Kind(), TextTypedInto(*memo_).toStdString(), *typed), show);
-  return ApplyKeyPressResult(*field_, CellEditorKeyPress(cell_->Kind(), TextTypedInto(*field_).toStdString(), *typed), show);
+  if (multiLine_) return ApplyKeyPressResult(*memo_, result, show);
+  return ApplyKeyPressResult(*field_, result, show);
 }
 
 void CellEditor::FieldLeft(const QFocusEvent& event) {
@@ -251,6 +250,30 @@ void CellEditor::FieldLeft(const QFocusEvent& event) {
   QTimer::singleShot(0, this, [this] {
     if (cell_ && !HasFocus()) EndEdit();
   });
+}
+
+void CellEditor::HoldWhileRefused(bool refused) {
+  if (refused == holding_) return;
+  holding_ = refused;
+  if (refused)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
+bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (!cell_ || !target || target->window() != window()) return false;
+  // The widget the click would give the focus to, as Qt finds it.
+  QWidget* taker = target;
+  while (taker && !taker->isWindow() && !(taker->focusPolicy() & Qt::ClickFocus)) taker = taker->parentWidget();
+  if (!taker || !(taker->focusPolicy() & Qt::ClickFocus) || taker == this || isAncestorOf(taker)) return false;
+  EndEdit();
+  if (!cell_) return false;  // taken: the click goes on
+  RefuseWithBell(ActiveField());
+  return true;
 }
 
 // A multi-line cell's panel is wider to the right by a scroll bar, so that the bar covers no text.
