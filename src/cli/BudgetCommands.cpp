@@ -19,12 +19,12 @@ namespace {
 
 // The text of a cell whose block starts at the position; empty for a position another block
 // covers (the total row's caption spans the name).
-std::string OwnText(TStringGridEx& grid, int col, int row) {
-  const TCell& cell = grid.GetCell(col, row);
+std::string OwnText(const TStringGridEx& grid, int col, int row) {
+  const TCell& cell = grid.ReadCell(col, row);
   return cell.Col() == col && cell.Row() == row ? OneLine(cell.GetCellText()) : std::string();
 }
 
-void PrintRow(TStringGridEx& grid, int row, std::initializer_list<int> columns, std::ostream& out) {
+void PrintRow(const TStringGridEx& grid, int row, std::initializer_list<int> columns, std::ostream& out) {
   const char* separator = "";
   for (int col : columns) {
     out << separator << OwnText(grid, col, row);
@@ -33,7 +33,7 @@ void PrintRow(TStringGridEx& grid, int row, std::initializer_list<int> columns, 
   out << '\n';
 }
 
-void PrintCosts(TStringGridEx& costs, std::ostream& out) {
+void PrintCosts(const TStringGridEx& costs, std::ostream& out) {
   out << "L.p.\tRodzaj kosztu\tOgółem\tze środków DORVA\tWkład własny - finansowy\tWkład własny - niefinansowy\n";
   for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
     PrintRow(costs, row,
@@ -41,7 +41,7 @@ void PrintCosts(TStringGridEx& costs, std::ostream& out) {
              out);
 }
 
-void PrintSummary(TStringGridEx& summary, std::ostream& out) {
+void PrintSummary(const TStringGridEx& summary, std::ostream& out) {
   out << "L.p.\tKategorie kosztów zadania\tKwota (w zł)\tUwagi\n";
   for (int row = summary.FixedRows(); row < summary.RowCount(); ++row) PrintRow(summary, row, {0, 1, 2, 3}, out);
 }
