@@ -43,8 +43,8 @@ struct MoneySums {
 Decimal MoneyValue(const TCell& cell) { return MoneyInCell(cell); }
 
 // Computed amounts go only into money cells: a table read from a file may hold anything.
-void SetMoney(TCell& cell, const Decimal& amount) {
-  if (cell.Kind() == CellKind::Cash) cell.SetCash(amount);
+void SetMoney(TStringGridEx& grid, int col, int row, const Decimal& amount) {
+  if (grid.ReadCell(col, row).Kind() == CellKind::Cash) grid.GetCell(col, row).SetCash(amount);
 }
 
 bool IsItem(const TStringGridEx& costs, int row) { return ClassifyBudgetRow(costs, row) == BudgetRowKind::Item; }
@@ -145,11 +145,13 @@ void FitItemHeights(TStringGridEx& costs) {
     if (!IsItem(costs, row) || IsEmptyItem(costs, row)) continue;
     int height = costs.RowHeight(row);
     for (int col : kTextColumns) {
-      TCell& cell = costs.GetCell(col, row);
+      const TCell& cell = costs.ReadCell(col, row);
       if (cell.Fixed() || cell.RowSpan() != 1 || cell.Row() != row) continue;
       const int room = costs.BlockWidth(cell) - 2 * TStringGridEx::kTextMargin;
-      if (costs.Measure().TextWidth(cell.GetCellText()) > room) cell.SetMultiline(true);
-      height = std::max(height, costs.TextExtentHeight(cell));
+      if (!cell.Multiline() && costs.Measure().TextWidth(cell.GetCellText()) > room)
+        costs.GetCell(col, row).SetMultiline(true);
+      // Read again: a reading keeps what the cell was when it was read.
+      height = std::max(height, costs.TextExtentHeight(costs.ReadCell(col, row)));
     }
     if (height > costs.RowHeight(row)) costs.SetRowHeight(row, height);
   }
@@ -157,7 +159,7 @@ void FitItemHeights(TStringGridEx& costs) {
 
 void WriteSums(TStringGridEx& costs, int row, const MoneySums& sums) {
   if (row < 0) return;
-  for (int i = 0; i < 4; ++i) SetMoney(costs.GetCell(kMoneyColumns[i], row), sums.Column(i));
+  for (int i = 0; i < 4; ++i) SetMoney(costs, kMoneyColumns[i], row, sums.Column(i));
 }
 
 MoneySums ReadItem(TStringGridEx& costs, int row) {
@@ -165,10 +167,10 @@ MoneySums ReadItem(TStringGridEx& costs, int row) {
   item.Fund = MoneyValue(costs.ReadCell(kFundColumn, row));
   item.OwnFinancial = MoneyValue(costs.ReadCell(kOwnFinancialColumn, row));
   item.OwnNonFinancial = MoneyValue(costs.ReadCell(kOwnNonFinancialColumn, row));
-  TCell& total = costs.GetCell(kCostTotalColumn, row);
+  const TCell& total = costs.ReadCell(kCostTotalColumn, row);
   if (total.ReadOnly()) {
     item.Total = item.Fund + item.OwnFinancial + item.OwnNonFinancial;
-    SetMoney(total, item.Total);
+    SetMoney(costs, kCostTotalColumn, row, item.Total);
   } else {
     item.Total = MoneyValue(total);
   }
@@ -238,7 +240,7 @@ void SumRevenue(TStringGridEx& costs, int totalRow) {
   int categoryRow = -1;
   Decimal revenue;
   auto writeOut = [&] {
-    if (categoryRow >= 0) SetMoney(costs.GetCell(kCostTotalColumn, categoryRow), revenue);
+    if (categoryRow >= 0) SetMoney(costs, kCostTotalColumn, categoryRow, revenue);
   };
   for (int row = totalRow + 1; row < costs.RowCount(); ++row) {
     const BudgetRowKind kind = ClassifyBudgetRow(costs, row);
@@ -271,9 +273,9 @@ FieldTexts FillSummaryAndB9(TStringGridEx& summary, const CostTotals& totals) {
   const MoneySums& grand = totals.Grand;
   Decimal nonEligible;
   if (IsSummaryTable(summary)) {
-    SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryEligibleRow), grand.Total);
+    SetMoney(summary, kSummaryAmountColumn, kSummaryEligibleRow, grand.Total);
     nonEligible = MoneyValue(summary.ReadCell(kSummaryAmountColumn, kSummaryNonEligibleRow));
-    SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryTotalRow), grand.Total + nonEligible);
+    SetMoney(summary, kSummaryAmountColumn, kSummaryTotalRow, grand.Total + nonEligible);
   }
   const Decimal ownContribution = grand.OwnFinancial + grand.OwnNonFinancial;
   auto field = [](std::string_view suffix, const Decimal& amount) {
