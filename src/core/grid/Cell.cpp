@@ -25,16 +25,6 @@ std::string PhoneDigits(std::string_view phone) {
 
 TCell::TCell(TStringGridEx& grid, const CellSettings& settings) : grid_(&grid), settings_(settings) {}
 
-// Every setter refuses a reading, so the grid it points to is never written through it.
-TCell::TCell(const TStringGridEx& grid, const CellSettings& settings, GridPosition origin, int colSpan, int rowSpan)
-    : grid_(const_cast<TStringGridEx*>(&grid)),
-      row_(origin.Row),
-      col_(origin.Col),
-      rowSpan_(rowSpan),
-      colSpan_(colSpan),
-      settings_(settings),
-      reading_(true) {}
-
 void TCell::RequireWritable(std::string_view operation) const {
   if (reading_)
     throw EGridError(FormatText("TCell.%s [%d, %d] >> a cell read from its grid cannot change it!", {operation, col_, row_}));

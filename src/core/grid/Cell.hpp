@@ -100,8 +100,16 @@ class TCell {
  private:
   friend class TStringGridEx;
 
-  // A reading of a position of the grid, with the settings and block of what stands there.
-  TCell(const TStringGridEx& grid, const CellSettings& settings, GridPosition origin, int colSpan, int rowSpan);
+  // A reading of a position of the grid, with the settings and block of what stands there. Every
+  // setter refuses a reading, so the grid it points to is never written through it.
+  TCell(const TStringGridEx& grid, const CellSettings& settings, GridPosition origin, int colSpan, int rowSpan)
+      : grid_(const_cast<TStringGridEx*>(&grid)),
+        row_(origin.Row),
+        col_(origin.Col),
+        rowSpan_(rowSpan),
+        colSpan_(colSpan),
+        settings_(settings),
+        reading_(true) {}
   // Throws for a reading: it cannot change its grid.
   void RequireWritable(std::string_view operation) const;
   template <typename Field>
