@@ -11,7 +11,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
-#include <unordered_set>
+#include <set>
+#include <utility>
 
 namespace wzt::app {
 namespace {
@@ -140,7 +141,7 @@ int GridWidget::RowsPerPage() const {
 }
 
 void GridWidget::EnsureVisible(GridPosition position) {
-  const TCell& cell = grid_.GetCell(position.Col, position.Row);
+  const TCell& cell = grid_.ReadCell(position.Col, position.Row);
   if (position.Col >= FrozenCols()) {
     const int left = ColumnLeft(grid_, cell.Col());
     ScrollToShow(*horizontalScrollBar(), left, left + grid_.ShownBlockWidth(cell), ColumnLeft(grid_, FrozenCols()),
@@ -185,7 +186,7 @@ void GridWidget::Invalidated() {
 void GridWidget::CellsInvalidated(const std::vector<GridPosition>& cells) {
   QRegion changed;
   for (const GridPosition& at : cells)
-    if (at.Col < grid_.ColCount() && at.Row < grid_.RowCount()) changed += CellRect(grid_.GetCell(at.Col, at.Row));
+    if (at.Col < grid_.ColCount() && at.Row < grid_.RowCount()) changed += CellRect(grid_.ReadCell(at.Col, at.Row));
   viewport()->update(changed);
 }
 
@@ -248,7 +249,8 @@ void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, B
   const QRect covered(QPoint(ColumnLeft(grid_, cols.first), RowTop(grid_, rows.first)) - offset,
                       QPoint(ColumnLeft(grid_, cols.end), RowTop(grid_, rows.end)) - offset - QPoint(1, 1));
   painter.fillRect(covered & region, kGridLineColor);
-  std::unordered_set<const TCell*> painted;
+  // A block is painted once, where it is first met: by the origin its cells read.
+  std::set<std::pair<int, int>> painted;
   int top = covered.top();
   for (int row = rows.first; row < rows.end && top <= region.bottom(); ++row) {
     const int bottom = top + grid_.ShownRowHeight(row);
@@ -256,8 +258,8 @@ void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, B
     for (int col = cols.first; col < cols.end && left <= region.right(); ++col) {
       const int right = left + grid_.ShownColWidth(col);
       if (bottom >= region.top() && right >= region.left()) {
-        const TCell& cell = grid_.GetCell(col, row);
-        if (painted.insert(&cell).second) PaintGridCell(painter, cell, BlockRect(cell, offset), state);
+        const TCell& cell = grid_.ReadCell(col, row);
+        if (painted.insert({cell.Col(), cell.Row()}).second) PaintGridCell(painter, cell, BlockRect(cell, offset), state);
       }
       left = right + TStringGridEx::kGridLineWidth;
     }

@@ -103,7 +103,7 @@ void ScheduleGridWidget::keyPressEvent(QKeyEvent* event) {
 void ScheduleGridWidget::Hover(std::optional<GridPosition> at) {
   if (at.has_value() == hovered_.has_value() && (!at || (at->Col == hovered_->Col && at->Row == hovered_->Row))) return;
   for (const std::optional<GridPosition>& cell : {hovered_, at})
-    if (cell) viewport()->update(CellRect(Grid().GetCell(cell->Col, cell->Row)));
+    if (cell) viewport()->update(CellRect(Grid().ReadCell(cell->Col, cell->Row)));
   hovered_ = at;
 }
 

@@ -171,6 +171,13 @@ TCell& TStringGridEx::GetCell(int col, int row) {
   return AdoptCell(std::make_unique<TCell>(*this, TemplateFor(col, row).Settings()), col, row, 1, 1);
 }
 
+TCell TStringGridEx::ReadCell(int col, int row) const {
+  CheckContains(col, row, "ReadCell");
+  if (const TCell* placed = At(col, row).Cell)
+    return TCell(*this, placed->Settings(), {placed->Col(), placed->Row()}, placed->ColSpan(), placed->RowSpan());
+  return TCell(*this, TemplateFor(col, row).Settings(), {col, row}, 1, 1);
+}
+
 const TCell* TStringGridEx::CellAt(int col, int row) const {
   CheckContains(col, row, "CellAt");
   return At(col, row).Cell;
@@ -257,6 +264,32 @@ TStringGridEx::Content TStringGridEx::EmptyContentOfSameSize() const {
   return empty;
 }
 
+void TStringGridEx::CopyTableFrom(const TStringGridEx& source) {
+  if (&source == this) return;
+  GridUpdate update(*this);
+  if (editor_) editor_->Hide();
+  lastSelectedCol_ = -1;
+  lastSelectedRow_ = -1;
+  Content copy = source.EmptyContentOfSameSize();
+  copy.rows = source.content_.rows;
+  // The positions are taken by this grid's own cells, placed below as the source places its own.
+  for (auto& row : copy.rows)
+    for (Position& position : row) position.Cell = nullptr;
+  content_ = std::move(copy);
+  for (const auto& cell : source.content_.cells)
+    AdoptCell(std::make_unique<TCell>(*this, cell->Settings()), cell->Col(), cell->Row(), cell->ColSpan(), cell->RowSpan());
+  defaultColWidth_ = source.defaultColWidth_;
+  defaultRowHeight_ = source.defaultRowHeight_;
+  color_ = source.color_;
+  fixedColor_ = source.fixedColor_;
+  defaultCell_ = std::make_unique<TCell>(*this, source.defaultCell_->Settings());
+  defaultFixedCell_ = std::make_unique<TCell>(*this, source.defaultFixedCell_->Settings());
+  columnCells_.clear();
+  for (const auto& column : source.columnCells_)
+    columnCells_.push_back(column ? std::make_unique<TCell>(*this, column->Settings()) : nullptr);
+  Changed();
+}
+
 void TStringGridEx::ClearCells() {
   GridUpdate update(*this);
   if (editor_) editor_->Hide();
@@ -304,7 +337,7 @@ void TStringGridEx::FitRowHeight(int row, int firstCol) {
   CheckContains(0, row, "FitRowHeight");
   int height = RowHeight(row);
   for (int col = std::max(firstCol, 0); col < ColCount(); ++col) {
-    const TCell& cell = GetCell(col, row);
+    const TCell& cell = ReadCell(col, row);
     if (cell.RowSpan() == 1 && cell.Col() == col) height = std::max(height, TextExtentHeight(cell));
   }
   if (height != RowHeight(row)) SetRowHeight(row, height);
@@ -353,7 +386,7 @@ void TStringGridEx::CellValueChanged() {
 
 void TStringGridEx::SelectFirstEditableCell() {
   const auto editable = [this](int col, int row) {
-    const TCell& cell = GetCell(col, row);
+    const TCell& cell = ReadCell(col, row);
     return cell.Col() == col && cell.Row() == row && !cell.ReadOnly() && !cell.Fixed();
   };
   if (Contains(currentCol_, currentRow_) && editable(currentCol_, currentRow_)) return;
