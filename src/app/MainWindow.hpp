@@ -29,6 +29,7 @@ class NavigatorItemModel;
 class NotificationBar;
 class RecentFiles;
 class RecoverySession;
+class SpellChecking;
 class PrintCommand;
 class PrintPreviewPage;
 class StatusPanels;
@@ -65,6 +66,7 @@ class TMain : public QMainWindow {
   BudgetExportCommand& BudgetExport() const { return *budgetExport_; }
   RecentFiles& Recent() const { return *recent_; }
   RecoverySession& Recovery() const { return *recovery_; }
+  SpellChecking& Spelling() const { return *spelling_; }
 
  public slots:
   // The full verification of the open application, from the verification page.
@@ -86,6 +88,7 @@ class TMain : public QMainWindow {
   // The recent files in the menu and on the welcome page, and the recovery copy (WindowSession.cpp).
   void KeepSession();
   void CreatePrinting();
+  void CreateSpellChecking();
   void ShowPreviewPage(bool shown);
   bool EditingShown() const;
   void ExpandNavigator();
@@ -123,6 +126,7 @@ class TMain : public QMainWindow {
   std::unique_ptr<TaskPages> taskPages_;
   RecentFiles* recent_ = nullptr;
   std::unique_ptr<RecoverySession> recovery_;
+  SpellChecking* spelling_ = nullptr;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
   QPointer<QWidget> lastFocused_;  // the last control with the focus outside the menus

@@ -49,7 +49,7 @@ QPushButton* BigButton(QAction* action, QWidget* parent) {
 
 }  // namespace
 
-WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWidget* parent) : QWidget(parent) {
+WelcomePage::WelcomePage(const QList<QAction*>& commands, QWidget* parent) : QWidget(parent) {
   RegisterPictures();
   setObjectName("DorvaLogo");
   auto* column = new QVBoxLayout(this);
@@ -63,8 +63,7 @@ WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWid
 
   auto* buttons = buttons_ = new QVBoxLayout;
   buttons->setSpacing(16);
-  buttons->addWidget(BigButton(newApplication, this), 0, Qt::AlignHCenter);
-  buttons->addWidget(BigButton(openApplication, this), 0, Qt::AlignHCenter);
+  for (QAction* command : commands) buttons->addWidget(BigButton(command, this), 0, Qt::AlignHCenter);
   column->addLayout(buttons);
   column->addStretch(1);
 
