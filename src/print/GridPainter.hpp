@@ -26,7 +26,7 @@ struct CellPaintState {
   bool printLook = false;
   // Looks laid over parts of the text on screen (the spell-checker's underlines), in UTF-16 units
   // of the cell's text; never on paper.
-  QList<QTextLayout::FormatRange> textMarks;
+  QList<QTextLayout::FormatRange> textMarks = {};
 };
 
 // Paints one cell's block into its rectangle with the painter's font: a header cell framed in
