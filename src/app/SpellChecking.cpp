@@ -1,5 +1,6 @@
 #include "app/SpellChecking.hpp"
 
+#include "app/CellEditor.hpp"
 #include "app/GridWidget.hpp"
 #include "app/MessageBoxes.hpp"
 #include "core/grid/Cell.hpp"
@@ -61,11 +62,12 @@ std::string FoldersKey() {
 // keystroke changed.
 class MisspellingHighlighter : public QSyntaxHighlighter {
  public:
-  MisspellingHighlighter(SpellChecking& spelling, QObject* owner) : QSyntaxHighlighter(owner), spelling_(spelling) {}
+  MisspellingHighlighter(SpellChecking& spelling, QPlainTextEdit* memo)
+      : QSyntaxHighlighter(static_cast<QObject*>(memo)), spelling_(spelling), memo_(memo) {}
 
  protected:
   void highlightBlock(const QString& text) override {
-    if (!spelling_.Active()) return;
+    if (!spelling_.Checks(memo_)) return;
     const QTextCharFormat look = SpellChecking::MisspeltLook();
     const std::string utf8 = text.toStdString();
     for (const TextWord& word : spelling_.Checker()->Misspellings(utf8))
@@ -74,6 +76,7 @@ class MisspellingHighlighter : public QSyntaxHighlighter {
 
  private:
   SpellChecking& spelling_;
+  QPlainTextEdit* memo_;
 };
 
 // The word of the text at a position (UTF-16 units): where it starts and how long it is.
@@ -148,6 +151,14 @@ void SpellChecking::DictionaryLoaded(std::shared_ptr<const SpellingDictionary> d
 
 bool SpellChecking::Active() const { return speller_ && speller_->HasDictionary() && toggle_.isChecked(); }
 
+bool SpellChecking::Checks(QWidget* field) const {
+  if (!Active()) return false;
+  auto editor = cellEditors_.find(field);
+  if (editor == cellEditors_.end()) return true;
+  const TCell* cell = editor->second ? editor->second->Editor().EditedCell() : nullptr;
+  return cell && IsSpellCheckedCell(*cell);
+}
+
 QTextCharFormat SpellChecking::MisspeltLook() {
   QTextCharFormat look;
   look.setUnderlineStyle(QTextCharFormat::WaveUnderline);
@@ -190,16 +201,21 @@ void SpellChecking::WatchGrid(GridWidget* grid) {
   grid->TextMarks = [this](const TCell& cell) { return CellMarks(cell); };
   grid->viewport()->installEventFilter(this);
   connect(this, &SpellChecking::Changed, grid, [grid] { grid->viewport()->update(); });
-  // The cell editor's field, whatever kind of field it is.
-  for (QLineEdit* field : grid->Editor().findChildren<QLineEdit*>()) Watch(field);
-  for (QPlainTextEdit* field : grid->Editor().findChildren<QPlainTextEdit*>()) Watch(field);
+  // The cell editor's field, whatever kind of field it is; it is marked for a text cell only.
+  QList<QWidget*> fields;
+  for (QLineEdit* field : grid->Editor().findChildren<QLineEdit*>()) fields << field;
+  for (QPlainTextEdit* field : grid->Editor().findChildren<QPlainTextEdit*>()) fields << field;
+  for (QWidget* field : fields) {
+    cellEditors_[field] = grid;
+    Watch(field);
+  }
 }
 
 // A line edit has no document to highlight: its words are marked as an input method marks the
 // text it composes, with formats over the line's layout.
 void SpellChecking::MarkLineEdit(QLineEdit* edit) {
   QList<QInputMethodEvent::Attribute> marks;
-  if (Active()) {
+  if (Checks(edit)) {
     const QString text = edit->text();
     const QTextCharFormat look = MisspeltLook();
     for (const TextWord& word : speller_->Misspellings(text.toStdString()))
@@ -263,7 +279,7 @@ QMenu* SpellChecking::MenuAt(QWidget* field, QPoint point) {
     QMenu* menu = edit->createStandardContextMenu();
     const QString text = edit->text();
     std::optional<TextWord> word = CheckedWordAt(text, edit->cursorPositionAt(point));
-    if (Active() && word && !edit->isReadOnly() && speller_->IsMisspelt(word->In(text.toStdString())))
+    if (Checks(edit) && word && !edit->isReadOnly() && speller_->IsMisspelt(word->In(text.toStdString())))
       AddWordCommands(*menu, WordText(text, *word), [edit, at = *word](const QString& proposal) {
         edit->setSelection(static_cast<int>(at.Utf16Start), static_cast<int>(at.Utf16Length));
         edit->insert(proposal);
@@ -278,7 +294,7 @@ QMenu* SpellChecking::MenuAt(QWidget* field, QPoint point) {
   const QTextBlock block = at.block();
   const QString text = block.text();
   std::optional<TextWord> word = CheckedWordAt(text, at.positionInBlock());
-  if (Active() && word && !memo->isReadOnly() && speller_->IsMisspelt(word->In(text.toStdString())))
+  if (Checks(memo) && word && !memo->isReadOnly() && speller_->IsMisspelt(word->In(text.toStdString())))
     AddWordCommands(*menu, WordText(text, *word), [memo, block, found = *word](const QString& proposal) {
       QTextCursor replace(block);
       replace.setPosition(block.position() + static_cast<int>(found.Utf16Start));

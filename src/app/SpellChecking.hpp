@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTextLayout>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -44,6 +45,8 @@ class SpellChecking : public QObject {
   void WaitUntilStarted();
   // Whether words are being marked: a dictionary, and the toggle on.
   bool Active() const;
+  // Whether the words of a watched field are marked: a cell editor's only for a text cell.
+  bool Checks(QWidget* field) const;
   Speller* Checker() const { return speller_.get(); }
 
   // The form's controls: a field or table the core's rule checks is watched.
@@ -86,6 +89,7 @@ class SpellChecking : public QObject {
   std::unique_ptr<Speller> speller_;
   QPointer<QThread> loader_;
   bool started_ = false;
+  std::map<QWidget*, QPointer<GridWidget>> cellEditors_;  // the field of a grid's cell editor, and its grid
 };
 
 }  // namespace wzt::app
