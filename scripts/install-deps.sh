@@ -8,6 +8,8 @@ packages=(
   libpugixml-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2
+  # Spell-checking while typing: Hunspell and its Polish dictionary.
+  libhunspell-dev hunspell-pl
   # Qt's own Polish texts for standard dialogs and buttons; toolbar pictures by standard names.
   qt6-translations-l10n tango-icon-theme
   # The window's title as the X window system shows it is tested under a virtual X server.
