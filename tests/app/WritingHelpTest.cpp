@@ -2,6 +2,7 @@
 #include "WindowTest.hpp"
 
 #include "app/BudgetPage.hpp"
+#include "app/CellEditor.hpp"
 #include "app/FileCommands.hpp"
 #include "app/GridWidget.hpp"
 #include "app/MemoField.hpp"
@@ -15,6 +16,8 @@
 #include "support/FilledApplication.hpp"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -162,6 +165,30 @@ class WritingHelpTest : public WindowTest {
     QCOMPARE(RedPixels(*grid), 0);
     toggle->trigger();
     QVERIFY(RedPixels(*town) > 5);
+  }
+
+  void aRightClickOnATableCellOffersTheProposalsInItsEditor() {
+    OpenPartA();
+    auto* grid = Field<GridWidget>("A2_Reprezentanci");
+    grid->Grid().GetCell(0, 1).ValidateEdit("Ala przyklad", {2025, 1, 1});
+    QCoreApplication::processEvents();
+    QStringList offered;
+    QTimer::singleShot(200, [&offered] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) offered << action->text();
+      if (QAction* proposal = ActionCalled(*menu, "przykład")) proposal->trigger();
+      menu->close();
+    });
+    const QRect cell = grid->CellRect(grid->Grid().GetCell(0, 1));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(cell.left() + 40, cell.center().y()),
+                            grid->viewport()->mapToGlobal(QPoint(cell.left() + 40, cell.center().y())));
+    QCoreApplication::sendEvent(grid->viewport(), &click);
+    QVERIFY(offered.contains("Dodaj do słownika"));
+    QVERIFY(grid->Editor().IsVisible());
+    QCOMPARE(grid->Editor().Field().text(), QString("Ala przykład"));
+    grid->Editor().EndEdit();
+    QCOMPARE(QString::fromStdString(grid->Grid().GetCell(0, 1).GetCellText()), QString("Ala przykład"));
   }
 
   void withoutADictionaryTheProgramRunsAndSaysSoOnce() {
