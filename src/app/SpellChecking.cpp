@@ -40,15 +40,13 @@ std::map<std::string, LoadedDictionary>& LoadedDictionaries() {
   return loaded;
 }
 
-// The dictionary the folders hold, loaded once per process; the key names the folders searched.
+// The dictionary the folders hold, loaded once per process (a second window waits for the first
+// load instead of loading again); the key names the folders searched.
 LoadedDictionary LoadDictionary(const std::string& key) {
-  {
-    std::lock_guard guard(LoadedDictionariesLock());
-    if (auto found = LoadedDictionaries().find(key); found != LoadedDictionaries().end()) return found->second;
-  }
+  std::lock_guard guard(LoadedDictionariesLock());
+  if (auto found = LoadedDictionaries().find(key); found != LoadedDictionaries().end()) return found->second;
   std::string failure;
   LoadedDictionary loaded{OpenPolishDictionary(&failure), QString::fromStdString(failure)};
-  std::lock_guard guard(LoadedDictionariesLock());
   return LoadedDictionaries().emplace(key, loaded).first->second;
 }
 

@@ -165,6 +165,14 @@ class WritingHelpTest : public WindowTest {
     QCOMPARE(RedPixels(*grid), 0);
     toggle->trigger();
     QVERIFY(RedPixels(*town) > 5);
+    // Typing and undoing are the field's own: the marks change neither the text nor its history.
+    auto* street = Field<QLineEdit>("A1_Ulica");
+    street->setFocus();
+    QTest::keyClicks(street, "Dluga zzqx");
+    QCOMPARE(street->text(), QString("Dluga zzqx"));
+    QVERIFY(RedPixels(*street) > 5);
+    while (street->isUndoAvailable()) street->undo();
+    QCOMPARE(street->text(), QString());
   }
 
   void aRightClickOnATableCellOffersTheProposalsInItsEditor() {
@@ -208,6 +216,11 @@ class WritingHelpTest : public WindowTest {
       wzt::testing::FilledApplication filled(2);
       filled.document.SaveAs(earlier.toStdString());
     }
+    const QByteArray earlierBytes = [&] {
+      QFile file(earlier);
+      file.open(QIODevice::ReadOnly);
+      return file.readAll();
+    }();
     OpenWindow(QSize(1000, 800));
     QPushButton* button = nullptr;
     for (QPushButton* candidate : Window().findChild<WelcomePage*>()->findChildren<QPushButton*>())
@@ -223,7 +236,8 @@ class WritingHelpTest : public WindowTest {
     QCOMPARE(Field<QPlainTextEdit>("A1_PelnaNazwa")->toPlainText(), QString("A1_PelnaNazwa wnioskodawcy"));
     QCOMPARE(document->JobsCount(), 1);
     QCOMPARE(Field<QLineEdit>("B1_TytulZadania")->text(), QString());
-    QVERIFY(document->IsModified() || Window().windowTitle().contains("[Nowy Wniosek]"));
+    // Unsaved: closing it asks first.
+    QVERIFY(document->IsModified());
 
     dialogs_->fileNames = {earlier};
     dialogs_->carryTasks = {true};
@@ -240,6 +254,9 @@ class WritingHelpTest : public WindowTest {
     for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
       if (costs.Cells(kNumberColumn, row) == "2.1.1") item = QString::fromStdString(costs.Cells(kFundColumn, row));
     QCOMPARE(item, QString("2 000,00 zł"));
+    QFile file(earlier);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlierBytes);
   }
 };
 
