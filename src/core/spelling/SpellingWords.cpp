@@ -56,6 +56,8 @@ bool IsAddress(std::string_view piece) {
 }
 
 bool AllCapitals(std::u32string_view word) {
+  // Most words start with a small letter: said without folding the whole word.
+  if (word.size() < 2 || (word.front() >= U'a' && word.front() <= U'z')) return false;
   const std::u32string lower = LowerCaseOf([&] {
     std::string utf8;
     for (char32_t c : word) AppendUtf8(utf8, c);
