@@ -55,7 +55,8 @@ std::string IdInTask(const std::string& name, int task) {
 void ListControls(TDocument& document, FormHost& host, MisspellingList& list, bool perTask) {
   const int task = document.CurrentJob();
   for (const ControlSpec& entry : FormControls()) {
-    if (!IsSpellChecked(entry) || IsTaskNumberedId(entry.Name) != perTask) continue;
+    // The project schedule, shown only, is read from the sub-tasks below.
+    if (!IsSpellChecked(entry) || entry.WindowOnly || IsTaskNumberedId(entry.Name) != perTask) continue;
     const std::string id = perTask ? IdInTask(entry.Name, task) : entry.Name;
     FormControl* control = host.FindControl(id);
     if (!control) continue;
@@ -82,7 +83,7 @@ bool IsSpellChecked(const ControlSpec& entry) {
       return !entry.ExitCheck && entry.Filter == KeyFilter::AnyText;
     case ControlKind::StringGrid:
     case ControlKind::ExtendedGrid:
-      return !entry.WindowOnly;
+      return true;
     default:
       return false;
   }

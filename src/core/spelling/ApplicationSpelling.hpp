@@ -12,7 +12,8 @@ class TDocument;
 struct ControlSpec;
 
 // Whether the spell-checker looks at a control: a memo or a text field the user types into, with
-// no check of a format (not a number, date, NIP, e-mail, ...), and the tables.
+// no check of a format (not a number, date, NIP, e-mail, ...), and the tables (the project
+// schedule's sub-task names among them).
 bool IsSpellChecked(const ControlSpec& entry);
 // Whether it looks at a cell of a table: a text cell the user types into.
 bool IsSpellCheckedCell(const TCell& cell);

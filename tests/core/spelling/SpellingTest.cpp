@@ -1,3 +1,7 @@
+#include "core/document/Document.hpp"
+#include "core/form/FormDescription.hpp"
+#include "core/headless/HeadlessForm.hpp"
+#include "core/spelling/ApplicationSpelling.hpp"
 #include "core/spelling/HunspellDictionary.hpp"
 #include "core/spelling/Speller.hpp"
 #include "core/spelling/SpellingWords.hpp"
@@ -168,6 +172,46 @@ TEST(HunspellDictionary, AnUnknownEncodingIsRefused) {
   std::string failure;
   EXPECT_FALSE(OpenHunspellDictionary(*FindDictionary({folder.Path().string()}), &failure));
   EXPECT_NE(failure.find("KLINGON-8"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wzt
+
+namespace wzt {
+namespace {
+
+TEST(ApplicationSpelling, ListsFieldsTableCellsAndScheduleNamesInOrder) {
+  HeadlessForm form;
+  TDocument document(form, "");
+  document.AddJob();
+  form.Control("A5_Status").SetText("Fundacja ma psa");
+  form.Control("A5_NIP").SetText("psa");  // a field with a format check is not read
+  form.Control("A2_Reprezentanci").ListGrid()->GetCell(0, 1).ValidateEdit("Ala psa", {2025, 1, 1});
+  document.SelectJob(1, false);
+  form.Control("B1_2_OpisZadania").SetText("pies i psa");
+  document.AddAZ4SubJob(1);
+  document.SetAZ4SubJobName(1, 0, "psa");
+  Speller speller(std::make_shared<WordListDictionary>(std::set<std::string>{"Ala", "Fundacja", "ma", "i", "pies"}), "");
+  std::vector<std::string> found;
+  for (const FieldMisspelling& misspelling : ApplicationMisspellings(document, form, speller))
+    found.push_back(misspelling.Field + " " + misspelling.Word + " " + std::to_string(misspelling.Suggestions.size()));
+  EXPECT_EQ(found, (std::vector<std::string>{"A2_Reprezentanci[2,1] psa 1", "A5_Status psa 1", "B1_2_OpisZadania psa 1",
+                                             "AZ4_Grid[zadanie 2, podzadanie 1] psa 1"}));
+  EXPECT_EQ(document.CurrentJob(), 1);  // the task shown before
+}
+
+TEST(ApplicationSpelling, ChecksTypedTextsOnly) {
+  const struct {
+    const char* name;
+    bool checked;
+  } cases[] = {{"A1_PelnaNazwa", true}, {"A1_Miejscowosc", true}, {"A5_NIP", false},        {"A1_Email", false},
+               {"A9_TotalPrzyznana", false}, {"B1_Od", false}, {"BZ5_Grid", true}, {"A4_Zobowiazany", false},
+               {"AZ4_Grid", true},          {"B1_NazwaZadania", false}};
+  for (const auto& c : cases) {
+    const ControlSpec* entry = FindControlSpec(c.name);
+    ASSERT_TRUE(entry) << c.name;
+    EXPECT_EQ(IsSpellChecked(*entry), c.checked) << c.name;
+  }
 }
 
 }  // namespace
