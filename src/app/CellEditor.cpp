@@ -4,6 +4,7 @@
 #include "app/BalloonHint.hpp"
 #include "app/GridWidget.hpp"
 #include "app/TypedKeys.hpp"
+#include "app/VisualBell.hpp"
 #include "print/GridPainter.hpp"
 #include "core/grid/CellKeyFilter.hpp"
 
@@ -30,13 +31,6 @@ class CommitGuard {
   int& count_;
 };
 
-
-// The field's text without its selection, which typing replaces.
-QString TextTypedInto(const QLineEdit& field) {
-  QString text = field.text();
-  if (field.hasSelectedText()) text.remove(field.selectionStart(), field.selectedText().size());
-  return text;
-}
 
 // The balloon of the window the widget lies in, if the window has one.
 BalloonTip* WindowBalloon(const QWidget& widget) {
@@ -117,6 +111,7 @@ void CellEditor::EndEdit() {
 }
 
 void CellEditor::Hide() {
+  HoldWhileRefused(false);
   const bool hadFocus = field_->hasFocus();
   cell_ = nullptr;
   if (hadFocus) grid_.setFocus(Qt::OtherFocusReason);
@@ -136,6 +131,7 @@ bool CellEditor::Commit() {
     HideBalloon();
   else
     ShowBalloon({"Błąd weryfikacji!", HintIcon::Error, std::string(cell.RefusalMessage())});
+  HoldWhileRefused(!accepted);
   return accepted;
 }
 
@@ -164,6 +160,7 @@ bool CellEditor::KeyPressed(QKeyEvent& key) {
     case Qt::Key_Escape:
       SetEditText(ToQt(cell_->GetCellText()));
       HideBalloon();
+      HoldWhileRefused(false);  // the stored value is back
       return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
@@ -195,8 +192,10 @@ bool CellEditor::KeyPressed(QKeyEvent& key) {
 bool CellEditor::FilterTyped(const QKeyEvent& key) {
   const std::optional<char32_t> typed = TypedCharacter(key);
   if (!typed) return false;
-  return ApplyKeyPressResult(*field_, CellEditorKeyPress(cell_->Kind(), TextTypedInto(*field_).toStdString(), *typed),
-                             [this](const BalloonHint& hint) { ShowBalloon(hint); });
+  const QString text = TextTypedInto(*field_);
+  auto judge = [&](char32_t character) { return CellEditorKeyPress(cell_->Kind(), text.toStdString(), character); };
+  const KeyPressResult result = cell_->Kind() == CellKind::Cash ? JudgeAmountKey(*typed, text, judge) : judge(*typed);
+  return ApplyKeyPressResult(*field_, result, [this](const BalloonHint& hint) { ShowBalloon(hint); });
 }
 
 void CellEditor::FieldLeft(const QFocusEvent& event) {
@@ -208,6 +207,30 @@ void CellEditor::FieldLeft(const QFocusEvent& event) {
   QTimer::singleShot(0, this, [this] {
     if (cell_ && !field_->hasFocus()) EndEdit();
   });
+}
+
+void CellEditor::HoldWhileRefused(bool refused) {
+  if (refused == holding_) return;
+  holding_ = refused;
+  if (refused)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
+bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (!cell_ || !target || target->window() != window()) return false;
+  // The widget the click would give the focus to, as Qt finds it.
+  QWidget* taker = target;
+  while (taker && !taker->isWindow() && !(taker->focusPolicy() & Qt::ClickFocus)) taker = taker->parentWidget();
+  if (!taker || !(taker->focusPolicy() & Qt::ClickFocus) || taker == this || isAncestorOf(taker)) return false;
+  EndEdit();
+  if (!cell_) return false;  // taken: the click goes on
+  RefuseWithBell(*field_);
+  return true;
 }
 
 void CellEditor::Place() {

@@ -58,6 +58,7 @@ class CellEditor : public QWidget, public CellEditorControl {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Stores the field's text through the cell; shows the balloon for a refused one.
@@ -72,12 +73,17 @@ class CellEditor : public QWidget, public CellEditorControl {
   void LayOutParts();
   void ShowBalloon(const BalloonHint& hint);
   void HideBalloon();
+  // While a refused value stays in front of the user, a click elsewhere in the window tries it
+  // again: taken, the click goes on; refused, the click is swallowed, so no other field takes the
+  // caret unseen, and the balloon shows again with a flash of the field.
+  void HoldWhileRefused(bool refused);
 
   GridWidget& grid_;
   CellInplaceEdit* field_;
   QToolButton* dateButton_;
   TCell* cell_ = nullptr;
   int committing_ = 0;
+  bool holding_ = false;  // the application's clicks pass through eventFilter
 };
 
 }  // namespace wzt::app

@@ -13,6 +13,7 @@ class QLabel;
 class QStackedWidget;
 class QTimer;
 class QTreeView;
+class QKeyEvent;
 class QWheelEvent;
 
 namespace wzt {
@@ -99,6 +100,7 @@ class TMain : public QMainWindow {
   // The idle pass from a timer or an event: what it throws is shown, not passed to Qt.
   void RefreshFromEvent();
   bool WheelOverPage(QWheelEvent& wheel);
+  bool PressesButton(QObject* watched, const QKeyEvent& key);
 
   std::unique_ptr<UserDialogs> dialogs_;
   WindowActions actions_{*this};

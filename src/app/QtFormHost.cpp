@@ -160,6 +160,7 @@ QtFormHost::~QtFormHost() = default;
 void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   auto* area = new QScrollArea;
   area->setWidgetResizable(true);
+  area->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field, never to the page itself
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   area->setWidget(content);
