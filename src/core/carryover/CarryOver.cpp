@@ -7,6 +7,7 @@
 #include "core/document/TaskList.hpp"
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/form/LeavingField.hpp"
 #include "core/refresh/TaskRefresh.hpp"
 #include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
@@ -84,11 +85,10 @@ class Copy {
     if (HoldsTable(*field.Entry)) return CopyTable(from, to);
     std::string value = StateOf(*field.Entry, from);
     if (value.empty()) return;
-    if (field.Entry->ExitCheck) {
-      FieldExitCheck check = CheckFieldOnExit(*field.Entry->ExitCheck, value, today_);
-      if (!check.valid) return Refuse(field, value, std::string(check.message));
-      if (check.newText) value = *check.newText;
-    }
+    // As if typed and left: the same step the window and the tool run.
+    const FieldExitCheck left = LeaveField(*field.Entry, value, today_);
+    if (!left.valid) return Refuse(field, value, std::string(left.message));
+    if (left.newText) value = *left.newText;
     SetState(*field.Entry, to, value);
     taken_.push_back({field, value});
   }
