@@ -14,6 +14,8 @@ packages=(
   qt6-translations-l10n tango-icon-theme
   # The window's title as the X window system shows it is tested under a virtual X server.
   xvfb xdotool
+  # The tool's JSON output and its register are read back by Python in the tests.
+  python3
   # A real spreadsheet engine recalculates the exported budget in the tests; poppler draws its
   # printed page as a picture.
   libreoffice-calc-nogui poppler-utils
