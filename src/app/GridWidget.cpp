@@ -270,7 +270,10 @@ void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, B
 
 void GridWidget::PaintGridCell(QPainter& painter, const TCell& cell, const QRect& block,
                                const print::CellPaintState& state) {
-  print::PaintCell(painter, cell, block, state);
+  if (!TextMarks) return print::PaintCell(painter, cell, block, state);
+  print::CellPaintState marked = state;
+  marked.textMarks = TextMarks(cell);
+  print::PaintCell(painter, cell, block, marked);
 }
 
 void GridWidget::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include "core/grid/StringGridEx.hpp"
 
 #include <QAbstractScrollArea>
+#include <QTextLayout>
 #include <functional>
 #include <optional>
 
@@ -61,6 +62,8 @@ class GridWidget : public QAbstractScrollArea {
 
   // Positions the selection may not move to (the grid's own rule); every one when unset.
   std::function<bool(GridPosition)> Selectable;
+  // Looks laid over parts of a cell's text on screen (the spell-checker's underlines); none when unset.
+  std::function<QList<QTextLayout::FormatRange>(const TCell&)> TextMarks;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -30,6 +30,7 @@ class NavigatorItemModel;
 class NotificationBar;
 class RecentFiles;
 class RecoverySession;
+class SpellChecking;
 class PrintCommand;
 class PrintPreviewPage;
 class StatusPanels;
@@ -66,6 +67,7 @@ class TMain : public QMainWindow {
   BudgetExportCommand& BudgetExport() const { return *budgetExport_; }
   RecentFiles& Recent() const { return *recent_; }
   RecoverySession& Recovery() const { return *recovery_; }
+  SpellChecking& Spelling() const { return *spelling_; }
 
  public slots:
   // The full verification of the open application, from the verification page.
@@ -89,6 +91,7 @@ class TMain : public QMainWindow {
   // The recent files in the menu and on the welcome page, and the recovery copy (WindowSession.cpp).
   void KeepSession();
   void CreatePrinting();
+  void CreateSpellChecking();
   void ShowPreviewPage(bool shown);
   bool EditingShown() const;
   void ExpandNavigator();
@@ -129,6 +132,7 @@ class TMain : public QMainWindow {
   std::unique_ptr<TaskPages> taskPages_;
   RecentFiles* recent_ = nullptr;
   std::unique_ptr<RecoverySession> recovery_;
+  SpellChecking* spelling_ = nullptr;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
   bool resizePending_ = false;  // the window was resized while an application was open

@@ -301,6 +301,7 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
     widget->setProperty("baseName", ToQt(entry.Name));
     Register(*built.Control);
     box->AddChild(std::move(built.Control));
+    emit ControlBuilt(entry, built.Row);
   }
   column->addStretch(1);
   scrollBoxes_.push_back(std::move(box));

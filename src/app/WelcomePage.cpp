@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // The pictures are compiled into the static window library; its resources must be registered.
 static void RegisterPictures() { Q_INIT_RESOURCE(pictures); }
@@ -67,7 +68,7 @@ QPushButton* BigButton(QAction* action, QWidget* parent) {
 
 }  // namespace
 
-WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWidget* parent) : QWidget(parent) {
+WelcomePage::WelcomePage(const QList<QAction*>& commands, QWidget* parent) : QWidget(parent) {
   RegisterPictures();
   setObjectName("DorvaLogo");
   auto* column = new QVBoxLayout(this);
@@ -81,8 +82,15 @@ WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWid
 
   auto* buttons = buttons_ = new QVBoxLayout;
   buttons->setSpacing(16);
-  buttons->addWidget(BigButton(newApplication, this), 0, Qt::AlignHCenter);
-  buttons->addWidget(BigButton(openApplication, this), 0, Qt::AlignHCenter);
+  QList<QPushButton*> big;
+  for (QAction* command : commands) big << BigButton(command, this);
+  // One column of buttons of one width, the widest caption's.
+  int width = 0;
+  for (QPushButton* button : big) width = std::max(width, button->sizeHint().width());
+  for (QPushButton* button : big) {
+    button->setMinimumWidth(width);
+    buttons->addWidget(button, 0, Qt::AlignHCenter);
+  }
   column->addLayout(buttons);
   column->addStretch(1);
 

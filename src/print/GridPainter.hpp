@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QStringList>
+#include <QTextLayout>
 #include <QRect>
 #include <utility>
 #include <vector>
@@ -25,6 +26,9 @@ struct CellPaintState {
   bool printLook = false;
   // On screen: a header cell's text that does not fit one line wraps (the list tables' titles).
   bool wrapsHeaders = false;
+  // Looks laid over parts of the text on screen (the spell-checker's underlines), in UTF-16 units
+  // of the cell's text; never on paper.
+  QList<QTextLayout::FormatRange> textMarks = {};
 };
 
 // Paints one cell's block into its rectangle with the painter's font: a header cell framed in
