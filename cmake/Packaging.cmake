@@ -53,6 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the programs link are found by dpkg-shlibdeps; Qt's platform plugins are loaded
 # at run time, so no link names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The Polish dictionary is read at run time (libhunspell itself is found by dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, hunspell-pl")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, tango-icon-theme")
 include(CPack)

@@ -8,6 +8,10 @@ packages=(
   libpugixml-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2
+  # Qt's view of the system locale, so that its own dialogs write Polish dates (src/app/PolishSystemLocale).
+  qt6-base-private-dev
+  # Spell-checking while typing: Hunspell and its Polish dictionary.
+  libhunspell-dev hunspell-pl
   # Qt's own Polish texts for standard dialogs and buttons; toolbar pictures by standard names.
   qt6-translations-l10n tango-icon-theme
   # The window's title as the X window system shows it is tested under a virtual X server.

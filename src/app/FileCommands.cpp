@@ -3,6 +3,7 @@
 #include "app/QtFormHost.hpp"
 #include "app/UserDialogs.hpp"
 #include "app/MessageBoxes.hpp"
+#include "core/carryover/CarryOver.hpp"
 #include "core/document/Document.hpp"
 #include "core/document/SafeFile.hpp"
 #include "core/text/Format.hpp"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kSaveBeforeOpening =
     "Aktualny Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?";
+
+constexpr const char* kSaveBeforeNew =
+    "Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?";
 
 }  // namespace
 
@@ -87,10 +91,39 @@ bool FileCommands::Restore(const RecoveryCopy& copy) {
 
 void FileCommands::New() {
   if (!OnEditingPage()) return;
-  if (!SaveChangesFirst("Wniosek nie został zapisany od czasu ostatniej modyfikacji.\nCzy chcesz go zapisać teraz?"))
-    return;
+  if (!SaveChangesFirst(kSaveBeforeNew)) return;
   CloseDocument();
   CreateDocument("");
+}
+
+void FileCommands::NewFromEarlier() {
+  if (!OnEditingPage()) return;
+  if (!SaveChangesFirst(kSaveBeforeNew)) return;
+  std::optional<QString> path = dialogs_.OpenFileName(&window_);
+  if (!path) return;
+  std::unique_ptr<EarlierApplication> earlier;
+  try {
+    earlier = ReadEarlierApplication(QFileInfo(*path).absoluteFilePath().toStdString());
+  } catch (const std::exception& failure) {
+    dialogs_.ReportFailure(&window_, failure);
+    return;
+  }
+  std::optional<bool> withTasks = dialogs_.AskCarryOverTasks(&window_, QFileInfo(*path).fileName());
+  if (!withTasks) return;
+  CloseDocument();
+  std::vector<RefusedValue> refused;
+  const bool created = CreateDocumentWith([&] {
+    auto document = std::make_unique<TDocument>(host_, "");
+    refused = CarryOver(*earlier, *document, host_, *withTasks, Today());
+    return document;
+  });
+  if (!created) return;
+  QString told = FromCoreText(RefusedValuesMessage(refused));
+  if (!earlier->ChecksumHolds)
+    told.prepend("Uwaga: wcześniejszy wniosek ma błędną sumę kontrolną; jego wartości przeszły te same sprawdzenia "
+                 "co wpisane.\n\n");
+  if (!told.isEmpty()) dialogs_.Show(&window_, MessageKind::Warning, told.trimmed());
+  Notify();
 }
 
 void FileCommands::Open() {

@@ -30,6 +30,9 @@ class FileCommands : public QObject {
   TDocument* Document() const { return document_.get(); }
 
   void New();
+  // "Nowy wniosek na podstawie...": a new application with the values of an earlier file chosen
+  // in the dialog (core/carryover); the values it did not take are listed afterwards.
+  void NewFromEarlier();
   void Open();
   // Opens a file as Open does once the file is chosen.
   void OpenFile(const QString& path);

@@ -4,6 +4,7 @@
 #include "core/grid/StringGridEx.hpp"
 
 #include <QAbstractScrollArea>
+#include <QTextLayout>
 #include <functional>
 #include <optional>
 
@@ -47,14 +48,22 @@ class GridWidget : public QAbstractScrollArea {
   // Opens the editor on the cell at the current position (nothing for a read-only cell).
   void OpenEditorAtCurrent();
 
-  // The last text column takes the width the columns leave free, on screen only.
-  void SetFillsWidth(bool fills);
+  // On screen only, never in the stored table: every one-line column as wide as its widest value,
+  // the last text column taking the width the columns leave free, and header titles wrapped.
+  // The columns given share the free width (the last text column when none are).
+  void SetFillsWidth(bool fills, std::vector<int> takers = {});
+  // The first columns stay in view while the others scroll sideways, as the fixed ones do, as long
+  // as the view leaves the others room; the stored fixed columns do not change.
+  void SetFrozenColumns(int count);
+  int FrozenCols() const;
 
   // The height the list-grid rule gives this grid for its rows; the widget asks for it.
   virtual int ListHeight() const;
 
   // Positions the selection may not move to (the grid's own rule); every one when unset.
   std::function<bool(GridPosition)> Selectable;
+  // Looks laid over parts of a cell's text on screen (the spell-checker's underlines); none when unset.
+  std::function<QList<QTextLayout::FormatRange>(const TCell&)> TextMarks;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -94,6 +103,8 @@ class GridWidget : public QAbstractScrollArea {
   TStringGridEx grid_;
   CellEditor* editor_;
   bool fillsWidth_ = false;
+  std::vector<int> widthTakers_;
+  int frozenCols_ = 0;
 };
 
 // Commits the value of every open cell editor of the grids below root, as leaving them would;

@@ -19,6 +19,7 @@
 #include "app/VisualBell.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/SlotEdge.hpp"
+#include "app/SpellChecking.hpp"
 #include "app/WelcomePage.hpp"
 #include "core/text/Format.hpp"
 #include "core/document/Document.hpp"
@@ -26,6 +27,7 @@
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
 #include "core/refresh/AttachmentLinkDestination.hpp"
+#include "core/spelling/Speller.hpp"
 #include "core/validation/Dates.hpp"
 #include "core/validation/KeyFilters.hpp"
 #include "core/validation/Messages.hpp"
@@ -106,6 +108,7 @@ TMain::TMain(std::unique_ptr<UserDialogs> dialogs)
   new AttachmentLinks(*this, *mainNotebook_, *host_, *files_, *dialogs_);
   KeepSession();
   CreatePrinting();
+  CreateSpellChecking();
 
   layoutStep_ = new QTimer(this);
   layoutStep_->setSingleShot(true);
@@ -145,6 +148,7 @@ bool TMain::EditingShown() const { return printPreviewNotebook_->currentIndex() 
 // The file commands: each trigger through the gate, and what the window does when they end.
 void TMain::ConnectFileCommands() {
   gate_.Connect(*actions_.New, [this] { files_->New(); });
+  gate_.Connect(*actions_.NewFromEarlier, [this] { files_->NewFromEarlier(); });
   gate_.Connect(*actions_.Open, [this] { files_->Open(); });
   gate_.Connect(*actions_.Save, [this] { files_->Save(); });
   gate_.Connect(*actions_.SaveAs, [this] { files_->SaveAs(); });
@@ -241,6 +245,15 @@ void TMain::CreatePrinting() {
           [this] { CatchAtSlotEdge(this, [this] { printing_->Print(true); }); });
 }
 
+// Spell-checking of the fields the pages are built with; the dictionary loads in the background.
+void TMain::CreateSpellChecking() {
+  spelling_ = new SpellChecking(*actions_.SpellCheck, DefaultPersonalWordListPath(), this);
+  connect(host_.get(), &QtFormHost::ControlBuilt, spelling_, &SpellChecking::WatchControl);
+  for (auto signal : {&SpellChecking::Unavailable, &SpellChecking::Failed})
+    connect(spelling_, signal, this, [this](const QString& message) { statusBar()->showMessage(message, 30000); });
+  spelling_->Start();
+}
+
 void TMain::ShowPreviewPage(bool shown) {
   printPreviewNotebook_->setCurrentIndex(shown ? 1 : 0);
   RefreshNow();
@@ -262,9 +275,9 @@ void TMain::EditVerifyExecute() {
 void TMain::CreateMenusAndToolbar() {
   const WindowActions& a = actions_;
   QMenu* file = menuBar()->addMenu("P&lik");
-  AddActions(*file, {a.New, a.Open, a.Save, a.SaveAs, nullptr, a.Preview, a.TestPrint, a.Print, nullptr, a.Exit});
+  AddActions(*file, {a.New, a.NewFromEarlier, a.Open, a.Save, a.SaveAs, nullptr, a.Preview, a.TestPrint, a.Print, nullptr, a.Exit});
   QMenu* edit = menuBar()->addMenu("&Edycja");
-  AddActions(*edit, {a.Cut, a.Copy, a.Paste, a.Clear, a.SelectAll, nullptr, a.NotApplicable, nullptr, a.Verify});
+  AddActions(*edit, {a.Cut, a.Copy, a.Paste, a.Clear, a.SelectAll, nullptr, a.NotApplicable, nullptr, a.SpellCheck, nullptr, a.Verify});
   // A menu opened from the keyboard comes before any idle pass: its commands are judged now.
   for (QMenu* menu : {file, edit}) connect(menu, &QMenu::aboutToShow, this, &TMain::RefreshNow);
   QToolBar* toolbar = addToolBar("ActionToolBar");
@@ -295,14 +308,9 @@ QWidget* TMain::CreateEditPage() {
   host_ = std::make_unique<QtFormHost>(*mainNotebook_);
   mainNotebook_->setObjectName("MainNotebook");
   notebookColumn->addWidget(mainNotebook_, 1);
-  auto* welcome = new WelcomePage(actions_.New, actions_.Open);
-  connect(welcome, &WelcomePage::LinkActivated, this, [this](const QString& address, QWidget* source) {
-    if (!QDesktopServices::openUrl(QUrl(address)))
-      balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
-                           ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
-                            "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
-                               .toStdString()});
-  });
+  auto* welcome = new WelcomePage({actions_.New, actions_.NewFromEarlier, actions_.Open});
+  connect(welcome, &WelcomePage::LinkActivated, this, &TMain::OpenLink);
+  connect(host_.get(), &QtFormHost::LinkActivated, this, &TMain::OpenLink);
   mainNotebook_->addWidget(welcome);
 
   splitter->addWidget(CreateNavigator(splitter));
@@ -347,6 +355,15 @@ QWidget* TMain::CreateNavigator(QWidget* parent) {
 
 // ---- Commands ----------------------------------------------------------------------------------
 
+// A web page in the desktop's browser; a failure is told in a balloon at the clicked text.
+void TMain::OpenLink(const QString& address, QWidget* source) {
+  if (!QDesktopServices::openUrl(QUrl(address)))
+    balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
+                               ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
+                                "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
+                                   .toStdString()});
+}
+
 void TMain::closeEvent(QCloseEvent* event) {
   balloon_->HideTip();
   if (verification_->Running()) {  // refused with the beep and a flash of the running verification
@@ -383,6 +400,7 @@ void TMain::ShowChosenNavigatorNode() {
   try {
     const NavigatorRoute* route = Document()->ShowNavigatorNode(*node);
     if (route && route->Scrolls) ScrollShownPage(*mainNotebook_, route->Header);
+    if (route && route->OnlyLeft) ScrollShownPageLeft(*mainNotebook_);
   } catch (const std::exception& failure) {
     dialogs_->ReportFailure(this, failure);
   }
@@ -508,8 +526,35 @@ void TMain::RefreshNow() {
   if (!editPage) previewPage_->UpdateActions();
   if (editPage && host_->Built()) {
     taskPages_->Refresh();
-    // Fields whose height is still on its way get further passes until they arrive.
-    if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
+    if (QWidget* page = mainNotebook_->currentWidget()) LayOutShownPage(*page);
+  }
+}
+
+void TMain::LayOutShownPage(QWidget& page) {
+  // Fields whose height is still on its way get further passes until they arrive.
+  if (!resizePending_) {
+    if (!LayoutPass(page, true)) ScheduleLayoutStep();
+    return;
+  }
+  // After a resize every size is set at once and the window drawn once, also when the pass fails
+  // (the next pass then tries again).
+  setUpdatesEnabled(false);
+  struct DrawAgain {
+    TMain& window;
+    ~DrawAgain() {
+      window.setUpdatesEnabled(true);
+      window.repaint();
+    }
+  } drawAgain{*this};
+  LayoutPass(page, false);
+  resizePending_ = false;
+}
+
+void TMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (Document()) {
+    resizePending_ = true;
+    ScheduleRefresh();
   }
 }
 

@@ -30,6 +30,7 @@ class NavigatorItemModel;
 class NotificationBar;
 class RecentFiles;
 class RecoverySession;
+class SpellChecking;
 class PrintCommand;
 class PrintPreviewPage;
 class StatusPanels;
@@ -66,6 +67,7 @@ class TMain : public QMainWindow {
   BudgetExportCommand& BudgetExport() const { return *budgetExport_; }
   RecentFiles& Recent() const { return *recent_; }
   RecoverySession& Recovery() const { return *recovery_; }
+  SpellChecking& Spelling() const { return *spelling_; }
 
  public slots:
   // The full verification of the open application, from the verification page.
@@ -75,9 +77,11 @@ class TMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void OpenLink(const QString& address, QWidget* source);
   void ConnectFileCommands();
   void CreateMenusAndToolbar();
   QWidget* CreateEditPage();
@@ -87,12 +91,15 @@ class TMain : public QMainWindow {
   // The recent files in the menu and on the welcome page, and the recovery copy (WindowSession.cpp).
   void KeepSession();
   void CreatePrinting();
+  void CreateSpellChecking();
   void ShowPreviewPage(bool shown);
   bool EditingShown() const;
   void ExpandNavigator();
   void ShowChosenNavigatorNode();
   void ScheduleRefresh();
   void ScheduleLayoutStep();
+  // The layout pass of the shown page: a step per pass, or every size at once after a resize.
+  void LayOutShownPage(QWidget& page);
   QWidget* FocusedField() const;
   // The idle pass from a timer or an event: what it throws is shown, not passed to Qt.
   void RefreshFromEvent();
@@ -125,8 +132,10 @@ class TMain : public QMainWindow {
   std::unique_ptr<TaskPages> taskPages_;
   RecentFiles* recent_ = nullptr;
   std::unique_ptr<RecoverySession> recovery_;
+  SpellChecking* spelling_ = nullptr;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
+  bool resizePending_ = false;  // the window was resized while an application was open
   QPointer<QWidget> lastFocused_;  // the last control with the focus outside the menus
 };
 

@@ -80,7 +80,11 @@ class QtFormHost : public QObject, public FormHost {
   void AnswerChosen();
   // A page was built from the description; the window adds what the description does not hold.
   void PageBuilt(Page page, QScrollArea* area);
+  // A control was made from its entry (widget: what stands in its row).
+  void ControlBuilt(const wzt::ControlSpec& entry, QWidget* widget);
   void TaskCountChanged();
+  // A text that leads to a web page was clicked.
+  void LinkActivated(const QString& address, QWidget* source);
 
  private:
   void BuildPage(Page page, const std::string& scrollBox);

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,13 +112,36 @@ void TaskPages::BuildTaskListPage(QStackedWidget& notebook) {
 constexpr const char* kPeriodSections[] = {"B3", "B9"};
 
 namespace {
+
+// A caption too long for the caption column stands over the whole width of its page, its field
+// below it.
+void SpanWholeRow(QLabel& caption) {
+  for (QFormLayout* form : caption.parentWidget()->findChildren<QFormLayout*>()) {
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(&caption, &row, &role);
+    if (row < 0 || role != QFormLayout::LabelRole) continue;
+    QFormLayout::TakeRowResult taken = form->takeRow(row);
+    QWidget* field = taken.fieldItem ? taken.fieldItem->widget() : nullptr;
+    delete taken.labelItem;
+    delete taken.fieldItem;
+    caption.setMinimumWidth(0);
+    caption.setMaximumWidth(QWIDGETSIZE_MAX);
+    form->insertRow(row, &caption);
+    if (field) form->insertRow(row + 1, static_cast<QWidget*>(nullptr), field);
+    return;
+  }
+}
+
 QString PeriodTabCaption(int period) { return ToQt(ConfigValue(FormatText("Period%dTabName", {period}))); }
 }  // namespace
 
 // The period list's description and the sheets' captions come from the competition's configuration.
 void TaskPages::SetUpPeriods() {
-  if (auto* caption = window_.findChild<QLabel*>("B1_IleLat_Label"))
+  if (auto* caption = window_.findChild<QLabel*>("B1_IleLat_Label")) {
     caption->setText(ToQt(ConfigValue("PeriodesSelectorDescription")).replace("\r\n", "\n"));
+    SpanWholeRow(*caption);
+  }
   for (const char* section : kPeriodSections) {
     QTabWidget* tabs = PeriodTabs(section);
     if (!tabs) continue;

@@ -3,6 +3,7 @@
 #include "app/DatePicker.hpp"
 #include "app/Printer.hpp"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,6 +77,22 @@ RecoveryChoice UserDialogs::AskAboutRecoveryCopy(QWidget* parent, const QString&
   if (box.clickedButton() == restore) return RecoveryChoice::Restore;
   if (box.clickedButton() == discard) return RecoveryChoice::Discard;
   return RecoveryChoice::KeepForLater;
+}
+
+std::optional<bool> UserDialogs::AskCarryOverTasks(QWidget* parent, const QString& source) {
+  QMessageBox box(QMessageBox::Question, "Nowy wniosek na podstawie...",
+                  "Nowy wniosek przejmie z wniosku „" + source +
+                      "” część A oraz dane wnioskodawcy w oświadczeniach (bez dat i podpisów).\n\n"
+                      "Zaznacz „Zadania”, aby przejąć także zadania z ich harmonogramami i budżetami.",
+                  QMessageBox::NoButton, parent);
+  box.addButton("OK", QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton("Anuluj", QMessageBox::RejectRole);
+  box.setEscapeButton(cancel);
+  auto* tasks = new QCheckBox("Zadania", &box);
+  box.setCheckBox(tasks);
+  box.exec();
+  if (box.clickedButton() == cancel) return std::nullopt;
+  return tasks->isChecked();
 }
 
 void UserDialogs::ReportFailure(QWidget* parent, const std::exception& failure) {

@@ -37,6 +37,9 @@ class UserDialogs {
   virtual std::optional<QDate> PickDate(QWidget* button, QDate preset);
   // "Przywróć", "Zachowaj na później" or "Usuń kopię"; Escape keeps the copy for later.
   virtual RecoveryChoice AskAboutRecoveryCopy(QWidget* parent, const QString& question);
+  // Before a new application is made from the earlier one at source: whether its tasks come too
+  // ("Zadania", not ticked at first); nothing when cancelled.
+  virtual std::optional<bool> AskCarryOverTasks(QWidget* parent, const QString& source);
   // The print dialog over the printer (app/Printer.hpp); false when cancelled.
   virtual bool ChoosePrint(QWidget* parent, TAdvPrinter& printer, PrintRangeChoice& choice);
 

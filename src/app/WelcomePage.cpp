@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // The pictures are compiled into the static window library; its resources must be registered.
 static void RegisterPictures() { Q_INIT_RESOURCE(pictures); }
@@ -17,10 +18,12 @@ namespace {
 
 QString Address(const char* item) { return QString::fromStdString(ConfigValue(item)); }
 
-// A picture or text that opens a web page when clicked.
+// A picture or text that opens a web page when clicked; a text of the rights panel turns to the
+// desktop's link colour while the mouse is over it.
 class LinkLabel : public QLabel {
  public:
-  LinkLabel(QString address, WelcomePage* page) : address_(std::move(address)), page_(page) {
+  LinkLabel(QString address, WelcomePage* page, bool lightsUp = false)
+      : address_(std::move(address)), page_(page), lightsUp_(lightsUp) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(address_);
   }
@@ -29,10 +32,26 @@ class LinkLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) emit page_->LinkActivated(address_, this);
   }
+  void enterEvent(QEnterEvent* event) override {
+    LightUp(true);
+    QLabel::enterEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    LightUp(false);
+    QLabel::leaveEvent(event);
+  }
 
  private:
+  void LightUp(bool on) {
+    if (!lightsUp_) return;
+    QPalette colours = palette();
+    const QPalette& panel = parentWidget()->palette();
+    colours.setColor(QPalette::WindowText, on ? panel.color(QPalette::Link) : panel.color(QPalette::WindowText));
+    setPalette(colours);
+  }
   QString address_;
   WelcomePage* page_;
+  bool lightsUp_;
 };
 
 QPushButton* BigButton(QAction* action, QWidget* parent) {
@@ -49,7 +68,7 @@ QPushButton* BigButton(QAction* action, QWidget* parent) {
 
 }  // namespace
 
-WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWidget* parent) : QWidget(parent) {
+WelcomePage::WelcomePage(const QList<QAction*>& commands, QWidget* parent) : QWidget(parent) {
   RegisterPictures();
   setObjectName("DorvaLogo");
   auto* column = new QVBoxLayout(this);
@@ -63,24 +82,36 @@ WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWid
 
   auto* buttons = buttons_ = new QVBoxLayout;
   buttons->setSpacing(16);
-  buttons->addWidget(BigButton(newApplication, this), 0, Qt::AlignHCenter);
-  buttons->addWidget(BigButton(openApplication, this), 0, Qt::AlignHCenter);
+  QList<QPushButton*> big;
+  for (QAction* command : commands) big << BigButton(command, this);
+  // One column of buttons of one width, the widest caption's.
+  int width = 0;
+  for (QPushButton* button : big) width = std::max(width, button->sizeHint().width());
+  for (QPushButton* button : big) {
+    button->setMinimumWidth(width);
+    buttons->addWidget(button, 0, Qt::AlignHCenter);
+  }
   column->addLayout(buttons);
   column->addStretch(1);
 
   auto* rights = new QWidget(this);
   rights->setObjectName("RightsPanel");
   auto* row = new QHBoxLayout(rights);
-  auto* notice = new LinkLabel(Address("AdresFunduszu"), this);
+  auto* notice = new LinkLabel(Address("AdresFunduszu"), this, true);
   notice->setObjectName("DORVALabel");
   notice->setText(QString("Fundusz DORVA - konkurs nr %1\nWszelkie prawa zastrzeżone.\n%2")
                       .arg(QString::fromStdString(ConfigValue("NumerKonkursu")), Address("AdresFunduszu")));
   row->addWidget(notice);
   row->addStretch(1);
-  auto* producer = new LinkLabel(Address("AdresProducenta"), this);
+  auto* producer = new LinkLabel(Address("AdresProducenta"), this, true);
   producer->setObjectName("BRVLabel");
-  producer->setPixmap(QPixmap(":/pictures/producer.jpg"));
+  producer->setText("Program przygotował:\n" + Address("AdresProducenta"));
+  producer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(producer);
+  auto* producerPicture = new LinkLabel(Address("AdresProducenta"), this);
+  producerPicture->setObjectName("BRVImage");
+  producerPicture->setPixmap(QPixmap(":/pictures/producer.jpg"));
+  row->addWidget(producerPicture);
   column->addWidget(rights);
 }
 

@@ -11,7 +11,8 @@ namespace wzt::app {
 class WelcomePage : public QWidget {
   Q_OBJECT
  public:
-  WelcomePage(QAction* newApplication, QAction* openApplication, QWidget* parent = nullptr);
+  // The commands of the large buttons, in their order.
+  explicit WelcomePage(const QList<QAction*>& commands, QWidget* parent = nullptr);
   // A panel in the middle column, under the two buttons.
   void ShowBelowButtons(QWidget* panel);
 

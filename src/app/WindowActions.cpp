@@ -19,6 +19,8 @@ struct ActionEntry {
 
 const ActionEntry kActions[] = {
     {&WindowActions::New, "NewWniosek", "&Nowy wniosek", "", "Tworzy nowy wniosek WZT", "document-new"},
+    {&WindowActions::NewFromEarlier, "NewWniosekFromEarlier", "Nowy wniosek na podstawie...", "",
+     "Tworzy nowy wniosek WZT z danymi wnioskodawcy (i zadaniami) z wcześniejszego wniosku", "document-new"},
     {&WindowActions::Open, "OpenWniosek", "&Otwórz wniosek", "Ctrl+O", "Otwiera istniejący plik wniosku WZT",
      "document-open"},
     {&WindowActions::Save, "SaveWniosek", "Zapi&sz wniosek", "Ctrl+S", "Zapisuje wniosek WZT.", "document-save"},
@@ -39,6 +41,8 @@ const ActionEntry kActions[] = {
      "edit-select-all"},
     {&WindowActions::NotApplicable, "EditNieDotyczy", "W&staw \"(Nie dotyczy)\"", "Ctrl+N",
      "Wstawia tekst \"(Nie dotyczy)\" do aktualnego pola.", ""},
+    {&WindowActions::SpellCheck, "EditSpellCheck", "Sprawdzaj pisownię", "",
+     "Podkreśla błędnie zapisane słowa w polach tekstowych i tabelach.", ""},
     {&WindowActions::Verify, "EditVerify", "W&eryfikacja", "", "Weryfikuje poprawność dokumentu.", ""},
     {&WindowActions::ExportBudget, "ExportBudzetToExcel", "Eksportuj Budżet do Excela", "", "", ""},
 };

@@ -14,6 +14,7 @@ struct WindowActions {
   explicit WindowActions(QObject& owner);
 
   QAction* New = nullptr;
+  QAction* NewFromEarlier = nullptr;
   QAction* Open = nullptr;
   QAction* Save = nullptr;
   QAction* SaveAs = nullptr;
@@ -27,6 +28,7 @@ struct WindowActions {
   QAction* Clear = nullptr;
   QAction* SelectAll = nullptr;
   QAction* NotApplicable = nullptr;
+  QAction* SpellCheck = nullptr;
   QAction* Verify = nullptr;
   QAction* ExportBudget = nullptr;
 

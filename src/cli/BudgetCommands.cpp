@@ -22,8 +22,8 @@ namespace {
 
 // The text of a cell whose block starts at the position; empty for a position another block
 // covers (the total row's caption spans the name).
-std::string OwnText(TStringGridEx& grid, int col, int row) {
-  const TCell& cell = grid.GetCell(col, row);
+std::string OwnText(const TStringGridEx& grid, int col, int row) {
+  const TCell& cell = grid.ReadCell(col, row);
   return cell.Col() == col && cell.Row() == row ? cell.GetCellText() : std::string();
 }
 
@@ -46,7 +46,7 @@ constexpr ShownColumn kSummaryColumns[] = {
     {0, "L.p.", "lp"}, {1, "Kategorie kosztów zadania", "kategoria"}, {2, "Kwota (w zł)", "kwota"}, {3, "Uwagi", "uwagi"}};
 
 // The heading line, then a line of the shown columns for every row below the fixed ones.
-void PrintTable(TStringGridEx& grid, std::span<const ShownColumn> columns, std::ostream& out) {
+void PrintTable(const TStringGridEx& grid, std::span<const ShownColumn> columns, std::ostream& out) {
   const char* separator = "";
   for (const ShownColumn& column : columns) out << std::exchange(separator, "\t") << column.heading;
   out << '\n';
@@ -58,7 +58,7 @@ void PrintTable(TStringGridEx& grid, std::span<const ShownColumn> columns, std::
 }
 
 // One object a row: {"tabela": name, key: text, ...}.
-void PrintTableAsJson(TStringGridEx& grid, std::string_view name, std::span<const ShownColumn> columns,
+void PrintTableAsJson(const TStringGridEx& grid, std::string_view name, std::span<const ShownColumn> columns,
                       std::ostream& out) {
   for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
     JsonLine line;

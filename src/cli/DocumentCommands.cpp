@@ -13,6 +13,7 @@
 #include "core/xml/XmlHelpers.hpp"
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/carryover/CarryOver.hpp"
 #include "core/form/LeavingField.hpp"
 #include "core/headless/HeadlessForm.hpp"
 #include "core/refresh/TaskRefresh.hpp"
@@ -25,6 +26,9 @@
 
 namespace wzt::cli {
 namespace {
+
+constexpr std::string_view kFromEarlier = "--na-podstawie";
+constexpr std::string_view kWithTasks = "--z-zadaniami";
 
 // Warnings and errors of the document (a wrong checksum on loading) go to the error stream;
 // the confirmations are replaced by the command's own lines.
@@ -88,14 +92,60 @@ void Save(TDocument& document, HeadlessForm& form, std::ostream& out, std::strin
   out << "Zapisano " << document.FileName() << " (suma kontrolna " << document.GetCRC() << ").\n";
 }
 
-int RunNew(const Args& args, std::ostream& out, std::ostream&) {
-  if (args.size() != 1) throw UnusableInput{"Podaj nazwę pliku nowego wniosku."};
-  const std::string& path = args.front();
+// "nowy PLIK [--na-podstawie STARY [--z-zadaniami]]": the file and, when given, the earlier
+// application and whether its tasks come too.
+struct NewArgs {
+  std::string path;
+  std::string earlier;
+  bool withTasks = false;
+};
+
+NewArgs ParseNewArgs(const Args& args) {
+  NewArgs parsed;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == kFromEarlier) {
+      if (i + 1 == args.size()) throw UnusableInput{"Po --na-podstawie podaj plik wcześniejszego wniosku."};
+      parsed.earlier = args[++i];
+    } else if (args[i] == kWithTasks) {
+      parsed.withTasks = true;
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 1) throw UnusableInput{"Podaj nazwę pliku nowego wniosku."};
+  if (parsed.withTasks && parsed.earlier.empty())
+    throw UnusableInput{"--z-zadaniami dotyczy tylko wniosku tworzonego --na-podstawie wcześniejszego."};
+  parsed.path = files.front();
+  return parsed;
+}
+
+// The values of an earlier application carried over as the window's "Nowy wniosek na
+// podstawie..." carries them; those the new application did not take go to err.
+void CarryOverFrom(const std::string& earlierPath, bool withTasks, TDocument& document, HeadlessForm& form,
+                   std::ostream& err) {
+  std::unique_ptr<EarlierApplication> earlier;
+  try {
+    earlier = ReadEarlierApplication(earlierPath);
+  } catch (const std::runtime_error& e) {
+    throw UnusableInput{MessageLines(e.what())};
+  }
+  if (!earlier->ChecksumHolds)
+    err << "Uwaga: plik „" << earlierPath << "” ma błędną sumę kontrolną; wartości przechodzą te same sprawdzenia "
+        << "co wpisane.\n";
+  const std::string refused = RefusedValuesMessage(CarryOver(*earlier, document, form, withTasks, Today()));
+  if (!refused.empty()) err << MessageLines(refused) << "\n";
+}
+
+int RunNew(const Args& args, std::ostream& out, std::ostream& err) {
+  const NewArgs parsed = ParseNewArgs(args);
+  const std::string& path = parsed.path;
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0)
     throw Refused{FormatText("Plik „%s” już istnieje. Podaj nazwę nowego pliku.", {path})};
   HeadlessForm form;
   TDocument document(form, "");
+  if (!parsed.earlier.empty()) CarryOverFrom(parsed.earlier, parsed.withTasks, document, form, err);
   SettleFields(form, document);
   try {
     document.SaveAs(path);
@@ -375,7 +425,11 @@ std::unique_ptr<TDocument> OpenForReading(HeadlessForm& form, const std::string&
 
 std::vector<Command> DocumentCommands() {
   return {
-      {"nowy", "new", "PLIK", "zapisuje nowy, pusty wniosek (jak „Nowy wniosek” i „Zapisz wniosek” w programie)",
+      {"nowy", "new", "PLIK [--na-podstawie STARY [--z-zadaniami]]",
+       "zapisuje nowy, pusty wniosek (jak „Nowy wniosek” i „Zapisz wniosek” w programie); z --na-podstawie\n"
+       "      przejmuje z wcześniejszego wniosku część A i dane wnioskodawcy w oświadczeniach (bez dat i podpisów),\n"
+       "      z --z-zadaniami także zadania z harmonogramami i budżetami, jak „Nowy wniosek na podstawie...”;\n"
+       "      wartości, których nowy wniosek nie przyjął, wypisuje",
        RunNew},
       {"ustaw", "set", "PLIK ID=WARTOŚĆ... [--przyjmij-sume]",
        "wpisuje wartości pól i zapisuje wniosek z nową sumą kontrolną (poprzedni plik zostaje jako .bak);\n"

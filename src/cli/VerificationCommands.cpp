@@ -5,6 +5,8 @@
 
 #include "core/document/Document.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/spelling/ApplicationSpelling.hpp"
+#include "core/spelling/HunspellDictionary.hpp"
 #include "core/validation/Dates.hpp"
 #include "core/verification/DocumentVerification.hpp"
 
@@ -88,6 +90,25 @@ int RunVerifyAsJson(const Args& files, std::ostream& out, std::ostream& err) {
   return VerifyEach(files, out, err, VerifyFileAsJson, false);
 }
 
+// FIELD<TAB>WORD<TAB>PROPOSALS (separated by ", ") for every misspelt word, as the window
+// underlines them: the same words, the same dictionary and the user's personal word list.
+int RunSpelling(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) throw UnusableInput{"Podaj dokładnie jeden plik wniosku."};
+  std::string failure;
+  std::shared_ptr<const SpellingDictionary> dictionary = OpenPolishDictionary(&failure);
+  if (!dictionary) throw UnusableInput{"Sprawdzanie pisowni jest niedostępne: " + failure + "."};
+  Speller speller(dictionary, DefaultPersonalWordListPath());
+  HeadlessForm form;
+  std::unique_ptr<TDocument> document = OpenForReading(form, args.front(), err);
+  const std::vector<FieldMisspelling> found = ApplicationMisspellings(*document, form, speller);
+  for (const FieldMisspelling& misspelling : found) {
+    std::string proposals;
+    for (const std::string& proposal : misspelling.Suggestions) proposals += (proposals.empty() ? "" : ", ") + proposal;
+    out << OneLine(misspelling.Field) << '\t' << OneLine(misspelling.Word) << '\t' << OneLine(proposals) << '\n';
+  }
+  return found.empty() ? kExitOk : kExitCheckFailed;
+}
+
 }  // namespace
 
 bool VerifyAndList(TDocument& document, HeadlessForm& form, std::ostream& out) {
@@ -103,6 +124,11 @@ std::vector<Command> VerificationCommands() {
        "weryfikuje każdy wniosek jak przycisk „Weryfikuj Wniosek”: wiersz RODZAJ<TAB>ZADANIE<TAB>TEKST na każdy "
        "wpis (BŁĄD albo OK; - dla części A i oświadczeń), potem wynik",
        RunVerify, RunVerifyAsJson},
+      {"pisownia", "spelling", "PLIK",
+       "sprawdza pisownię pól tekstowych, opisów i tabel jak program (słownik hunspell-pl i osobisty słownik\n"
+       "      użytkownika): wiersz POLE<TAB>SŁOWO<TAB>PROPOZYCJE na każde błędnie zapisane słowo; kod 1, gdy\n"
+       "      jakieś znalazł",
+       RunSpelling},
   };
 }
 

@@ -96,14 +96,45 @@ void DrawPrintedLines(QPainter& painter, const TCell& cell, const QRect& area, c
   }
 }
 
-void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook) {
+// A line on screen with marks over parts of it, placed as drawText would place it; marks past
+// an ellipsis are left out.
+void DrawMarkedLine(QPainter& painter, const QString& line, const QRect& area, CellAlignment alignment,
+                    const QList<QTextLayout::FormatRange>& marks, qsizetype shownChars) {
+  QList<QTextLayout::FormatRange> shown;
+  for (const QTextLayout::FormatRange& mark : marks)
+    if (mark.start + mark.length <= shownChars) shown << mark;
+  QTextLayout layout(line, painter.font());
+  layout.setFormats(shown);
+  layout.beginLayout();
+  QTextLine textLine = layout.createLine();
+  layout.endLayout();
+  const int width = static_cast<int>(std::ceil(textLine.naturalTextWidth()));
+  const Qt::Alignment flags = HorizontalAlignment(alignment);
+  int x = area.left();
+  if (flags & Qt::AlignRight) x = area.right() + 1 - width;
+  if (flags & Qt::AlignHCenter) x = area.left() + (area.width() - width) / 2;
+  const int top = AlignedLineTop(painter.fontMetrics().height(), TextRoom(painter.fontMetrics(), area), alignment);
+  painter.save();
+  painter.setClipRect(area, Qt::IntersectClip);
+  layout.draw(&painter, QPointF(x, top));
+  painter.restore();
+}
+
+// A text wraps in a multi-line cell, and in a header whose text does not fit one line when the
+// grid wraps its headers.
+void DrawText(QPainter& painter, const TCell& cell, const QRect& area, const CellPaintState& state) {
   if (painter.pen() != QPen(Qt::black)) painter.setPen(Qt::black);
+  const bool printLook = state.printLook;
+  const bool wraps = state.wrapsHeaders && cell.Fixed() && !printLook;
   if (cell.Multiline() && printLook) return DrawPrintedLines(painter, cell, area, area);
-  if (cell.Multiline()) {
+  const bool wrapped = cell.Multiline() ||
+                       (wraps && painter.fontMetrics().horizontalAdvance(QString::fromStdString(cell.GetCellText())) > area.width());
+  if (wrapped) {
     QTextLayout layout;
     layout.setFont(painter.font());
     // Kept after the layout, so that drawing does not shape the text again.
     layout.setCacheEnabled(true);
+    layout.setFormats(state.textMarks);
     LayOutWrapped(layout, cell.GetCellText(), area.width(), painter.fontMetrics().height(),
                   HorizontalAlignment(cell.Alignment()));
     painter.save();
@@ -116,8 +147,12 @@ void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool prin
   if (line.isEmpty()) return;
   if (printLook) return DrawPrintedLine(painter, line, area, cell.Alignment());
   // Most texts fit: measuring once is cheaper than eliding.
-  if (painter.fontMetrics().horizontalAdvance(line) > area.width())
+  qsizetype shownChars = line.size();
+  if (painter.fontMetrics().horizontalAdvance(line) > area.width()) {
     line = painter.fontMetrics().elidedText(line, Qt::ElideRight, area.width());
+    shownChars = std::max<qsizetype>(line.size() - 1, 0);
+  }
+  if (!state.textMarks.isEmpty()) return DrawMarkedLine(painter, line, area, cell.Alignment(), state.textMarks, shownChars);
   painter.drawText(TextRoom(painter.fontMetrics(), area),
                    static_cast<int>(CellTextAlignment(cell.Alignment()) | Qt::TextSingleLine), line);
 }
@@ -275,7 +310,7 @@ void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& bloc
 void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
   PaintCellBackground(painter, cell, block, state);
   const QRect text = CellTextRect(block);
-  if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text, state.printLook);
+  if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text, state);
   if (!state.printLook && cell.ReadOnly() && cell.GetSelected()) MarkCurrentCell(painter, block);
 }
 

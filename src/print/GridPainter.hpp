@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QStringList>
+#include <QTextLayout>
 #include <QRect>
 #include <utility>
 #include <vector>
@@ -23,6 +24,11 @@ struct CellPaintState {
   // On paper: header cells filled flat like the others (the page draws the frames), white cells
   // not filled at all, no mark of the current cell.
   bool printLook = false;
+  // On screen: a header cell's text that does not fit one line wraps (the list tables' titles).
+  bool wrapsHeaders = false;
+  // Looks laid over parts of the text on screen (the spell-checker's underlines), in UTF-16 units
+  // of the cell's text; never on paper.
+  QList<QTextLayout::FormatRange> textMarks = {};
 };
 
 // Paints one cell's block into its rectangle with the painter's font: a header cell framed in

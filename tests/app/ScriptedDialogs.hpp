@@ -50,6 +50,16 @@ class ScriptedDialogs : public UserDialogs {
     if (!recoveryChoices.empty()) recoveryChoices.pop_front();
     return choice;
   }
+  // "Nowy wniosek na podstawie...": the tasks ticked or not; cancelled when none is left.
+  std::deque<bool> carryTasks;
+  QStringList carrySources;
+  std::optional<bool> AskCarryOverTasks(QWidget*, const QString& source) override {
+    carrySources << source;
+    if (carryTasks.empty()) return std::nullopt;
+    bool tasks = carryTasks.front();
+    carryTasks.pop_front();
+    return tasks;
+  }
   // The print dialog: what it offered each time; with printTo set it is accepted, the print going
   // to that PDF file with the range chosen here, otherwise it is cancelled.
   std::vector<PrintRangeChoice> printDialogs;

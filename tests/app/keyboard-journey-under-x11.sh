@@ -53,7 +53,8 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   text "Poznan";                                      shot x11-08-fixed
   go "Wer"; keys Tab Return; sleep 2;                 shot x11-09-verified-again
   keys alt+l; sleep 1;                                shot x11-10-menu
-  keys Down Down Down Down Down Down Return; sleep 2; shot x11-11-print-dialog
+  # "Wydruk próbny": the eighth command of "Plik", after "Nowy wniosek na podstawie...".
+  keys Down Down Down Down Down Down Down Return; sleep 2; shot x11-11-print-dialog
   keys Return; sleep 8;                               shot x11-12-printed
   keys ctrl+s; sleep 2;                               shot x11-13-save-dialog
   keys ctrl+a; text "$out/klawiatura.wzt"; keys Return; sleep 2

@@ -39,7 +39,7 @@ xmllint --noout "$share/icons/hicolor/scalable/apps/wzt-generator.svg"
 
 # Computed by dpkg-shlibdeps from what the programs link.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libpugixml1v5 zlib1g libc6; do
+for library in libqt6widgets6 libqt6gui6 libpugixml1v5 zlib1g libc6 libhunspell hunspell-pl; do
   grep -qi "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
