@@ -125,7 +125,7 @@ void TDocument::InitFromTemplate() {
 
 void TDocument::TreeChanged() {
   index_.Invalidate();
-  checksum_.Invalidate();
+  units_.Invalidate();
   syncedStates_.clear();
 }
 
@@ -170,9 +170,9 @@ void TDocument::Rewrite(pugi::xml_node element, const std::function<void()>& wri
   write();
   if (idsBelow) {
     index_.Invalidate();
-    checksum_.Invalidate();
+    units_.Invalidate();
   }
-  checksum_.Changed(element);
+  units_.Changed(element);
 }
 
 pugi::xml_node TDocument::RequiredNode(const char* id, const std::string& message) const {
@@ -364,16 +364,21 @@ void TDocument::PrepareForWriting() {
            std::to_string(jobsCount_));
 }
 
-// The checksum and the program's version written in, the tree as text.
-std::string TDocument::WrittenContent() {
-  SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
+void TDocument::WriteChecksumAndVersion(const std::string& checksum) {
+  SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), checksum);
   WriteVersion();
+}
+
+// The checksum, read from the whole tree, and the program's version written in; the tree as text.
+std::string TDocument::WrittenContent() {
+  WriteChecksumAndVersion(GetCRC());
   return SaveXmlToString(xmlDoc_);
 }
 
-std::string TDocument::SerializedApplication() {
+ApplicationText TDocument::SnapshotApplication() {
   PrepareForWriting();
-  return WrittenContent();
+  WriteChecksumAndVersion(GetCRCIncremental());
+  return units_.Snapshot(xmlDoc_);
 }
 
 bool TDocument::Save() {
@@ -431,7 +436,7 @@ int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
     RemoveMatchingNodes(chapter, "TEMPL_repeatable", "", itClass);
     NumberTaskSubtree(chapter, index + 1);
     index_.Added(chapter);
-    checksum_.Changed(chapter);
+    units_.Changed(chapter);
     syncedStates_.clear();
   }
   ++jobsCount_;
@@ -563,7 +568,7 @@ TAttachment& TDocument::AddAttachment(const std::string& caption, Page page, con
     // Only the new element's ids join the index: rebuilding it for every attachment made
     // loading a file of many tasks take the square of their number.
     index_.Added(copy);
-    checksum_.Changed(copy);
+    units_.Changed(copy);
     syncedStates_.clear();
   }
   RebuildAttachmentsTreeGUI();
@@ -601,7 +606,7 @@ pugi::xml_node TDocument::SubJob(int jobNo, int subJob, const char* operation) c
 void TDocument::AddAZ4SubJob(int jobNo) {
   pugi::xml_node subJob = SubJobsHolder(jobNo, "AddAZ4SubJob").append_child("subjob");
   subJob.append_attribute("crc") = "subjob";
-  checksum_.Changed(subJob);
+  units_.Changed(subJob);
 }
 
 void TDocument::RemoveAZ4SubJob(int jobNo, int subJob) {
@@ -630,7 +635,7 @@ bool TDocument::GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const
 void TDocument::SetAZ4SubJobMonthChecked(int jobNo, int subJob, int month, bool checked) {
   pugi::xml_node node = SubJob(jobNo, subJob, "SetAZ4SubJobMonthChecked");
   std::string name = FormatText("m%d", {month});
-  checksum_.Changed(node);
+  units_.Changed(node);
   if (!checked) {
     node.remove_attribute(name.c_str());
     return;

@@ -58,9 +58,11 @@ class TDocument {
   bool Save();
   // Takes the lock of the new name first (EFileLocked when another program holds it).
   void SaveAs(const std::string& fileName);
-  // The whole application as a save would write it, for a recovery copy; no file is written and
-  // the modified state stays as it is.
-  std::string SerializedApplication();
+  // The whole application for a recovery copy, as a save would write it (the text compact, the
+  // tree the same); no file is written and the modified state stays as it is. Only the parts
+  // that changed since the last snapshot are turned into text again, so that the window's
+  // thread takes it in a few milliseconds and another thread joins and writes it.
+  ApplicationText SnapshotApplication();
   // The file as this document loaded or last saved it.
   const DiskState& FileStateOnDisk() const { return disk_; }
 
@@ -83,7 +85,7 @@ class TDocument {
   std::string GetCRC() const;
   // The same checksum, reading again only the parts that changed since it was last computed;
   // for the frequent checks (modified state, window title). Saving reads the tree in full.
-  std::string GetCRCIncremental() { return checksum_.Compute(xmlDoc_); }
+  std::string GetCRCIncremental() { return units_.Compute(xmlDoc_); }
 
   // Tasks.
   int AddJobImpl(bool createElements, bool syncFirst);
@@ -157,6 +159,7 @@ class TDocument {
   // Fields to tree and the task count, as every write needs.
   void PrepareForWriting();
   std::string WrittenContent();
+  void WriteChecksumAndVersion(const std::string& checksum);
   void SetUpNewApplication();
   void RegisterApplicationAttachments();
   // The attachment that a page of the notebook edits, for the application (jobNo -1) or a task.
@@ -208,7 +211,7 @@ class TDocument {
   // What the last syncs left behind: elements by id, the checksum in pieces, and the state each
   // control had when it was last copied, so an unchanged control is not written again.
   mutable ElementIndex index_;
-  ChecksumCache checksum_;
+  UnitCache units_;
   std::unordered_map<const FormControl*, std::string> syncedStates_;
 };
 
