@@ -139,6 +139,10 @@ bool RecoverySession::WriteIfChanged() {
   }
 }
 
+void RecoverySession::PrepareForCopies() {
+  if (TDocument* document = files_.Document()) document->PrepareSnapshots();
+}
+
 void RecoverySession::Discard() {
   due_ = false;
   countdown_.stop();

@@ -47,6 +47,9 @@ class RecoverySession : public QObject {
   // Takes a snapshot now and hands it to the writer if the application has changes the copy
   // lacks; true when handed over.
   bool WriteIfChanged();
+  // An application was opened, restored or made: its text is made now, with the opening, so that
+  // later snapshots only make the parts that change.
+  void PrepareForCopies();
   // Waits until the copies handed over are on disk.
   void FinishWriting() { writer_.Finish(); }
   // This session's copy goes: there is nothing to recover any more.

@@ -63,6 +63,9 @@ class TDocument {
   // that changed since the last snapshot are turned into text again, so that the window's
   // thread takes it in a few milliseconds and another thread joins and writes it.
   ApplicationText SnapshotApplication();
+  // Makes the text of every part now, so that the first snapshot after opening costs no more
+  // than the later ones; nothing is written into the tree.
+  void PrepareSnapshots() { units_.Snapshot(xmlDoc_); }
   // The file as this document loaded or last saved it.
   const DiskState& FileStateOnDisk() const { return disk_; }
 
