@@ -235,7 +235,9 @@ std::pair<std::string, std::string> TDocument::ReadApplication(std::string_view 
       "crc",
       "Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
       "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
-  std::string computedCrc = GetCRC();
+  // The tree was just read, so the pieces are all read now: the full checksum, kept in pieces for
+  // the modified state that follows.
+  std::string computedCrc = GetCRCIncremental();
   CheckVersionCompatibility(fileCrc, computedCrc);
   RefuseIdsInsideValues();
 

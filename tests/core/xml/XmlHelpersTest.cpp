@@ -296,6 +296,40 @@ TEST(LoadXml, RefusesWhatAConformingParserRefuses) {
   }
 }
 
+// The scan passes over plain text in long strides: a refused character is found at every place
+// of a long text or attribute value, and what is allowed there is not refused.
+TEST(LoadXml, RefusesAtEveryPlaceOfALongText) {
+  const struct {
+    std::string inside;
+    std::string phrase;
+    bool inAttributesToo;
+  } cases[] = {
+      {"\x01", "niedozwolony znak sterujący", true},
+      {"\xC5", "niepoprawny znak UTF-8", true},
+      {"&", "znak „&” poza odwołaniem", true},
+      {"]]>", "„]]>” w tekście", false},
+  };
+  for (std::size_t before = 0; before < 20; ++before) {
+    const std::string plain(before, 'x');
+    for (const auto& c : cases) {
+      std::vector<std::string> refused{"<w>" + plain + c.inside + plain + "</w>"};
+      if (c.inAttributesToo) refused.push_back("<w a=\"" + plain + c.inside + plain + "\"/>");
+      for (const std::string& xml : refused) {
+        pugi::xml_document doc;
+        try {
+          LoadXmlFromBytes(doc, xml);
+          ADD_FAILURE() << "accepted: " << xml;
+        } catch (const EXmlParseError& e) {
+          EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << xml << ": " << e.what();
+        }
+      }
+    }
+    pugi::xml_document doc;
+    const std::string allowed = plain + "ż\"'&amp;]]" + plain;
+    EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<w a='" + plain + "\"ż&amp;" + plain + "'>" + allowed + "</w>")) << before;
+  }
+}
+
 TEST(LoadXml, AcceptsWhatXmlAllows) {
   const std::string accepted[] = {
       "<?xml version=\"1.0\"?>\n<!-- przed -->\n<wniosek a='&amp;&lt;&gt;&quot;&apos;&#65;&#x42;'>A &amp; B<![CDATA[ & < ]]>"
