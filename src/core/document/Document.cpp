@@ -134,6 +134,7 @@ void TDocument::ResetDocumentState() {
   fileName_.clear();
   lock_.Release();
   disk_ = {};
+  diskContent_.reset();
   storedCrcAtLoad_.clear();
   computedCrcAtLoad_.clear();
   host_.ShowPage(Page::Welcome);
@@ -203,7 +204,7 @@ bool TDocument::Load(const std::string& fileName) {
     std::string bytes = ReadFileBytes(fileName);
     auto [fileCrc, computedCrc] = ReadApplication(bytes, fileName);
     SetModified(false);
-    RememberDiskState(bytes);
+    RememberDiskState(std::move(bytes));
     storedCrcAtLoad_ = fileCrc;
     computedCrcAtLoad_ = computedCrc;
     if (!fileCrc.empty()) ReportChecksum(fileCrc, computedCrc);
@@ -220,6 +221,7 @@ void TDocument::Recover(const RecoveryCopy& recovered) {
     ReadApplication(recovered.Application, fileName_);
     SetModified(true);
     disk_ = recovered.Origin.Disk;
+    diskContent_.reset();
     return true;
   });
 }
@@ -298,26 +300,38 @@ void TDocument::FinishNavigatorBatch() {
   if (std::exchange(attachmentsTreePending_, false)) RebuildAttachmentsTreeGUI();
 }
 
-void TDocument::RememberDiskState(std::string_view content) {
+void TDocument::RememberDiskState(std::string content) {
   disk_ = {};
+  diskContent_.reset();
   struct stat status {};
   if (fileName_.empty() || ::stat(fileName_.c_str(), &status) != 0) return;
   disk_.Known = true;
   disk_.Size = status.st_size;
   disk_.ModifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  disk_.Checksum = CrcUpdate(kCrcStart, content);
+  // The content's checksum is taken when first asked for (a file touched but not resized, a
+  // recovery copy): most loads and saves never need it, and it cost a tenth of their time.
+  diskContent_ = std::move(content);
+}
+
+const DiskState& TDocument::FileStateOnDisk() const {
+  if (diskContent_) {
+    disk_.Checksum = CrcUpdate(kCrcStart, *diskContent_);
+    diskContent_.reset();
+  }
+  return disk_;
 }
 
 bool TDocument::ChangedOnDisk() const {
-  if (!disk_.Known || fileName_.empty()) return false;
+  const DiskState& disk = FileStateOnDisk();
+  if (!disk.Known || fileName_.empty()) return false;
   struct stat status {};
   if (::stat(fileName_.c_str(), &status) != 0) return false;
   std::int64_t modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  if (status.st_size == disk_.Size && modified == disk_.ModifiedNs) return false;
-  if (status.st_size != disk_.Size) return true;
+  if (status.st_size == disk.Size && modified == disk.ModifiedNs) return false;
+  if (status.st_size != disk.Size) return true;
   // Touched but maybe not changed: the content decides.
   try {
-    return CrcUpdate(kCrcStart, ReadFileBytes(fileName_)) != disk_.Checksum;
+    return CrcUpdate(kCrcStart, ReadFileBytes(fileName_)) != disk.Checksum;
   } catch (const EFileError&) {
     return true;
   }
@@ -388,7 +402,7 @@ bool TDocument::Save() {
   if (TrimmedEditText(fileName_).empty()) return false;
   std::string content = WrittenContent();
   WriteFileSafely(fileName_, content, {.LockHeld = lock_.Held()});
-  RememberDiskState(content);
+  RememberDiskState(std::move(content));
   host_.ShowMessage(MessageKind::Plain, "Dokument zapisany!");
   SetModified(false);
   return true;

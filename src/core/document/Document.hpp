@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
@@ -67,7 +68,7 @@ class TDocument {
   // than the later ones; nothing is written into the tree.
   void PrepareSnapshots() { units_.Snapshot(xmlDoc_); }
   // The file as this document loaded or last saved it.
-  const DiskState& FileStateOnDisk() const { return disk_; }
+  const DiskState& FileStateOnDisk() const;
 
   // Whether the file on disk is no longer the one this document loaded or last saved (its size,
   // time and content checksum differ): another program changed it. False without a file name or
@@ -171,7 +172,7 @@ class TDocument {
   void CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc);
   void WriteVersion();
   void RegisterTasksOfFile();
-  void RememberDiskState(std::string_view content);
+  void RememberDiskState(std::string content);
   void FinishNavigatorBatch();
   pugi::xml_node Find(std::string_view id) const { return index_.Find(xmlDoc_, id); }
   pugi::xml_node RequiredNode(const char* id, const std::string& message) const;
@@ -195,7 +196,8 @@ class TDocument {
   const Clock& clock_;
   FileLocking locking_;
   FileLock lock_;
-  DiskState disk_;  // what was on disk after the last load or save
+  mutable DiskState disk_;  // what was on disk after the last load or save
+  mutable std::optional<std::string> diskContent_;  // that content until its checksum is first asked for
   std::string storedCrcAtLoad_;
   std::string computedCrcAtLoad_;
   // While tasks are registered in a row (loading), the navigator is rebuilt once at the end.

@@ -20,7 +20,7 @@ namespace {
 
 // No real application nests deeper than a dozen levels; far deeper input is refused at load so
 // that nothing later (removal of subtrees included) has to fear a runaway depth.
-constexpr int kMaxXmlDepth = 256;
+constexpr std::size_t kMaxXmlDepth = 256;
 
 const char* PolishParseStatus(pugi::xml_parse_status status) {
   switch (status) {
@@ -50,28 +50,6 @@ const char* PolishParseStatus(pugi::xml_parse_status status) {
   std::string message = FormatText("Plik nie jest poprawnym dokumentem XML: %s (wiersz %d, kolumna %d).",
                                    {polish, line, column});
   throw EXmlParseError(message, parserDescription, offset, line, column);
-}
-
-// Depth of the deepest node, counting stops once the limit is passed.
-bool DeeperThan(pugi::xml_node root, int limit, pugi::xml_node& deepest) {
-  int depth = 0;
-  pugi::xml_node node = root;
-  for (;;) {
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      if (++depth > limit) {
-        deepest = node;
-        return true;
-      }
-      continue;
-    }
-    while (node != root && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-    }
-    if (node == root) return false;
-    node = node.next_sibling();
-  }
 }
 
 bool IsElementNamed(pugi::xml_node node, const char* name) {
@@ -363,6 +341,7 @@ class ConformanceScan {
   }
 
   bool StartTag() {
+    if (open_.size() >= kMaxXmlDepth) return Fail(i_, "zbyt głęboko zagnieżdżone elementy");
     std::size_t tagStart = i_++;
     std::string_view name = Name();
     if (name.empty()) return Fail(tagStart, "błędny znacznik otwierający");
@@ -565,11 +544,6 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
     doc.reset();
     ThrowParseError(bytes, PolishParseStatus(result.status), result.description(),
                     static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)));
-  }
-  pugi::xml_node deepest;
-  if (DeeperThan(doc, kMaxXmlDepth, deepest)) {
-    doc.reset();
-    ThrowParseError(bytes, "zbyt głęboko zagnieżdżone elementy", "nesting too deep", bytes.size());
   }
   const bool wide = result.encoding == pugi::encoding_utf16_le || result.encoding == pugi::encoding_utf16_be ||
                     result.encoding == pugi::encoding_utf32_le || result.encoding == pugi::encoding_utf32_be;

@@ -71,11 +71,23 @@ TEST(LoadXml, MalformedInputFailsWithPolishMessageAndPosition) {
 }
 
 TEST(LoadXml, RefusesRunawayNestingAndNeverFetchesEntities) {
-  std::string deep;
-  for (int i = 0; i < 5000; ++i) deep += "<a>";
-  for (int i = 0; i < 5000; ++i) deep += "</a>";
+  auto nested = [](int depth, const std::string& innermost) {
+    std::string xml;
+    for (int i = 1; i < depth; ++i) xml += "<a>";
+    xml += innermost;
+    for (int i = 1; i < depth; ++i) xml += "</a>";
+    return xml;
+  };
   pugi::xml_document doc;
-  EXPECT_THROW(LoadXmlFromBytes(doc, deep), EXmlParseError);
+  EXPECT_NO_THROW(LoadXmlFromBytes(doc, nested(256, "<b>tekst</b>")));
+  for (const std::string& deep : {nested(257, "<b>tekst</b>"), nested(257, "<b/>"), nested(5000, "<b/>")}) {
+    try {
+      LoadXmlFromBytes(doc, deep);
+      ADD_FAILURE() << "accepted " << deep.size() << " bytes";
+    } catch (const EXmlParseError& e) {
+      EXPECT_NE(std::string(e.what()).find("zbyt głęboko zagnieżdżone elementy"), std::string::npos) << e.what();
+    }
+  }
 
   auto withEntity = Parse(
       "<!DOCTYPE w [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]><w><span id=\"a\">&ext;</span></w>");
