@@ -128,12 +128,12 @@ void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
   folded_.Clear();
   caseVariants_.clear();
   pugi::xml_node root = ElementRoot(doc);
-  // Room for every id at once: growing the table step by step moves every entry again and again.
-  std::size_t ids = 0;
-  for (pugi::xml_node node = root; node; node = NextInPreOrder(node, root)) ids += node.attribute("id") ? 1 : 0;
-  folded_.Reserve(ids);
+  // Room for as many ids as the last build found: the table doubles when it needs more (each
+  // entry moved with its hash kept), which costs less than a walk to count them first.
+  folded_.Reserve(lastIds_);
   // One walk in document order; the first element of each id is kept.
   if (root) Insert(root);
+  lastIds_ = folded_.Size();
   valid_ = true;
 }
 

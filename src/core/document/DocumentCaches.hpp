@@ -54,6 +54,7 @@ class ElementIndex {
     // The element already there for this id ignoring case, or null after adding this one.
     pugi::xml_node InsertFirst(std::string_view id, pugi::xml_node element);
     pugi::xml_node Find(std::string_view id) const;
+    std::size_t Size() const { return used_; }
 
    private:
     struct Slot {
@@ -67,6 +68,7 @@ class ElementIndex {
   };
 
   bool valid_ = false;
+  std::size_t lastIds_ = 0;
   // The first element of every id ignoring case; ids that differ from an earlier one only in
   // case (never in a real application) are kept apart, exactly.
   FoldedIds folded_;

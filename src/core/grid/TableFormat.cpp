@@ -70,7 +70,12 @@ int CountTableRows(pugi::xml_node container) {
 }
 
 void ReadClassWords(std::string_view classes, CellSettings& settings, bool& fixed) {
-  for (const std::string& word : SplitString(' ', classes)) {
+  // Words read in place: every cell of a table being opened passes through here.
+  while (!classes.empty()) {
+    const std::size_t end = std::min(classes.find(' '), classes.size());
+    const std::string_view word = classes.substr(0, end);
+    classes.remove_prefix(std::min(end + 1, classes.size()));
+    if (word.empty()) continue;
     if (SameAsciiWord(word, kReadOnlyWord)) settings.ReadOnly = true;
     if (SameAsciiWord(word, kFixedWord)) fixed = true;
     if (SameAsciiWord(word, kMultilineWord)) settings.Multiline = true;
