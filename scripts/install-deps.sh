@@ -8,10 +8,14 @@ packages=(
   libpugixml-dev zlib1g-dev libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation2
+  # Qt's view of the system locale, so that its own dialogs write Polish dates (src/app/PolishSystemLocale).
+  qt6-base-private-dev
   # Qt's own Polish texts for standard dialogs and buttons; toolbar pictures by standard names.
   qt6-translations-l10n tango-icon-theme
   # The window's title as the X window system shows it is tested under a virtual X server.
   xvfb xdotool
+  # The tool's JSON output and its register are read back by Python in the tests.
+  python3
   # A real spreadsheet engine recalculates the exported budget in the tests; poppler draws its
   # printed page as a picture.
   libreoffice-calc-nogui poppler-utils

@@ -1,5 +1,6 @@
 #include "app/Application.hpp"
 
+#include "app/PolishSystemLocale.hpp"
 #include "app/SlotEdge.hpp"
 
 #include <QIcon>
@@ -16,12 +17,16 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Generator Wniosków WZT");
   // The installed desktop entry: the desktop takes the program's icon and name from it.
   setDesktopFileName("wzt-generator");
+  // Qt's own dialogs read the system locale: it speaks Polish too.
+  systemLocale_ = std::make_unique<PolishSystemLocale>();
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
   qtTranslations_ = new QTranslator(this);
   if (qtTranslations_->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(qtTranslations_);
   UseIconTheme();
 }
+
+Application::~Application() = default;
 
 // The desktop's icon theme first and the fallback theme behind it; a platform without a theme
 // of its own (a bare X server, the offscreen one) takes the fallback theme as its theme.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -11,7 +12,8 @@
 namespace wzt::app {
 namespace {
 
-constexpr int kTextWidth = 220;
+constexpr int kTextWidth = 200;
+constexpr int kCloseSize = 14;  // the close button in the top right corner
 constexpr int kStem = 12;
 constexpr int kPadding = 8;
 constexpr int kIconSize = 16;
@@ -79,13 +81,25 @@ void BalloonTip::ShowAt(QPoint anchor, const BalloonHint& hint) {
   QTextDocument text;
   text.setHtml(TipHtml(hint));
   text.setTextWidth(kTextWidth);
-  QSize size(kTextWidth + kIconSize + 3 * kPadding, static_cast<int>(text.size().height()) + 2 * kPadding + kStem);
+  QSize size(kTextWidth + kIconSize + kCloseSize + 4 * kPadding,
+             static_cast<int>(text.size().height()) + 2 * kPadding + kStem);
   resize(size);
   move(anchor.x() - 24, anchor.y());
   anchor_ = anchor;
   hideTime_ = QDateTime::currentDateTime().addSecs(8);
   timer_->start();
   show();
+  QApplication::beep();  // the desktop's notification sound
+}
+
+QRect BalloonTip::CloseButtonRect() const {
+  return {width() - kPadding - kCloseSize, kStem + kPadding / 2, kCloseSize, kCloseSize};
+}
+
+// A click on the balloon closes it, on its close button or anywhere else.
+void BalloonTip::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  HideTip();
 }
 
 void BalloonTip::HideTip() {
@@ -133,6 +147,11 @@ void BalloonTip::paintEvent(QPaintEvent*) {
   painter.drawPath(shape);
   QIcon icon = style()->standardIcon(IconOf(hint_.icon));
   painter.drawPixmap(kPadding, kStem + kPadding, icon.pixmap(kIconSize, kIconSize));
+  // The close button: a cross in a small square.
+  const QRect close = CloseButtonRect().adjusted(3, 3, -3, -3);
+  painter.setPen(QPen(QColor(90, 90, 90), 1.5));
+  painter.drawLine(close.topLeft(), close.bottomRight());
+  painter.drawLine(close.topRight(), close.bottomLeft());
   QTextDocument text;
   text.setHtml(TipHtml(hint_));
   text.setTextWidth(kTextWidth);

@@ -9,9 +9,10 @@ class QTimer;
 
 namespace wzt::app {
 
-// The one balloon of the window: a short message pointing at a control. It never takes the
-// focus; it closes after 8 seconds, when its control moves by more than 3 pixels, and on any
-// click, window move or deactivation in the application. A new balloon replaces the old one.
+// The one balloon of the window: a short message pointing at a control, shown with the desktop's
+// sound. It never takes the focus; it closes on its close button or a click on it, after 8
+// seconds, when its control moves by more than 3 pixels, and on any click, window move or
+// deactivation in the application. A new balloon replaces the old one.
 class BalloonTip : public QWidget {
   Q_OBJECT
  public:
@@ -28,9 +29,12 @@ class BalloonTip : public QWidget {
 
   // Where a balloon for the control points: the horizontal middle, 5 pixels above its bottom.
   static QPoint AnchorOf(const QWidget* control);
+  // The close button in the balloon's own coordinates.
+  QRect CloseButtonRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -75,6 +75,11 @@ BudgetPage::BudgetPage(QtFormHost& host) : costs_(new BudgetGridWidget), summary
     UseBudgetFont(*grid);
     GiveDateButtons(*grid, host);
   }
+  // The number and the name of a cost stay in view while its amounts scroll; the texts of the
+  // names, calculations, documents and remarks share the window's width where there is room.
+  costs_->SetFrozenColumns(2);
+  costs_->SetFillsWidth(true, {1, 2, 3});
+  summary_->SetFillsWidth(true, {3});
 }
 
 BudgetPage::~BudgetPage() {

@@ -71,7 +71,7 @@ BuiltControl BuildEdit(const ControlSpec& entry, QtFormHost& host) {
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);  // Tab passes over what the program fills in
   } else {
-    new FieldGuard(*edit, entry.Filter, entry.ExitCheck, host.Reports);
+    new FieldGuard(*edit, entry, host.Reports);
   }
   auto control = std::make_unique<QtLineEditControl>(host, entry.Name, edit);
   QWidget* row = entry.DatePicker ? WithDateButton(host, *control, edit) : edit;

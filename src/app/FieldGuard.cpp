@@ -3,6 +3,9 @@
 #include "app/MemoField.hpp"
 #include "app/MessageBoxes.hpp"
 #include "app/TypedKeys.hpp"
+#include "app/VisualBell.hpp"
+#include "core/form/FormDescription.hpp"
+#include "core/form/LeavingField.hpp"
 #include "core/validation/Dates.hpp"
 
 #include <QApplication>
@@ -11,22 +14,20 @@
 
 namespace wzt::app {
 
-FieldGuard::FieldGuard(QWidget& field, KeyFilter filter, std::optional<ValueKind> exitCheck,
-                       const FieldReports& reports)
-    : QObject(&field), field_(field), filter_(filter), exitCheck_(exitCheck), reports_(reports) {
+FieldGuard::FieldGuard(QWidget& field, KeyFilter filter, const ControlSpec* entry, const FieldReports& reports)
+    : QObject(&field), field_(field), filter_(filter), entry_(entry), reports_(reports) {
   field_.installEventFilter(this);
 }
 
-FieldGuard::FieldGuard(QLineEdit& edit, KeyFilter filter, std::optional<ValueKind> exitCheck,
-                       const FieldReports& reports)
-    : FieldGuard(static_cast<QWidget&>(edit), filter, exitCheck, reports) {
+FieldGuard::FieldGuard(QLineEdit& edit, const ControlSpec& entry, const FieldReports& reports)
+    : FieldGuard(static_cast<QWidget&>(edit), entry.Filter, &entry, reports) {
   edit_ = &edit;
   connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
   connect(&edit, &QLineEdit::textEdited, this, &FieldGuard::TextEdited);
 }
 
 FieldGuard::FieldGuard(MemoField& memo, KeyFilter filter, const FieldReports& reports)
-    : FieldGuard(static_cast<QWidget&>(memo), filter, std::nullopt, reports) {
+    : FieldGuard(static_cast<QWidget&>(memo), filter, nullptr, reports) {
   memo_ = &memo;
   memo.FilterInserted = [this](const QString& inserted) { return KeptOf(inserted); };
 }
@@ -49,7 +50,13 @@ bool FieldGuard::KeyPressed(const QKeyEvent& key) {
   std::optional<char32_t> typed = FilteredCharacter(key);
   if (!typed) return false;
   auto hint = [this](const BalloonHint& shown) { ShowHint(shown); };
-  if (edit_) return ApplyKeyPressResult(*edit_, FilterKeyPress(filter_, edit_->text().toStdString(), *typed), hint);
+  if (edit_) {
+    const std::string text = edit_->text().toStdString();
+    auto judge = [&](char32_t character) { return FilterKeyPress(filter_, text, character); };
+    const KeyPressResult result =
+        filter_ == KeyFilter::Currency ? JudgeAmountKey(*typed, TextTypedInto(*edit_), judge) : judge(*typed);
+    return ApplyKeyPressResult(*edit_, result, hint);
+  }
   return ApplyKeyPressResult(*memo_, FilterKeyPress(filter_, memo_->toPlainText().toStdString(), *typed), hint);
 }
 
@@ -59,7 +66,7 @@ void FieldGuard::ShowHint(const BalloonHint& hint) {
 
 QString FieldGuard::KeptOf(const QString& inserted) {
   QString kept = QString::fromStdString(FilterInsertedText(filter_, inserted.toStdString()));
-  if (kept != inserted) QApplication::beep();
+  if (kept != inserted) RefuseWithBell(field_);
   return kept;
 }
 
@@ -81,7 +88,7 @@ void FieldGuard::TextEdited(const QString& text) {
       edit_->setCursorPosition(static_cast<int>(prefix + kept.size()));
     }
   }
-  if (exitCheck_ != ValueKind::Date) return;
+  if (!entry_ || entry_->ExitCheck != ValueKind::Date) return;
   const bool shown = reports_.HintShownAt && reports_.HintShownAt(&field_);
   if (auto hint = DateEditChangeHint(edit_->text().toStdString(), shown)) ShowHint(*hint);
 }
@@ -94,8 +101,8 @@ void FieldGuard::Left(const QFocusEvent& focus) {
     default:
       break;
   }
-  if (!edit_ || !exitCheck_ || !reports_.Checking || !reports_.Checking()) return;
-  FieldExitCheck check = CheckFieldOnExit(*exitCheck_, edit_->text().toStdString(), Today());
+  if (!edit_ || !entry_ || !reports_.Checking || !reports_.Checking()) return;
+  FieldExitCheck check = LeaveField(*entry_, edit_->text().toStdString(), Today());
   if (check.newText) edit_->setText(QString::fromStdString(*check.newText));
   if (!check.valid) emit reports_.CheckFailed(edit_, FromCoreText(std::string(check.message)));
 }

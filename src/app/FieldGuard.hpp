@@ -2,6 +2,10 @@
 #include "core/validation/FieldChecks.hpp"
 #include "core/validation/KeyFilters.hpp"
 
+namespace wzt {
+struct ControlSpec;
+}
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -40,14 +44,14 @@ class FieldReports : public QObject {
 // menu or to a question of the program is not leaving.
 class FieldGuard : public QObject {
  public:
-  FieldGuard(QLineEdit& edit, KeyFilter filter, std::optional<ValueKind> exitCheck, const FieldReports& reports);
+  FieldGuard(QLineEdit& edit, const ControlSpec& entry, const FieldReports& reports);
   FieldGuard(MemoField& memo, KeyFilter filter, const FieldReports& reports);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  FieldGuard(QWidget& field, KeyFilter filter, std::optional<ValueKind> exitCheck, const FieldReports& reports);
+  FieldGuard(QWidget& field, KeyFilter filter, const ControlSpec* entry, const FieldReports& reports);
   bool ReadOnly() const;
   bool KeyPressed(const QKeyEvent& key);
   void ShowHint(const BalloonHint& hint);
@@ -60,7 +64,7 @@ class FieldGuard : public QObject {
   QLineEdit* edit_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   KeyFilter filter_;
-  std::optional<ValueKind> exitCheck_;
+  const ControlSpec* entry_;  // a single-line field's entry in the catalogue: its check on leaving
   const FieldReports& reports_;
   QString before_;  // the text of a single-line field before the last edit
 };

@@ -11,7 +11,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
-#include <unordered_set>
+#include <set>
+#include <utility>
 
 namespace wzt::app {
 namespace {
@@ -59,18 +60,33 @@ QPoint GridWidget::ScrollOffset(bool colScrolls, bool rowScrolls) const {
 
 QRect GridWidget::BlockRect(const TCell& cell, QPoint offset) const {
   return {ColumnLeft(grid_, cell.Col()) - offset.x(), RowTop(grid_, cell.Row()) - offset.y(), grid_.ShownBlockWidth(cell),
-          grid_.BlockHeight(cell)};
+          grid_.ShownBlockHeight(cell)};
 }
 
 QRect GridWidget::CellRect(const TCell& cell) const {
-  return BlockRect(cell, ScrollOffset(cell.Col() >= grid_.FixedCols(), cell.Row() >= grid_.FixedRows()));
+  return BlockRect(cell, ScrollOffset(cell.Col() >= FrozenCols(), cell.Row() >= grid_.FixedRows()));
+}
+
+void GridWidget::SetFrozenColumns(int count) {
+  frozenCols_ = count;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+// The frozen columns stay only while they leave room for the others; the fixed ones always stay.
+int GridWidget::FrozenCols() const {
+  constexpr int kLeastScrollingWidth = 150;
+  const int frozen = std::clamp(frozenCols_, grid_.FixedCols(), grid_.ColCount() - 1);
+  if (frozen > grid_.FixedCols() && ColumnLeft(grid_, frozen) + kLeastScrollingWidth > viewport()->width())
+    return grid_.FixedCols();
+  return frozen;
 }
 
 std::optional<GridPosition> GridWidget::PositionAt(QPoint point) const {
-  const bool fixedCol = point.x() < FixedColumnsWidth(grid_);
+  const bool fixedCol = point.x() < ColumnLeft(grid_, FrozenCols());
   const bool fixedRow = point.y() < FixedRowsHeight(grid_);
   const QPoint content = point + ScrollOffset(!fixedCol, !fixedRow);
-  const int col = ColumnAtX(grid_, content.x(), fixedCol ? 0 : grid_.FixedCols());
+  const int col = ColumnAtX(grid_, content.x(), fixedCol ? 0 : FrozenCols());
   const int row = RowAtY(grid_, content.y(), fixedRow ? 0 : grid_.FixedRows());
   if (col < 0 || row < 0) return std::nullopt;
   return GridPosition{col, row};
@@ -125,15 +141,15 @@ int GridWidget::RowsPerPage() const {
 }
 
 void GridWidget::EnsureVisible(GridPosition position) {
-  const TCell& cell = grid_.GetCell(position.Col, position.Row);
-  if (position.Col >= grid_.FixedCols()) {
+  const TCell& cell = grid_.ReadCell(position.Col, position.Row);
+  if (position.Col >= FrozenCols()) {
     const int left = ColumnLeft(grid_, cell.Col());
-    ScrollToShow(*horizontalScrollBar(), left, left + grid_.ShownBlockWidth(cell), FixedColumnsWidth(grid_),
+    ScrollToShow(*horizontalScrollBar(), left, left + grid_.ShownBlockWidth(cell), ColumnLeft(grid_, FrozenCols()),
                  viewport()->width());
   }
   if (position.Row >= grid_.FixedRows()) {
     const int top = RowTop(grid_, cell.Row());
-    ScrollToShow(*verticalScrollBar(), top, top + grid_.BlockHeight(cell), FixedRowsHeight(grid_),
+    ScrollToShow(*verticalScrollBar(), top, top + grid_.ShownBlockHeight(cell), FixedRowsHeight(grid_),
                  viewport()->height());
   }
 }
@@ -148,13 +164,14 @@ QSize GridWidget::sizeHint() const {
 
 QSize GridWidget::minimumSizeHint() const { return {100, ListHeight()}; }
 
-void GridWidget::SetFillsWidth(bool fills) {
+void GridWidget::SetFillsWidth(bool fills, std::vector<int> takers) {
   fillsWidth_ = fills;
+  widthTakers_ = std::move(takers);
   FillWidth();
 }
 
 void GridWidget::FillWidth() {
-  if (fillsWidth_) StretchToWidth(grid_, viewport()->width());
+  if (fillsWidth_) FitToWidth(grid_, viewport()->width(), widthTakers_);
 }
 
 void GridWidget::Invalidated() {
@@ -169,13 +186,13 @@ void GridWidget::Invalidated() {
 void GridWidget::CellsInvalidated(const std::vector<GridPosition>& cells) {
   QRegion changed;
   for (const GridPosition& at : cells)
-    if (at.Col < grid_.ColCount() && at.Row < grid_.RowCount()) changed += CellRect(grid_.GetCell(at.Col, at.Row));
+    if (at.Col < grid_.ColCount() && at.Row < grid_.RowCount()) changed += CellRect(grid_.ReadCell(at.Col, at.Row));
   viewport()->update(changed);
 }
 
 void GridWidget::UpdateScrollBars() {
   const QSize view = viewport()->size();
-  SetScrollRange(*horizontalScrollBar(), ColumnLeft(grid_, grid_.ColCount()), view.width(), FixedColumnsWidth(grid_),
+  SetScrollRange(*horizontalScrollBar(), ColumnLeft(grid_, grid_.ColCount()), view.width(), ColumnLeft(grid_, FrozenCols()),
                  grid_.DefaultColWidth());
   SetScrollRange(*verticalScrollBar(), RowTop(grid_, grid_.RowCount()), view.height(), FixedRowsHeight(grid_),
                  grid_.DefaultRowHeight());
@@ -203,9 +220,11 @@ void GridWidget::paintEvent(QPaintEvent* event) {
   for (const QRect& part : dirty) painter.fillRect(part, print::ToQColor(grid_.Color()));
   if (grid_.UpdateCount() > 0) return;
   painter.setFont(font());
-  const print::CellPaintState state{isEnabled(), palette().color(QPalette::Button)};
-  const Band scrollingCols{grid_.FixedCols(), grid_.ColCount(), true};
-  const Band fixedCols{0, grid_.FixedCols(), false};
+  print::CellPaintState state{isEnabled(), palette().color(QPalette::Button)};
+  state.wrapsHeaders = fillsWidth_;
+  const int frozen = FrozenCols();
+  const Band scrollingCols{frozen, grid_.ColCount(), true};
+  const Band fixedCols{0, frozen, false};
   const Band scrollingRows{grid_.FixedRows(), grid_.RowCount(), true};
   const Band fixedRows{0, grid_.FixedRows(), false};
   // An edit repaints a few scattered cells (the item, its sums, the shares): each part alone.
@@ -218,7 +237,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
 void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, Band rows, const print::CellPaintState& state) {
   if (cols.first >= cols.end || rows.first >= rows.end) return;
   const QPoint offset = ScrollOffset(cols.scrolls, rows.scrolls);
-  const QPoint fixedCorner(FixedColumnsWidth(grid_), FixedRowsHeight(grid_));
+  const QPoint fixedCorner(ColumnLeft(grid_, FrozenCols()), FixedRowsHeight(grid_));
   const QRect view = viewport()->rect();
   const QRect region = QRect(QPoint(cols.scrolls ? fixedCorner.x() : 0, rows.scrolls ? fixedCorner.y() : 0),
                              QPoint(cols.scrolls ? view.right() : fixedCorner.x() - 1,
@@ -230,16 +249,17 @@ void GridWidget::PaintRegion(QPainter& painter, const QRect& dirty, Band cols, B
   const QRect covered(QPoint(ColumnLeft(grid_, cols.first), RowTop(grid_, rows.first)) - offset,
                       QPoint(ColumnLeft(grid_, cols.end), RowTop(grid_, rows.end)) - offset - QPoint(1, 1));
   painter.fillRect(covered & region, kGridLineColor);
-  std::unordered_set<const TCell*> painted;
+  // A block is painted once, where it is first met: by the origin its cells read.
+  std::set<std::pair<int, int>> painted;
   int top = covered.top();
   for (int row = rows.first; row < rows.end && top <= region.bottom(); ++row) {
-    const int bottom = top + grid_.RowHeight(row);
+    const int bottom = top + grid_.ShownRowHeight(row);
     int left = covered.left();
     for (int col = cols.first; col < cols.end && left <= region.right(); ++col) {
       const int right = left + grid_.ShownColWidth(col);
       if (bottom >= region.top() && right >= region.left()) {
-        const TCell& cell = grid_.GetCell(col, row);
-        if (painted.insert(&cell).second) PaintGridCell(painter, cell, BlockRect(cell, offset), state);
+        const TCell& cell = grid_.ReadCell(col, row);
+        if (painted.insert({cell.Col(), cell.Row()}).second) PaintGridCell(painter, cell, BlockRect(cell, offset), state);
       }
       left = right + TStringGridEx::kGridLineWidth;
     }
@@ -281,12 +301,12 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
   if (!TypedCharacter(*event)) return QAbstractScrollArea::keyPressEvent(event);
   // Typing opens the editor, whose whole text the character then replaces.
   OpenEditorAtCurrent();
-  if (editor_->IsVisible()) QCoreApplication::sendEvent(&editor_->Field(), event);
+  if (editor_->IsVisible()) QCoreApplication::sendEvent(&editor_->ActiveField(), event);
 }
 
 void GridWidget::wheelEvent(QWheelEvent* event) {
   // Only the grid being edited takes the wheel; over any other the page scrolls.
-  if (!hasFocus() && !editor_->Field().hasFocus()) return event->ignore();
+  if (!hasFocus() && !editor_->HasFocus()) return event->ignore();
   QAbstractScrollArea::wheelEvent(event);
 }
 

@@ -47,8 +47,14 @@ class GridWidget : public QAbstractScrollArea {
   // Opens the editor on the cell at the current position (nothing for a read-only cell).
   void OpenEditorAtCurrent();
 
-  // The last text column takes the width the columns leave free, on screen only.
-  void SetFillsWidth(bool fills);
+  // On screen only, never in the stored table: every one-line column as wide as its widest value,
+  // the last text column taking the width the columns leave free, and header titles wrapped.
+  // The columns given share the free width (the last text column when none are).
+  void SetFillsWidth(bool fills, std::vector<int> takers = {});
+  // The first columns stay in view while the others scroll sideways, as the fixed ones do, as long
+  // as the view leaves the others room; the stored fixed columns do not change.
+  void SetFrozenColumns(int count);
+  int FrozenCols() const;
 
   // The height the list-grid rule gives this grid for its rows; the widget asks for it.
   virtual int ListHeight() const;
@@ -94,6 +100,8 @@ class GridWidget : public QAbstractScrollArea {
   TStringGridEx grid_;
   CellEditor* editor_;
   bool fillsWidth_ = false;
+  std::vector<int> widthTakers_;
+  int frozenCols_ = 0;
 };
 
 // Commits the value of every open cell editor of the grids below root, as leaving them would;

@@ -16,6 +16,7 @@
 #include "app/TaskPages.hpp"
 #include "app/VerificationCommand.hpp"
 #include "app/VerificationPage.hpp"
+#include "app/VisualBell.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/SlotEdge.hpp"
 #include "app/WelcomePage.hpp"
@@ -25,6 +26,7 @@
 #include "core/form/FormDescription.hpp"
 #include "core/form/Navigator.hpp"
 #include "core/refresh/AttachmentLinkDestination.hpp"
+#include "core/validation/Dates.hpp"
 #include "core/validation/KeyFilters.hpp"
 #include "core/validation/Messages.hpp"
 
@@ -42,6 +44,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,6 +54,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -153,8 +158,10 @@ void TMain::ConnectFileCommands() {
 // What the pages built from the form description ask of the window.
 void TMain::ConnectHost() {
   connect(host_.get(), &QtFormHost::DateButtonClicked, this, [this](QLineEdit* field, QWidget* button) {
-    QDate preset = QDate::fromString(field->text().trimmed(), "yyyy-MM-dd");
-    std::optional<QDate> chosen = dialogs_->PickDate(button, preset.isValid() ? preset : QDate::currentDate());
+    // The field's date whenever its check takes it ("2009-1-5" too); today otherwise.
+    const CalendarDate today = Today();
+    const CalendarDate date = ReadDateText(field->text().toStdString(), today).value_or(today);
+    std::optional<QDate> chosen = dialogs_->PickDate(button, QDate(date.year, date.month, date.day));
     if (chosen) field->setText(chosen->toString("yyyy-MM-dd"));
   });
   connect(host_.get(), &QtFormHost::PagesBuilt, this, [this] {
@@ -197,9 +204,14 @@ void TMain::CreateVerification() {
   connect(verificationPage_, &VerificationPage::VerifyClicked, this, [this] { gate_.Run([this] { RunVerification(); }); });
   connect(verificationPage_, &VerificationPage::StatusTextChanged, this,
           [this](const QString& text) { statusPanels_->SetStandingText(text); });
-  connect(verificationPage_, &VerificationPage::GoToField, this, [this](const QString& field, int task) {
-    GoToControl(host_->WidgetOf(field.toStdString()), task);
-  });
+  connect(verificationPage_, &VerificationPage::GoToField, this,
+          [this](const QString& field, int task, int row, int column) {
+            QWidget* control = host_->WidgetOf(field.toStdString());
+            GoToControl(control, task);
+            // An entry about one cell puts the selection on it, so that the correction goes there.
+            auto* grid = qobject_cast<GridWidget*>(control);
+            if (grid && row >= 0 && column >= 0 && grid->isVisible()) grid->MoveTo({column, row});
+          });
   auto reset = [this] { verificationPage_->SetStatus(VerificationStatus::NotVerified); };
   connect(files_.get(), &FileCommands::DocumentClosing, this, reset);
   connect(host_.get(), &QtFormHost::TaskCountChanged, this, reset);
@@ -283,13 +295,8 @@ QWidget* TMain::CreateEditPage() {
   mainNotebook_->setObjectName("MainNotebook");
   notebookColumn->addWidget(mainNotebook_, 1);
   auto* welcome = new WelcomePage(actions_.New, actions_.Open);
-  connect(welcome, &WelcomePage::LinkActivated, this, [this](const QString& address, QWidget* source) {
-    if (!QDesktopServices::openUrl(QUrl(address)))
-      balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
-                           ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
-                            "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
-                               .toStdString()});
-  });
+  connect(welcome, &WelcomePage::LinkActivated, this, &TMain::OpenLink);
+  connect(host_.get(), &QtFormHost::LinkActivated, this, &TMain::OpenLink);
   mainNotebook_->addWidget(welcome);
 
   splitter->addWidget(CreateNavigator(splitter));
@@ -333,9 +340,23 @@ QWidget* TMain::CreateNavigator(QWidget* parent) {
 
 // ---- Commands ----------------------------------------------------------------------------------
 
+// A web page in the desktop's browser; a failure is told in a balloon at the clicked text.
+void TMain::OpenLink(const QString& address, QWidget* source) {
+  if (!QDesktopServices::openUrl(QUrl(address)))
+    balloon_->ShowFor(source, {"Błąd", HintIcon::Error,
+                               ("Otworzenie strony \"" + address + "\" się niepowiodło.\r\nOpis błędu:\r\n"
+                                "Nie aplikacji powiązanej z rozszerzeniem nazwy danego pliku.")
+                                   .toStdString()});
+}
+
 void TMain::closeEvent(QCloseEvent* event) {
   balloon_->HideTip();
-  if (verification_->Running() || !gate_.CommitEditing() || !files_->MayClose()) {
+  if (verification_->Running()) {  // refused with the beep and a flash of the running verification
+    RefuseWithBell(*verificationPage_);
+    event->ignore();
+    return;
+  }
+  if (!gate_.CommitEditing() || !files_->MayClose()) {
     event->ignore();
     return;
   }
@@ -362,6 +383,7 @@ void TMain::ShowChosenNavigatorNode() {
   try {
     const NavigatorRoute* route = Document()->ShowNavigatorNode(*node);
     if (route && route->Scrolls) ScrollShownPage(*mainNotebook_, route->Header);
+    if (route && route->OnlyLeft) ScrollShownPageLeft(*mainNotebook_);
   } catch (const std::exception& failure) {
     dialogs_->ReportFailure(this, failure);
   }
@@ -372,7 +394,8 @@ void TMain::ShowChosenNavigatorNode() {
 
 // The window filters every event of the application: input schedules the idle pass, and the wheel
 // over a page scrolls the page. The fields guard themselves (FieldGuard).
-bool TMain::eventFilter(QObject*, QEvent* event) {
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && PressesButton(watched, *static_cast<QKeyEvent*>(event))) return true;
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonRelease:
@@ -384,6 +407,16 @@ bool TMain::eventFilter(QObject*, QEvent* event) {
   }
   if (event->type() == QEvent::Wheel) return WheelOverPage(*static_cast<QWheelEvent*>(event));
   return false;
+}
+
+// Enter on a button of the window presses it, as Space does: the keyboard alone reaches every
+// command of the pages.
+bool TMain::PressesButton(QObject* watched, const QKeyEvent& key) {
+  auto* button = qobject_cast<QPushButton*>(watched);
+  const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+  if (!button || !enter || (key.modifiers() & ~Qt::KeypadModifier) || button->window() != this) return false;
+  if (button->isEnabled()) button->click();
+  return true;
 }
 
 // The wheel over a page scrolls the page smoothly, also over fields and lists that would take it
@@ -416,6 +449,10 @@ void TMain::GoToControl(QWidget* control, int task) {
   }
   QScrollArea* area = NotebookPageOf(*mainNotebook_, control);
   if (!area) return;
+  // Every tab sheet on the way to the control comes to the front.
+  for (QWidget* sheet = control; sheet && sheet != area; sheet = sheet->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(sheet->parentWidget() ? sheet->parentWidget()->parentWidget() : nullptr))
+      if (tabs->indexOf(sheet) >= 0) tabs->setCurrentWidget(sheet);
   mainNotebook_->setCurrentWidget(area);
   RefreshNow();
   area->horizontalScrollBar()->setValue(0);
@@ -472,8 +509,35 @@ void TMain::RefreshNow() {
   if (!editPage) previewPage_->UpdateActions();
   if (editPage && host_->Built()) {
     taskPages_->Refresh();
-    // Fields whose height is still on its way get further passes until they arrive.
-    if (QWidget* page = mainNotebook_->currentWidget(); page && !LayoutPass(*page, true)) ScheduleLayoutStep();
+    if (QWidget* page = mainNotebook_->currentWidget()) LayOutShownPage(*page);
+  }
+}
+
+void TMain::LayOutShownPage(QWidget& page) {
+  // Fields whose height is still on its way get further passes until they arrive.
+  if (!resizePending_) {
+    if (!LayoutPass(page, true)) ScheduleLayoutStep();
+    return;
+  }
+  // After a resize every size is set at once and the window drawn once, also when the pass fails
+  // (the next pass then tries again).
+  setUpdatesEnabled(false);
+  struct DrawAgain {
+    TMain& window;
+    ~DrawAgain() {
+      window.setUpdatesEnabled(true);
+      window.repaint();
+    }
+  } drawAgain{*this};
+  LayoutPass(page, false);
+  resizePending_ = false;
+}
+
+void TMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (Document()) {
+    resizePending_ = true;
+    ScheduleRefresh();
   }
 }
 

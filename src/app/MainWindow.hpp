@@ -13,6 +13,7 @@ class QLabel;
 class QStackedWidget;
 class QTimer;
 class QTreeView;
+class QKeyEvent;
 class QWheelEvent;
 
 namespace wzt {
@@ -74,9 +75,11 @@ class TMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void OpenLink(const QString& address, QWidget* source);
   void ConnectFileCommands();
   void CreateMenusAndToolbar();
   QWidget* CreateEditPage();
@@ -92,10 +95,13 @@ class TMain : public QMainWindow {
   void ShowChosenNavigatorNode();
   void ScheduleRefresh();
   void ScheduleLayoutStep();
+  // The layout pass of the shown page: a step per pass, or every size at once after a resize.
+  void LayOutShownPage(QWidget& page);
   QWidget* FocusedField() const;
   // The idle pass from a timer or an event: what it throws is shown, not passed to Qt.
   void RefreshFromEvent();
   bool WheelOverPage(QWheelEvent& wheel);
+  bool PressesButton(QObject* watched, const QKeyEvent& key);
 
   std::unique_ptr<UserDialogs> dialogs_;
   WindowActions actions_{*this};
@@ -125,6 +131,7 @@ class TMain : public QMainWindow {
   std::unique_ptr<RecoverySession> recovery_;
   bool mirroring_ = false;  // the window itself moves the navigator's selection
   bool refreshPending_ = false;
+  bool resizePending_ = false;  // the window was resized while an application was open
   QPointer<QWidget> lastFocused_;  // the last control with the focus outside the menus
 };
 

@@ -14,8 +14,9 @@ void Show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const
 }
 
 // A question with "&Tak" as its default and one other answer, which Escape also gives.
-bool AskYesOr(QWidget* parent, const QString& text, const QString& other, QMessageBox::ButtonRole otherRole) {
-  QMessageBox box(QMessageBox::Question, "Potwierdź", text, QMessageBox::NoButton, parent);
+bool AskYesOr(QWidget* parent, const QString& text, const QString& other, QMessageBox::ButtonRole otherRole,
+              QMessageBox::Icon icon = QMessageBox::Question, const QString& caption = "Potwierdź") {
+  QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
   QPushButton* yes = box.addButton("&Tak", QMessageBox::YesRole);
   QPushButton* no = box.addButton(other, otherRole);
   box.setDefaultButton(yes);
@@ -56,6 +57,10 @@ bool AskYesNo(QWidget* parent, const QString& text) { return AskYesOr(parent, te
 
 bool AskYesCancel(QWidget* parent, const QString& text) {
   return AskYesOr(parent, text, "Anuluj", QMessageBox::RejectRole);
+}
+
+bool WarnYesCancel(QWidget* parent, const QString& text) {
+  return AskYesOr(parent, text, "Anuluj", QMessageBox::RejectRole, QMessageBox::Warning, "Ostrzeżenie");
 }
 
 }  // namespace wzt::app

@@ -19,6 +19,8 @@ Answer AskYesNoCancel(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& text);
 // "Potwierdź" with "&Tak" and "Anuluj"; Escape cancels.
 bool AskYesCancel(QWidget* parent, const QString& text);
+// The same question as a warning: "Ostrzeżenie" with its icon, "&Tak" and "Anuluj".
+bool WarnYesCancel(QWidget* parent, const QString& text);
 
 // Texts of the core keep CR LF line breaks; a box shows plain ones.
 QString FromCoreText(const std::string& text);

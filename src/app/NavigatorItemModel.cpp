@@ -46,7 +46,8 @@ int NavigatorItemModel::rowCount(const QModelIndex& parent) const {
 int NavigatorItemModel::columnCount(const QModelIndex&) const { return 1; }
 
 QVariant NavigatorItemModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  // The caption in full also as a tool tip: a narrow navigator elides it.
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
   return QString::fromStdString(NodeOf(index)->Caption);
 }
 

@@ -74,6 +74,7 @@ NotificationBar::NotificationBar(QWidget* parent) : QFrame(parent) {
   box_ = new QScrollArea(this);
   box_->setObjectName("NotificationsScrollBox");
   box_->setFrameShape(QFrame::NoFrame);
+  box_->setFocusPolicy(Qt::NoFocus);
   box_->setWidgetResizable(true);
   box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Black behind the notes, so that the pixel between two of them shows as a line.

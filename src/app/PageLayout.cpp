@@ -129,7 +129,8 @@ const PassTargets& TargetsWithin(QWidget& container) {
   targets.generation = generation;
   if (auto* page = qobject_cast<QScrollArea*>(&container)) targets.pages << page;
   for (QWidget* child : container.findChildren<QWidget*>()) {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(child)) targets.memos << memo;
+    // A cell editor's text is as large as its cell, not as its text.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(child); memo && !memo->property("cellEditor").toBool()) targets.memos << memo;
     if (auto* schedule = qobject_cast<ScheduleGridWidget*>(child)) targets.schedules << schedule;
     if (auto* page = qobject_cast<QScrollArea*>(child)) targets.pages << page;
     if (IsTextField(child)) {
@@ -184,6 +185,13 @@ void ScrollShownPage(QStackedWidget& notebook, const std::string& header) {
   if (target) return ScrollPanelIntoView(*area, *target);
   area->horizontalScrollBar()->setValue(0);
   area->verticalScrollBar()->setValue(0);
+}
+
+void ScrollShownPageLeft(QStackedWidget& notebook) {
+  auto* area = qobject_cast<QScrollArea*>(notebook.currentWidget());
+  if (!area) return;
+  LayoutPass(*area, false);
+  area->horizontalScrollBar()->setValue(0);
 }
 
 void ScrollPanelIntoView(QScrollArea& page, QWidget& header) {

@@ -30,6 +30,9 @@ void ScrollPanelIntoView(QScrollArea& page, QWidget& header);
 // (to its top without one).
 void ScrollShownPage(QStackedWidget& notebook, const std::string& header);
 
+// The notebook's shown page at its sizes, scrolled fully left where it stands vertically.
+void ScrollShownPageLeft(QStackedWidget& notebook);
+
 // Scrolls a page by one wheel movement (120 per notch, positive away from the user) in three
 // visible steps.
 void SmoothWheelScroll(QScrollArea& page, int wheelAmount);

@@ -147,7 +147,7 @@ std::unique_ptr<print::TPrintManager> PrintCommand::PreparedManager(const std::s
   manager->SetCompatibleRendering(forPrinting && printer_.CompatibleRendering());
   // The forms read the document while the pages are prepared, here and now.
   const print::PrintDocument printed(document.XmlDoc(), document.JobsCount(), FormatDate(Today()),
-                                     footerChecksum.empty() ? document.GetCRC() : footerChecksum);
+                                     footerChecksum.empty() ? document.GetCRC() : footerChecksum, &document.Host());
   print::BuildPrintForms(*manager, printed);
   WindowProgress progress(parts_.window);
   manager->SetProgress(&progress);

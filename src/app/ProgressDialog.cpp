@@ -38,6 +38,10 @@ TProgressForm::TProgressForm(QWidget* owner, int maximum, const QString& text, c
   Refresh();
 }
 
+TProgressForm::~TProgressForm() {
+  if (isActiveWindow() && parentWidget()) parentWidget()->window()->activateWindow();
+}
+
 void TProgressForm::SetText(const QString& text) {
   text_->setText(text);
   counter_.Refresh();

@@ -15,6 +15,8 @@ class TProgressForm : public QDialog {
  public:
   TProgressForm(QWidget* owner, int maximum, const QString& text = "Proszę czekać...",
                 const Clock& clock = SystemClock());
+  // The window it stood over takes the keyboard back, where the progress had it.
+  ~TProgressForm() override;
 
   void SetText(const QString& text);
   void Step();

@@ -4,6 +4,7 @@
 #include "app/BudgetPage.hpp"
 #include "app/ControlFactories.hpp"
 #include "app/GroupedRows.hpp"
+#include "core/document/Configuration.hpp"
 #include "core/text/TextCase.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/refresh/AttachmentLinkDestination.hpp"
@@ -127,6 +128,91 @@ class AttachmentLinkLabel : public QLabel {
   std::function<void()> clicked_;
 };
 
+// The competition's own texts above its tables, from the configuration: the table, the label and
+// the configuration item.
+struct DescriptionAbove {
+  const char* Table;
+  const char* Label;
+  const char* Item;
+};
+constexpr DescriptionAbove kDescriptionsAbove[] = {
+    {"AZ4_Grid", "AZ4_DescriptionLabel", "AZ4_Description"},
+    {"BZ5_Grid", "BZ5_DescriptionLabel", "BZ5_Description"},
+};
+
+QLabel* MakeDescription(const DescriptionAbove& description) {
+  auto* label = new QLabel(ToQt(ConfigValue(description.Item)).replace("\r\n", "\n"));
+  label->setObjectName(description.Label);
+  label->setWordWrap(true);
+  label->setContentsMargins(0, 4, 0, 4);
+  return label;
+}
+
+// The remarks beside the task name: italic, all three underlined while the mouse is over any of
+// them, each opening the competition's announcement.
+class RemarkLinks : public QWidget {
+ public:
+  RemarkLinks(QtFormHost& host) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 4);
+    column->setSpacing(0);
+    const std::pair<const char*, const char*> remarks[] = {
+        {"Label41", "Uwaga! Nazwę zadania wybiera się z listy zadań wskazanych w ogłoszeniu o konkursie."},
+        {"Label1", "Opis każdego z zadań i warunki jego realizacji podaje ogłoszenie o konkursie"},
+        {"Label378", "(kliknij, aby otworzyć ogłoszenie o konkursie)."},
+    };
+    const QString address = ToQt(ConfigValue("AdresOgloszenia"));
+    for (const auto& [name, text] : remarks) {
+      auto* label = new LinkText(text, [this, &host, address](QWidget* source) {
+        emit host.LinkActivated(address, source);
+      }, [this](bool over) { Underline(over); });
+      label->setObjectName(name);
+      label->setToolTip(address);
+      column->addWidget(label);
+      labels_ << label;
+    }
+    Underline(false);
+  }
+
+ private:
+  class LinkText : public QLabel {
+   public:
+    LinkText(const QString& text, std::function<void(QWidget*)> clicked, std::function<void(bool)> hovered)
+        : QLabel(text), clicked_(std::move(clicked)), hovered_(std::move(hovered)) {
+      setWordWrap(true);
+      setCursor(Qt::PointingHandCursor);
+    }
+
+   protected:
+    void enterEvent(QEnterEvent* event) override {
+      hovered_(true);
+      QLabel::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+      hovered_(false);
+      QLabel::leaveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+      if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) clicked_(this);
+      QLabel::mouseReleaseEvent(event);
+    }
+
+   private:
+    std::function<void(QWidget*)> clicked_;
+    std::function<void(bool)> hovered_;
+  };
+
+  void Underline(bool on) {
+    for (QLabel* label : labels_) {
+      QFont font = label->font();
+      font.setItalic(true);
+      font.setUnderline(on);
+      label->setFont(font);
+    }
+  }
+  QList<QLabel*> labels_;
+};
+
 // A control's row on its page, with its caption where its kind wants it.
 void PlaceRow(QFormLayout& form, RowPlacement placement, const ControlSpec& entry, QWidget* row) {
   switch (placement) {
@@ -160,6 +246,7 @@ QtFormHost::~QtFormHost() = default;
 void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
   auto* area = new QScrollArea;
   area->setWidgetResizable(true);
+  area->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field, never to the page itself
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   area->setWidget(content);
@@ -204,7 +291,10 @@ void QtFormHost::BuildPage(Page page, const std::string& scrollBox) {
     BuiltControl built = factory.Build(entry, *this);
     QWidget* widget = built.Control->Widget();
     QFormLayout* form = formFor(entry.Section);
+    for (const DescriptionAbove& description : kDescriptionsAbove)
+      if (entry.Name == description.Table) form->addRow(MakeDescription(description));
     if (!groups.Place(entry, built.Row, *form)) PlaceRow(*form, factory.Placement, entry, built.Row);
+    if (entry.Name == "B1_NazwaZadania") form->addRow(new RemarkLinks(*this));
     for (const AttachmentLinkSpec& link : AttachmentLinks())
       if (link.Row == entry.Name) AddLink(*form, built.Row, link);
     widgetsByBaseName_[entry.Name] = widget;

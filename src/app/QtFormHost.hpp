@@ -81,6 +81,8 @@ class QtFormHost : public QObject, public FormHost {
   // A page was built from the description; the window adds what the description does not hold.
   void PageBuilt(Page page, QScrollArea* area);
   void TaskCountChanged();
+  // A text that leads to a web page was clicked.
+  void LinkActivated(const QString& address, QWidget* source);
 
  private:
   void BuildPage(Page page, const std::string& scrollBox);

@@ -5,6 +5,7 @@
 #include "app/QtControls.hpp"
 #include "app/QtFormHost.hpp"
 #include "core/document/Configuration.hpp"
+#include "core/grid/GridGeometry.hpp"
 #include "core/form/FormDescription.hpp"
 #include "print/GridPainter.hpp"
 
@@ -46,7 +47,14 @@ class QtTaskScheduleControl : public QtControl {
 
 }  // namespace
 
-ScheduleGridWidget::ScheduleGridWidget(QWidget* parent) : GridWidget(parent) { viewport()->setMouseTracking(true); }
+ScheduleGridWidget::ScheduleGridWidget(QWidget* parent) : GridWidget(parent) {
+  viewport()->setMouseTracking(true);
+  // A name being typed shows whole: its row grows with it (and the editor, laid over the row, too).
+  connect(&Editor(), &CellEditor::TextEdited, this, [this](const QString& text) {
+    if (const TCell* edited = Editor().EditedCell(); edited && edited->Multiline())
+      GrowRowForText(Grid(), *edited, text.toStdString());
+  });
+}
 
 int ScheduleGridWidget::RowsHeight(int margin, int limit) const {
   // Reading the grid's sizes changes nothing of it.
@@ -95,7 +103,7 @@ void ScheduleGridWidget::keyPressEvent(QKeyEvent* event) {
 void ScheduleGridWidget::Hover(std::optional<GridPosition> at) {
   if (at.has_value() == hovered_.has_value() && (!at || (at->Col == hovered_->Col && at->Row == hovered_->Row))) return;
   for (const std::optional<GridPosition>& cell : {hovered_, at})
-    if (cell) viewport()->update(CellRect(Grid().GetCell(cell->Col, cell->Row)));
+    if (cell) viewport()->update(CellRect(Grid().ReadCell(cell->Col, cell->Row)));
   hovered_ = at;
 }
 
@@ -113,21 +121,19 @@ void ScheduleGridWidget::leaveEvent(QEvent* event) {
 
 ProjectScheduleWidget::ProjectScheduleWidget(QtFormHost& host)
     : host_(host), model_(Grid(), ReadProjectScheduleMonths(Configuration())) {
+  // The numbers and names stay in view while the months scroll.
+  SetFrozenColumns(ProjectSchedule::kNameColumn + 1);
   Selectable = [this](GridPosition at) { return model_.Selectable(at.Col, at.Row); };
   // Every change of a typed name reaches the document at once; a name typed into an entry row
   // makes the sub-task there and then.
-  connect(&Editor().Field(), &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(&Editor(), &CellEditor::TextEdited, this, [this](const QString& text) {
     const TCell* edited = Editor().EditedCell();
     if (!edited || edited->Col() != ProjectSchedule::kNameColumn) return;
     FollowDocument();
-    QLineEdit& field = Editor().Field();
-    const int caret = field.cursorPosition();
+    const int caret = Editor().CaretPosition();
     model_.NameTyped(edited->Row(), text.toStdString());
     // A new entry row below reopens the editor over the same name: the typing goes on where it was.
-    if (field.text() != text || field.hasSelectedText()) {
-      field.setText(text);
-      field.setCursorPosition(caret);
-    }
+    if (Editor().Text() != text || Editor().HasSelectedText()) Editor().RestoreText(text, caret);
   });
 }
 
@@ -163,7 +169,7 @@ int ProjectScheduleWidget::ListHeight() const {
 
 // ---- The task schedule --------------------------------------------------------------------------
 
-TaskScheduleWidget::TaskScheduleWidget() : model_(Grid()) {}
+TaskScheduleWidget::TaskScheduleWidget() : model_(Grid()) { SetFrozenColumns(1); }
 
 void TaskScheduleWidget::LayOut() {
   if (model_.LayOutRows()) updateGeometry();

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -108,15 +110,45 @@ void TaskPages::BuildTaskListPage(QStackedWidget& notebook) {
 
 constexpr const char* kPeriodSections[] = {"B3", "B9"};
 
+namespace {
+
+// A caption too long for the caption column stands over the whole width of its page, its field
+// below it.
+void SpanWholeRow(QLabel& caption) {
+  for (QFormLayout* form : caption.parentWidget()->findChildren<QFormLayout*>()) {
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(&caption, &row, &role);
+    if (row < 0 || role != QFormLayout::LabelRole) continue;
+    QFormLayout::TakeRowResult taken = form->takeRow(row);
+    QWidget* field = taken.fieldItem ? taken.fieldItem->widget() : nullptr;
+    delete taken.labelItem;
+    delete taken.fieldItem;
+    caption.setMinimumWidth(0);
+    caption.setMaximumWidth(QWIDGETSIZE_MAX);
+    form->insertRow(row, &caption);
+    if (field) form->insertRow(row + 1, static_cast<QWidget*>(nullptr), field);
+    return;
+  }
+}
+
+QString PeriodTabCaption(int period) { return ToQt(ConfigValue(FormatText("Period%dTabName", {period}))); }
+}  // namespace
+
 // The period list's description and the sheets' captions come from the competition's configuration.
 void TaskPages::SetUpPeriods() {
-  if (auto* caption = window_.findChild<QLabel*>("B1_IleLat_Label"))
+  if (auto* caption = window_.findChild<QLabel*>("B1_IleLat_Label")) {
     caption->setText(ToQt(ConfigValue("PeriodesSelectorDescription")).replace("\r\n", "\n"));
+    SpanWholeRow(*caption);
+  }
   for (const char* section : kPeriodSections) {
     QTabWidget* tabs = PeriodTabs(section);
     if (!tabs) continue;
-    for (int period = 1; period <= tabs->count(); ++period)
-      tabs->setTabText(period - 1, ToQt(ConfigValue(FormatText("Period%dTabName", {period}))));
+    std::vector<QPointer<QWidget>>& sheets = periodSheets_[section];
+    for (int period = 1; period <= tabs->count(); ++period) {
+      tabs->setTabText(period - 1, PeriodTabCaption(period));
+      sheets.emplace_back(tabs->widget(period - 1));
+    }
   }
 }
 
@@ -145,6 +177,14 @@ void TaskPages::TakeNameOrTitle() {
 bool TaskPages::eventFilter(QObject* watched, QEvent* event) {
   if (watched == taskList_ && event->type() == QEvent::Show)
     if (TDocument* document = Document()) RefreshTaskList(*document);
+  // Enter on a row opens its task, as a double click does.
+  if (watched == taskList_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OpenTask(taskList_->currentRow());
+      return true;
+    }
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -199,16 +239,25 @@ QTabWidget* TaskPages::PeriodTabs(const char* section) {
   return tabs;
 }
 
-// A choice of fewer periods only hides sheets: nothing is asked and their values stay.
+// A choice of fewer periods only takes sheets off the bar: nothing is asked and their values stay.
+// The bar holds only the sheets shown, so that its arrows scroll over exactly those tabs (a hidden
+// tab left in the bar keeps them from reaching the last one).
 void TaskPages::RefreshPeriodSheets(int taskNumber) {
   FormControl* periods = host_.FindControl(FieldControlName("B1_IleLat", taskNumber));
   const int chosen = periods ? periods->ItemIndex() : -1;
   for (const char* section : kPeriodSections) {
     QTabWidget* tabs = PeriodTabs(section);
     if (!tabs) continue;
-    for (int period = 1; period <= tabs->count(); ++period) {
+    const std::vector<QPointer<QWidget>>& sheets = periodSheets_[section];
+    int place = 0;  // where the next shown sheet stands on the bar
+    for (int period = 1; period <= static_cast<int>(sheets.size()); ++period) {
+      QWidget* sheet = sheets[static_cast<std::size_t>(period - 1)];
+      if (!sheet) continue;
       const bool shown = PeriodSheetShown(Configuration(), chosen, period);
-      if (tabs->isTabVisible(period - 1) != shown) tabs->setTabVisible(period - 1, shown);
+      const int index = tabs->indexOf(sheet);
+      if (shown && index < 0) tabs->insertTab(place, sheet, PeriodTabCaption(period));
+      if (!shown && index >= 0) tabs->removeTab(index);
+      if (shown) ++place;
     }
   }
 }
@@ -268,7 +317,7 @@ bool TaskPages::ConfirmRemoval(int index, const QString& name, const QString& ti
       "Czy na pewno chcesz usunąć to zadanie?\r\n\r\nNumer Zadania: %d\r\nNazwa Zadania: \"%s\"\r\nTytuł Zadania: "
       "\"%s\"\r\n\r\nPo usunięciu zadania szystkie dane z nim powiązane zostaną utracone!",
       {index + 1, shownName, shownTitle}));
-  return dialogs_.AskYesNoCancel(&window_, QString(second).replace("\r\n", "\n")) == Answer::Yes;
+  return dialogs_.WarnYesCancel(&window_, QString(second).replace("\r\n", "\n"));
 }
 
 }  // namespace wzt::app

@@ -82,6 +82,8 @@ class TaskPages : public QObject {
   QPushButton* removeButton_ = nullptr;
   QLabel* count_ = nullptr;
   std::map<std::string, QPointer<QTabWidget>, std::less<>> periodTabs_;
+  // Every period sheet of a section in the order of the periods, on the bar or off it.
+  std::map<std::string, std::vector<QPointer<QWidget>>, std::less<>> periodSheets_;
 };
 
 }  // namespace wzt::app

@@ -1,6 +1,7 @@
 #include "app/TypedKeys.hpp"
 
-#include <QApplication>
+#include "app/VisualBell.hpp"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,7 +26,7 @@ bool Apply(Field& field, const KeyPressResult& result, const std::function<void(
       SetTextOf(field, QString::fromStdString(result.newText));
       return true;
     case KeyPressResult::Action::Refuse:
-      QApplication::beep();
+      RefuseWithBell(field);
       if (result.hint && showHint) showHint(*result.hint);
       return true;
   }
@@ -44,6 +45,20 @@ std::optional<char32_t> FilteredCharacter(const QKeyEvent& key) {
   const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
   if (enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) return U'\r';
   return TypedCharacter(key);
+}
+
+QString TextTypedInto(const QLineEdit& field) {
+  QString text = field.text();
+  if (field.hasSelectedText()) text.remove(field.selectionStart(), field.selectedText().size());
+  return text;
+}
+
+KeyPressResult JudgeAmountKey(char32_t typed, const QString& textTypedInto,
+                              const std::function<KeyPressResult(char32_t)>& judge) {
+  if (typed != U'.' || textTypedInto.contains(',')) return judge(typed);
+  KeyPressResult asComma = judge(U',');
+  if (asComma.action == KeyPressResult::Action::Pass) return KeyPressResult::PassedAs(U',');
+  return asComma;
 }
 
 bool ApplyKeyPressResult(QLineEdit& edit, const KeyPressResult& result,

@@ -33,6 +33,10 @@ bool UserDialogs::AskYesCancel(QWidget* parent, const QString& question) {
   return app::AskYesCancel(parent, question);
 }
 
+bool UserDialogs::WarnYesCancel(QWidget* parent, const QString& question) {
+  return app::WarnYesCancel(parent, question);
+}
+
 std::optional<QString> UserDialogs::OpenFileName(QWidget* parent) {
   return ChooseFile(parent, "Otwórz wniosek", QFileDialog::AcceptOpen);
 }

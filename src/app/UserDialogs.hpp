@@ -27,6 +27,8 @@ class UserDialogs {
   virtual bool AskYesNo(QWidget* parent, const QString& question);
   // "Tak" and "Anuluj": true for Tak.
   virtual bool AskYesCancel(QWidget* parent, const QString& question);
+  // A warning with "Tak" and "Anuluj": true for Tak.
+  virtual bool WarnYesCancel(QWidget* parent, const QString& question);
   virtual std::optional<QString> OpenFileName(QWidget* parent);
   virtual std::optional<QString> SaveFileName(QWidget* parent);
   // Where to write an exported workbook, proposed is the name offered; nothing when cancelled.

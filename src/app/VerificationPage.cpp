@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -176,6 +177,14 @@ void VerificationEntryPainter::paint(QPainter* painter, const QStyleOptionViewIt
     painter->drawText(lines.link, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, LinkLine(shown.Entry.Kind));
   }
   painter->restore();
+  // The entry the keyboard is on, while the list has the focus.
+  if (option.state & QStyle::State_HasFocus) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->drawRoundedRect(QRectF(panel).adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
+    painter->restore();
+  }
 }
 
 // ---- The page ----------------------------------------------------------------------------------
@@ -213,7 +222,9 @@ VerificationPage::VerificationPage(QWidget* parent) : QWidget(parent), entries_(
   list_->setModel(entries_);
   list_->setItemDelegate(new VerificationEntryPainter(*entries_, *list_));
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setFocusPolicy(Qt::NoFocus);
+  // Reached with Tab after the buttons; the arrows choose an entry and Enter or Space follows it.
+  list_->setFocusPolicy(Qt::StrongFocus);
+  list_->installEventFilter(this);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // A steady width: the entries' heights depend on it, and a scroll bar coming and going would
   // make every entry measure its text again.
@@ -308,7 +319,16 @@ void VerificationPage::ShowOnlyErrors() { entries_->KeepOnlyErrors(); }
 void VerificationPage::EntryClicked(const QModelIndex& index) {
   if (!index.isValid()) return;
   const VerificationEntry& entry = entries_->At(index.row()).Entry;
-  if (Linked(entry)) emit GoToField(QString::fromStdString(entry.Field), entry.Task);
+  if (Linked(entry)) emit GoToField(QString::fromStdString(entry.Field), entry.Task, entry.Row, entry.Column);
+}
+
+bool VerificationPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool follows = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+  if (!follows || key->modifiers() & ~Qt::KeypadModifier) return false;
+  EntryClicked(list_->currentIndex());
+  return true;
 }
 
 // The pointing hand over an entry that leads to a field.

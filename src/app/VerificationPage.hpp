@@ -104,7 +104,12 @@ class VerificationPage : public QWidget {
  signals:
   void VerifyClicked();
   void StatusTextChanged(const QString& text);
-  void GoToField(const QString& baseName, int task);
+  // An entry followed: its field or table, the task it was made in and, for a table's cell, the
+  // cell it names (-1 otherwise).
+  void GoToField(const QString& baseName, int task, int row, int column);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* CreateCounters();

@@ -17,10 +17,12 @@ namespace {
 
 QString Address(const char* item) { return QString::fromStdString(ConfigValue(item)); }
 
-// A picture or text that opens a web page when clicked.
+// A picture or text that opens a web page when clicked; a text of the rights panel turns to the
+// desktop's link colour while the mouse is over it.
 class LinkLabel : public QLabel {
  public:
-  LinkLabel(QString address, WelcomePage* page) : address_(std::move(address)), page_(page) {
+  LinkLabel(QString address, WelcomePage* page, bool lightsUp = false)
+      : address_(std::move(address)), page_(page), lightsUp_(lightsUp) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(address_);
   }
@@ -29,10 +31,26 @@ class LinkLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) emit page_->LinkActivated(address_, this);
   }
+  void enterEvent(QEnterEvent* event) override {
+    LightUp(true);
+    QLabel::enterEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    LightUp(false);
+    QLabel::leaveEvent(event);
+  }
 
  private:
+  void LightUp(bool on) {
+    if (!lightsUp_) return;
+    QPalette colours = palette();
+    const QPalette& panel = parentWidget()->palette();
+    colours.setColor(QPalette::WindowText, on ? panel.color(QPalette::Link) : panel.color(QPalette::WindowText));
+    setPalette(colours);
+  }
   QString address_;
   WelcomePage* page_;
+  bool lightsUp_;
 };
 
 QPushButton* BigButton(QAction* action, QWidget* parent) {
@@ -71,16 +89,21 @@ WelcomePage::WelcomePage(QAction* newApplication, QAction* openApplication, QWid
   auto* rights = new QWidget(this);
   rights->setObjectName("RightsPanel");
   auto* row = new QHBoxLayout(rights);
-  auto* notice = new LinkLabel(Address("AdresFunduszu"), this);
+  auto* notice = new LinkLabel(Address("AdresFunduszu"), this, true);
   notice->setObjectName("DORVALabel");
   notice->setText(QString("Fundusz DORVA - konkurs nr %1\nWszelkie prawa zastrzeżone.\n%2")
                       .arg(QString::fromStdString(ConfigValue("NumerKonkursu")), Address("AdresFunduszu")));
   row->addWidget(notice);
   row->addStretch(1);
-  auto* producer = new LinkLabel(Address("AdresProducenta"), this);
+  auto* producer = new LinkLabel(Address("AdresProducenta"), this, true);
   producer->setObjectName("BRVLabel");
-  producer->setPixmap(QPixmap(":/pictures/producer.jpg"));
+  producer->setText("Program przygotował:\n" + Address("AdresProducenta"));
+  producer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   row->addWidget(producer);
+  auto* producerPicture = new LinkLabel(Address("AdresProducenta"), this);
+  producerPicture->setObjectName("BRVImage");
+  producerPicture->setPixmap(QPixmap(":/pictures/producer.jpg"));
+  row->addWidget(producerPicture);
   column->addWidget(rights);
 }
 

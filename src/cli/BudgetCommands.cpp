@@ -1,6 +1,7 @@
 // A task's budget as the window's budget page shows it, printed as text.
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
+#include "cli/Json.hpp"
 
 #include "core/budget/BudgetGrid.hpp"
 #include "core/budget/BudgetRecompute.hpp"
@@ -12,38 +13,59 @@
 #include "core/text/FileIO.hpp"
 #include "core/text/Format.hpp"
 
+#include <span>
 #include <string>
+#include <utility>
 
 namespace wzt::cli {
 namespace {
 
 // The text of a cell whose block starts at the position; empty for a position another block
 // covers (the total row's caption spans the name).
-std::string OwnText(TStringGridEx& grid, int col, int row) {
-  const TCell& cell = grid.GetCell(col, row);
-  return cell.Col() == col && cell.Row() == row ? OneLine(cell.GetCellText()) : std::string();
+std::string OwnText(const TStringGridEx& grid, int col, int row) {
+  const TCell& cell = grid.ReadCell(col, row);
+  return cell.Col() == col && cell.Row() == row ? cell.GetCellText() : std::string();
 }
 
-void PrintRow(TStringGridEx& grid, int row, std::initializer_list<int> columns, std::ostream& out) {
+// A table's columns as the tool shows them: the heading of each and its key under --json.
+struct ShownColumn {
+  int column;
+  std::string_view heading;
+  std::string_view key;
+};
+
+constexpr ShownColumn kCostColumns[] = {
+    {kNumberColumn, "L.p.", "lp"},
+    {kCostNameColumn, "Rodzaj kosztu", "rodzaj_kosztu"},
+    {kCostTotalColumn, "Ogółem", "ogolem"},
+    {kFundColumn, "ze środków DORVA", "ze_srodkow_dorva"},
+    {kOwnFinancialColumn, "Wkład własny - finansowy", "wklad_wlasny_finansowy"},
+    {kOwnNonFinancialColumn, "Wkład własny - niefinansowy", "wklad_wlasny_niefinansowy"},
+};
+constexpr ShownColumn kSummaryColumns[] = {
+    {0, "L.p.", "lp"}, {1, "Kategorie kosztów zadania", "kategoria"}, {2, "Kwota (w zł)", "kwota"}, {3, "Uwagi", "uwagi"}};
+
+// The heading line, then a line of the shown columns for every row below the fixed ones.
+void PrintTable(const TStringGridEx& grid, std::span<const ShownColumn> columns, std::ostream& out) {
   const char* separator = "";
-  for (int col : columns) {
-    out << separator << OwnText(grid, col, row);
-    separator = "\t";
-  }
+  for (const ShownColumn& column : columns) out << std::exchange(separator, "\t") << column.heading;
   out << '\n';
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+    separator = "";
+    for (const ShownColumn& column : columns) out << std::exchange(separator, "\t") << OneLine(OwnText(grid, column.column, row));
+    out << '\n';
+  }
 }
 
-void PrintCosts(TStringGridEx& costs, std::ostream& out) {
-  out << "L.p.\tRodzaj kosztu\tOgółem\tze środków DORVA\tWkład własny - finansowy\tWkład własny - niefinansowy\n";
-  for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
-    PrintRow(costs, row,
-             {kNumberColumn, kCostNameColumn, kCostTotalColumn, kFundColumn, kOwnFinancialColumn, kOwnNonFinancialColumn},
-             out);
-}
-
-void PrintSummary(TStringGridEx& summary, std::ostream& out) {
-  out << "L.p.\tKategorie kosztów zadania\tKwota (w zł)\tUwagi\n";
-  for (int row = summary.FixedRows(); row < summary.RowCount(); ++row) PrintRow(summary, row, {0, 1, 2, 3}, out);
+// One object a row: {"tabela": name, key: text, ...}.
+void PrintTableAsJson(const TStringGridEx& grid, std::string_view name, std::span<const ShownColumn> columns,
+                      std::ostream& out) {
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+    JsonLine line;
+    line.Text("tabela", name);
+    for (const ShownColumn& column : columns) line.Text(column.key, OwnText(grid, column.column, row));
+    out << line.Line();
+  }
 }
 
 // The application opened for reading with the task the user names shown and its budget
@@ -55,14 +77,19 @@ std::unique_ptr<TDocument> OpenTaskBudget(HeadlessForm& form, const Args& args, 
   return document;
 }
 
-int RunBudget(const Args& args, std::ostream& out, std::ostream& err) {
+int ShowBudget(const Args& args, std::ostream& out, std::ostream& err, bool json) {
   if (args.size() != 2) throw UnusableInput{"Podaj plik wniosku i numer zadania, którego budżet pokazać."};
   HeadlessForm form;
   const std::unique_ptr<TDocument> document = OpenTaskBudget(form, args, err);
   BudgetTables& budget = form.Budget();
-  PrintCosts(budget.Costs(), out);
-  out << '\n';
-  PrintSummary(budget.Summary(), out);
+  if (json) {
+    PrintTableAsJson(budget.Costs(), "koszty", kCostColumns, out);
+    PrintTableAsJson(budget.Summary(), "podsumowanie", kSummaryColumns, out);
+  } else {
+    PrintTable(budget.Costs(), kCostColumns, out);
+    out << '\n';
+    PrintTable(budget.Summary(), kSummaryColumns, out);
+  }
   if (std::string unreadable = UnreadableBudgetCells(budget.Costs(), budget.Summary()); !unreadable.empty()) {
     err << FormatText("Tabeli budżetu nie można odczytać: %s. Jej kwoty nie zostały zsumowane; pokazano ją tak, jak "
                       "zapisano ją w pliku.",
@@ -72,6 +99,9 @@ int RunBudget(const Args& args, std::ostream& out, std::ostream& err) {
   }
   return kExitOk;
 }
+
+int RunBudget(const Args& args, std::ostream& out, std::ostream& err) { return ShowBudget(args, out, err, false); }
+int RunBudgetAsJson(const Args& args, std::ostream& out, std::ostream& err) { return ShowBudget(args, out, err, true); }
 
 // The application file is only read: a wrong checksum is reported and the budget exported as it
 // stands, as the window would show it.
@@ -107,7 +137,7 @@ std::vector<Command> BudgetCommands() {
       {"budzet", "budget", "PLIK N",
        "wypisuje budżet zadania N po przeliczeniu, jak strona „Budżet zadania”: wiersz tabeli kosztów na wiersz\n"
        "      (L.p., rodzaj kosztu i kwoty, rozdzielone tabulatorem), potem tabelę podsumowania",
-       RunBudget},
+       RunBudget, RunBudgetAsJson},
       {"eksport", "export", "PLIK N WYJŚCIE.xlsx",
        "zapisuje budżet zadania N jako arkusz kalkulacyjny (.xlsx) z formułami sum i udziałów, jak polecenie\n"
        "      „Eksportuj Budżet do Excela”; istniejący plik WYJŚCIE.xlsx zostaje zastąpiony",

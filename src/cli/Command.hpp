@@ -16,15 +16,21 @@ namespace wzt::cli {
 
 using Args = std::vector<std::string>;
 
+using CommandRun = std::function<int(const Args&, std::ostream& out, std::ostream& err)>;
+
 // One command of the tool: its Polish name, an English alias, the argument synopsis and a line
-// of help. run returns the exit status.
+// of help. run returns the exit status; runJson, where the command has one, is run instead when
+// --json stands anywhere among the arguments, and writes JSON Lines (one object a line) on out.
 struct Command {
   std::string_view name;
   std::string_view alias;
   std::string_view usage;
   std::string_view summary;
-  std::function<int(const Args&, std::ostream& out, std::ostream& err)> run;
+  CommandRun run;
+  CommandRun runJson = nullptr;
 };
+
+inline constexpr std::string_view kJsonOption = "--json";
 
 // A problem that makes the input unusable; the message is shown as it is and the command ends
 // with status 2.
@@ -87,6 +93,7 @@ std::vector<Command> ValueCommands();
 std::vector<Command> VerificationCommands();
 std::vector<Command> BudgetCommands();
 std::vector<Command> ScheduleCommands();
+std::vector<Command> RegisterCommands();
 std::vector<Command> PrintCommands();  // built with printing only
 
 }  // namespace wzt::cli

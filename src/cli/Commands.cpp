@@ -14,7 +14,8 @@ namespace {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all;
-    for (auto group : {FileToolCommands, DocumentCommands, ValueCommands, VerificationCommands, BudgetCommands, ScheduleCommands})
+    for (auto group : {FileToolCommands, DocumentCommands, ValueCommands, VerificationCommands, BudgetCommands,
+                       ScheduleCommands, RegisterCommands})
       for (Command& command : group()) all.push_back(std::move(command));
 #ifdef WZT_PRINTING
     for (Command& command : PrintCommands()) all.push_back(std::move(command));
@@ -29,9 +30,11 @@ void PrintHelp(std::ostream& out) {
       << " - narzędzie do plików wniosków WZT (Generator Wniosków WZT)\n\n"
       << "Użycie: wzt POLECENIE [ARGUMENTY]\n\nPolecenia:\n";
   for (const Command& command : Commands())
-    out << "  " << command.name << " (" << command.alias << ") " << command.usage << "\n      " << command.summary
-        << "\n";
-  out << "\nWartości z podziałem wiersza są wypisywane z \\n w miejscu podziału, tabulatory jako \\t,\n"
+    out << "  " << command.name << " (" << command.alias << ") " << command.usage << (command.runJson ? " [--json]" : "")
+        << "\n      " << command.summary << "\n";
+  out << "\n--json (w dowolnym miejscu wśród argumentów): wynik jako JSON Lines, jeden obiekt w wierszu (UTF-8);\n"
+         "nazwy pól opisuje README.\n"
+         "\nWartości z podziałem wiersza są wypisywane z \\n w miejscu podziału, tabulatory jako \\t,\n"
          "a sam ukośnik odwrotny jako \\\\.\n"
          "Pozostałe znaki sterujące (także w komunikatach i nazwach plików) są wypisywane jako \\xNN.\n"
          "\nKod wyjścia, ten sam dla każdego polecenia:\n"
@@ -94,7 +97,16 @@ class TerminalSafeBuffer : public std::streambuf {
   std::string pending_;
 };
 
-int RunCommand(const Args& args, std::ostream& out, std::ostream& err) {
+// The arguments without --json, and whether it stood among them.
+std::pair<Args, bool> WithoutJsonOption(const Args& args) {
+  Args rest;
+  for (const std::string& arg : args)
+    if (arg != kJsonOption) rest.push_back(arg);
+  return {rest, rest.size() != args.size()};
+}
+
+int RunCommand(const Args& allArgs, std::ostream& out, std::ostream& err) {
+  const auto [args, json] = WithoutJsonOption(allArgs);
   if (args.empty() || args.front() == "--help" || args.front() == "-h" || args.front() == "pomoc") {
     PrintHelp(out);
     return args.empty() ? kExitUnusableInput : kExitOk;
@@ -106,8 +118,12 @@ int RunCommand(const Args& args, std::ostream& out, std::ostream& err) {
     err << "Nieznane polecenie „" << name << "”. Listę poleceń pokazuje: wzt --help\n";
     return kExitUnusableInput;
   }
+  if (json && !command->runJson) {
+    err << "Polecenie „" << name << "” nie ma wyniku w postaci JSON (opcja " << kJsonOption << ").\n";
+    return kExitUnusableInput;
+  }
   try {
-    return command->run(Args(args.begin() + 1, args.end()), out, err);
+    return (json ? command->runJson : command->run)(Args(args.begin() + 1, args.end()), out, err);
   } catch (const UnusableInput& e) {
     err << e.message << "\n";
     return kExitUnusableInput;

@@ -13,6 +13,7 @@
 #include "core/xml/XmlHelpers.hpp"
 #include "core/form/ConditionalFields.hpp"
 #include "core/form/FormDescription.hpp"
+#include "core/form/LeavingField.hpp"
 #include "core/headless/HeadlessForm.hpp"
 #include "core/refresh/TaskRefresh.hpp"
 
@@ -215,6 +216,21 @@ std::vector<Assignment> ParseAssignments(const Args& args, const TDocument& docu
   return assignments;
 }
 
+// Each value as leaving its field in the window stores it: an amount in the money format; a value
+// the field's check refuses is kept as given, and said.
+void LeaveFields(std::vector<Assignment>& assignments, std::ostream& err) {
+  const CalendarDate today = Today();
+  for (Assignment& assignment : assignments) {
+    const ControlSpec* entry = EntryOf(assignment.id);
+    if (!entry) continue;
+    const FieldExitCheck left = LeaveField(*entry, assignment.value, today);
+    if (left.newText) assignment.value = *left.newText;
+    if (!left.valid)
+      err << FormatText("Uwaga: pole „%s”: %s\n  Wartość „%s” zapisano tak, jak ją podano.\n",
+                        {assignment.id, MessageLines(left.message), OneLine(assignment.value)});
+  }
+}
+
 // The caption of a radio button, by its name.
 std::string AnswerCaption(const std::string& button) {
   for (const ControlSpec& entry : FormControls())
@@ -286,6 +302,7 @@ int RunSet(const Args& rawArgs, std::ostream& out, std::ostream& err) {
   std::unique_ptr<TDocument> document = Open(form, args.front(), err);
   RequireIntactChecksum(*document, args.front(), split.acceptChecksum);
   std::vector<Assignment> assignments = ParseAssignments(args, *document);
+  LeaveFields(assignments, err);
   for (const Assignment& assignment : assignments)
     SetNodeValue(FindNodeById(document->XmlDoc(), assignment.id), assignment.value);
   // The fields show what was stored and settle as the window settles them; what the rules would

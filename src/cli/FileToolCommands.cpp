@@ -1,5 +1,6 @@
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
+#include "cli/Json.hpp"
 
 #include "core/text/Format.hpp"
 #include "core/document/Crc.hpp"
@@ -11,6 +12,8 @@
 #include "core/xml/XmlHelpers.hpp"
 #include "core/xml/XmlIterator.hpp"
 #include "core/headless/HeadlessForm.hpp"
+#include "core/grid/StringGridEx.hpp"
+#include "core/register/RegisterRow.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -80,20 +83,6 @@ std::ostream& OutputReport(const std::string& path, std::ostream& out, std::ostr
 
 namespace {
 
-// A stored checksum as the program writes it: eight hexadecimal digits.
-bool IsChecksumText(std::string_view text) {
-  return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-         });
-}
-
-// The stored checksum for the report: as it is when it is one, otherwise marked as damaged and
-// shown only in part, escaped.
-std::string StoredChecksumShown(const std::string& stored) {
-  if (stored.empty() || IsChecksumText(stored)) return stored;
-  return FormatText("uszkodzona: %s", {QuotedFromFile(stored, 16)});
-}
-
 // Why the program cannot open the file, as it would load it (without taking its lock);
 // nothing when it can.
 std::optional<std::string> WhyTheProgramCannotOpen(const std::string& path) {
@@ -106,68 +95,157 @@ std::optional<std::string> WhyTheProgramCannotOpen(const std::string& path) {
   }
 }
 
-// Which program saved the file, and whether this one can open it: the version rule first, then
-// the file loaded as the program loads it.
-int ReportVersion(const std::string& path, const pugi::xml_document& doc, std::ostream& out) {
+// Which program saved the file, and whether this one can open it.
+struct VersionCheck {
+  enum Verdict { Unreadable, Incompatible, CannotOpen, Opens };
+  Verdict verdict = Unreadable;
+  std::string version;  // empty when it cannot be read
+  std::string problem;  // why the file cannot be opened (or its version read)
+
+  int Status() const { return verdict == Opens ? kExitOk : verdict == CannotOpen ? kExitUnusableInput : kExitCheckFailed; }
+};
+
+// The version rule first, then the file loaded as the program loads it.
+VersionCheck CheckVersion(const std::string& path, const pugi::xml_document& doc) {
+  VersionCheck check;
   FileVersion file;
   try {
     file = ReadFileVersion(doc);
   } catch (const EDocumentError& e) {
-    out << Indented(e.what()) << "\n";
-    return kExitCheckFailed;
+    check.problem = e.what();
+    return check;
   }
+  check.version = file.Text();
   FileVersion program = ThisProgramVersion(kProgramVersionUnreadableOnLoad);
   if (!IsCompatible(file, program)) {
-    out << "  Wersja programu, który zapisał plik: " << file.Text() << " - ten program nie może go otworzyć:\n"
-        << Indented(IncompatibilityMessage(file, program)) << "\n";
-    return kExitCheckFailed;
+    check.verdict = VersionCheck::Incompatible;
+    check.problem = IncompatibilityMessage(file, program);
+  } else if (std::optional<std::string> reason = WhyTheProgramCannotOpen(path)) {
+    check.verdict = VersionCheck::CannotOpen;
+    check.problem = *reason;
+  } else {
+    check.verdict = VersionCheck::Opens;
   }
-  if (std::optional<std::string> reason = WhyTheProgramCannotOpen(path)) {
-    out << "  Wersja programu, który zapisał plik: " << file.Text()
-        << " - ale ten program nie może otworzyć pliku:\n"
-        << Indented(*reason) << "\n";
-    return kExitUnusableInput;
+  return check;
+}
+
+// What `wzt sprawdz` finds in one file.
+struct FileCheck {
+  enum ChecksumState { Missing, Damaged, Read };
+  ChecksumState checksum = Missing;
+  std::string damage;  // why the checksum cannot be computed
+  std::string stored;
+  std::string computed;
+  VersionCheck version;  // only when the checksum was read
+
+  bool Matches() const { return checksum == Read && stored == computed; }
+  int Status() const {
+    if (checksum != Read) return kExitCheckFailed;
+    return std::max<int>(Matches() ? kExitOk : kExitCheckFailed, version.Status());
   }
-  out << "  Wersja programu, który zapisał plik: " << file.Text() << " - ten program może go otworzyć.\n";
-  return kExitOk;
+};
+
+FileCheck CheckFile(const std::string& path) {
+  pugi::xml_document doc;
+  LoadApplicationFile(path, doc);
+  FileCheck check;
+  pugi::xml_node crcNode = FindNodeById(doc, "crc");
+  if (!crcNode) return check;
+  check.stored = GetNodeValue(crcNode);
+  try {
+    check.computed = GetCRC(doc);
+  } catch (const ECrcError& e) {
+    check.checksum = FileCheck::Damaged;
+    check.damage = e.what();
+    return check;
+  }
+  check.checksum = FileCheck::Read;
+  check.version = CheckVersion(path, doc);
+  return check;
+}
+
+void PrintVersion(const VersionCheck& check, std::ostream& out) {
+  const std::string lead = "  Wersja programu, który zapisał plik: " + check.version;
+  switch (check.verdict) {
+    case VersionCheck::Unreadable:
+      out << Indented(check.problem) << "\n";
+      break;
+    case VersionCheck::Incompatible:
+      out << lead << " - ten program nie może go otworzyć:\n" << Indented(check.problem) << "\n";
+      break;
+    case VersionCheck::CannotOpen:
+      out << lead << " - ale ten program nie może otworzyć pliku:\n" << Indented(check.problem) << "\n";
+      break;
+    case VersionCheck::Opens:
+      out << lead << " - ten program może go otworzyć.\n";
+      break;
+  }
 }
 
 int CheckOneFile(const std::string& path, std::ostream& out) {
-  pugi::xml_document doc;
-  LoadApplicationFile(path, doc);
-  pugi::xml_node crcNode = FindNodeById(doc, "crc");
-  if (!crcNode) {
+  const FileCheck check = CheckFile(path);
+  if (check.checksum == FileCheck::Missing) {
     out << path << ": Nie udało się odczytać sumy kontrolnej z pliku wniosku!\n";
-    return kExitCheckFailed;
-  }
-  std::string stored = GetNodeValue(crcNode);
-  std::string computed;
-  try {
-    computed = GetCRC(doc);
-  } catch (const ECrcError& e) {
+  } else if (check.checksum == FileCheck::Damaged) {
     out << path << ": Nie można obliczyć sumy kontrolnej, plik jest uszkodzony.\n  "
-        << OneLine(QuotedFromFile(e.what(), 300)) << "\n";
-    return kExitCheckFailed;
+        << OneLine(QuotedFromFile(check.damage, 300)) << "\n";
+  } else {
+    out << path << ": " << (check.Matches() ? "Suma kontrolna poprawna!" : "Błędna suma kontrolna!") << "\n"
+        << "  [" << StoredChecksumShown(check.stored) << "] - Suma kontrolna z pliku\n"
+        << "  [" << check.computed << "] - Suma kontrolna obliczona\n";
+    PrintVersion(check.version, out);
   }
-  bool matches = stored == computed;
-  out << path << ": " << (matches ? "Suma kontrolna poprawna!" : "Błędna suma kontrolna!") << "\n"
-      << "  [" << StoredChecksumShown(stored) << "] - Suma kontrolna z pliku\n"
-      << "  [" << computed << "] - Suma kontrolna obliczona\n";
-  return std::max<int>(matches ? kExitOk : kExitCheckFailed, ReportVersion(path, doc, out));
+  return check.Status();
 }
 
-int RunCheck(const Args& files, std::ostream& out, std::ostream& err) {
+int CheckOneFileAsJson(const std::string& path, std::ostream& out) {
+  FileCheck check;
+  try {
+    check = CheckFile(path);
+  } catch (const UnusableInput& unusable) {
+    out << JsonLine().Text("plik", path).Text("blad", unusable.message).Line();
+    throw;
+  }
+  JsonLine line;
+  line.Text("plik", path);
+  auto textOrNull = [&](std::string_view key, const std::string& value, bool known) {
+    if (known) line.Text(key, value); else line.Null(key);
+  };
+  const bool read = check.checksum == FileCheck::Read;
+  textOrNull("suma_zapisana", StoredChecksumShown(check.stored), check.checksum != FileCheck::Missing);
+  textOrNull("suma_obliczona", check.computed, read);
+  line.Flag("sumy_zgodne", check.Matches());
+  const std::string checksumProblem = check.checksum == FileCheck::Missing
+                                          ? "Nie udało się odczytać sumy kontrolnej z pliku wniosku!"
+                                          : "Nie można obliczyć sumy kontrolnej, plik jest uszkodzony: " +
+                                                QuotedFromFile(check.damage, 300);
+  textOrNull("blad_sumy", checksumProblem, !read);
+  textOrNull("wersja", check.version.version, read && !check.version.version.empty());
+  line.Flag("mozna_otworzyc", read && check.version.verdict == VersionCheck::Opens);
+  textOrNull("powod", check.version.problem, read && !check.version.problem.empty());
+  out << line.Line();
+  return check.Status();
+}
+
+using FileChecker = int (*)(const std::string& path, std::ostream& out);
+
+int CheckEach(const Args& files, std::ostream& out, std::ostream& err, FileChecker check) {
   if (files.empty()) throw UnusableInput{"Podaj co najmniej jeden plik wniosku."};
   int status = kExitOk;
   for (const std::string& path : files) {
     try {
-      status = std::max(status, CheckOneFile(path, out));
+      status = std::max(status, check(path, out));
     } catch (const UnusableInput& e) {
       err << e.message << "\n";
       status = kExitUnusableInput;
     }
   }
   return status;
+}
+
+int RunCheck(const Args& files, std::ostream& out, std::ostream& err) { return CheckEach(files, out, err, CheckOneFile); }
+int RunCheckAsJson(const Args& files, std::ostream& out, std::ostream& err) {
+  return CheckEach(files, out, err, CheckOneFileAsJson);
 }
 
 // An application file has the program's root element and the elements every application has.
@@ -181,14 +259,98 @@ void RequireApplication(const std::string& path, const pugi::xml_document& doc) 
       throw UnusableInput{FormatText("Plik „%s” nie jest plikiem wniosku: brak elementu „%s”.", {path, id})};
 }
 
-int RunDump(const Args& files, std::ostream& out, std::ostream&) {
+// A table's texts by row and column (0-based, the heading rows included); a position another
+// cell's block covers (a merged heading) is marked and empty.
+struct TableCell {
+  std::string text;
+  bool covered = false;
+};
+using TableTexts = std::vector<std::vector<TableCell>>;
+
+// The table an element holds as its first child, as the grid reads it; nothing for an element
+// that holds none. A table the grid cannot read is UnreadableTable.
+struct UnreadableTable {
+  std::string message;
+};
+
+std::optional<TableTexts> TableOf(pugi::xml_node element) {
+  pugi::xml_node first = element.first_child();
+  if (first.type() != pugi::node_element || std::strcmp(first.name(), "table") != 0) return std::nullopt;
+  TStringGridEx grid;
+  try {
+    grid.LoadFromXHtml(element);
+  } catch (const std::exception& e) {
+    throw UnreadableTable{e.what()};
+  }
+  TableTexts texts(static_cast<std::size_t>(grid.RowCount()), std::vector<TableCell>(static_cast<std::size_t>(grid.ColCount())));
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const TCell* cell = grid.CellAt(col, row);
+      TableCell& shown = texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      shown.covered = cell && (cell->Col() != col || cell->Row() != row);
+      if (!shown.covered) shown.text = grid.Cells(col, row);
+    }
+  return texts;
+}
+
+// One field a line: ID<TAB>VALUE; a table one cell a line: ID[ROW,COLUMN]<TAB>TEXT, a covered
+// position left out.
+void PrintField(const std::string& id, const std::string& value, const std::optional<TableTexts>& table,
+                std::ostream& out) {
+  if (!table) {
+    out << OneLine(id) << '\t' << OneLine(value) << '\n';
+    return;
+  }
+  for (std::size_t row = 0; row < table->size(); ++row)
+    for (std::size_t col = 0; col < (*table)[row].size(); ++col)
+      if (!(*table)[row][col].covered)
+        out << OneLine(id) << '[' << row << ',' << col << "]\t" << OneLine((*table)[row][col].text) << '\n';
+}
+
+// {"id": ..., "wartosc": ...}, a table {"id": ..., "tabela": [[...], ...]}.
+void PrintFieldAsJson(const std::string& id, const std::string& value, const std::optional<TableTexts>& table,
+                      std::ostream& out) {
+  JsonLine line;
+  line.Text("id", id);
+  if (!table) {
+    out << line.Text("wartosc", value).Line();
+    return;
+  }
+  std::string rows = "[";
+  for (const std::vector<TableCell>& row : *table) {
+    rows += rows.size() > 1 ? ",[" : "[";
+    for (std::size_t col = 0; col < row.size(); ++col) rows += (col ? "," : "") + JsonString(row[col].text);
+    rows += "]";
+  }
+  out << line.Raw("tabela", rows + "]").Line();
+}
+
+using FieldPrinter = void (*)(const std::string& id, const std::string& value, const std::optional<TableTexts>& table,
+                              std::ostream& out);
+
+int Dump(const Args& files, std::ostream& out, std::ostream& err, FieldPrinter print) {
   if (files.size() != 1) throw UnusableInput{"Podaj dokładnie jeden plik wniosku."};
   pugi::xml_document doc;
   LoadApplicationFile(files.front(), doc);
   RequireApplication(files.front(), doc);
-  for (TXmlterator it(doc, "", "id", itHasAttribute); !it.End(); it.Next())
-    out << OneLine(it.Current().attribute("id").value()) << '\t' << OneLine(GetNodeValue(it.Current())) << '\n';
-  return kExitOk;
+  int status = kExitOk;
+  for (TXmlterator it(doc, "", "id", itHasAttribute); !it.End(); it.Next()) {
+    const std::string id = it.Current().attribute("id").value();
+    std::optional<TableTexts> table;
+    try {
+      table = TableOf(it.Current());
+    } catch (const UnreadableTable& unreadable) {
+      err << FormatText("Tabeli „%s” nie można odczytać: %s", {OneLine(id), MessageLines(unreadable.message)}) << "\n";
+      status = kExitCheckFailed;
+    }
+    print(id, GetNodeValue(it.Current()), table, out);
+  }
+  return status;
+}
+
+int RunDump(const Args& files, std::ostream& out, std::ostream& err) { return Dump(files, out, err, PrintField); }
+int RunDumpAsJson(const Args& files, std::ostream& out, std::ostream& err) {
+  return Dump(files, out, err, PrintFieldAsJson);
 }
 
 }  // namespace
@@ -196,9 +358,12 @@ int RunDump(const Args& files, std::ostream& out, std::ostream&) {
 std::vector<Command> FileToolCommands() {
   return {
       {"sprawdz", "check", "PLIK...",
-       "sprawdza sumę kontrolną każdego pliku (zapisaną i obliczoną) i czy program może go otworzyć", RunCheck},
-      {"wypisz", "dump", "PLIK", "wypisuje identyfikator i odczytaną wartość każdego pola, po jednym w wierszu",
-       RunDump},
+       "sprawdza sumę kontrolną każdego pliku (zapisaną i obliczoną) i czy program może go otworzyć", RunCheck,
+       RunCheckAsJson},
+      {"wypisz", "dump", "PLIK",
+       "wypisuje identyfikator i odczytaną wartość każdego pola, po jednym w wierszu; tabelę komórka po komórce\n"
+       "      jako ID[WIERSZ,KOLUMNA]<TAB>TEKST (numerowane od 0, z wierszami nagłówka)",
+       RunDump, RunDumpAsJson},
   };
 }
 

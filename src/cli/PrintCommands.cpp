@@ -136,7 +136,7 @@ int RunPrint(const Args& raw, std::ostream& out, std::ostream& err) {
                       {OneLine(args.input), checksum, document->ComputedChecksumAtLoad()});
   EnsureGuiApplication();
   print::PrintDocument printed(document->XmlDoc(), document->JobsCount(), FormatDate(Today()),
-                               args.final ? checksum : std::string(print::kTestPrintFooter));
+                               args.final ? checksum : std::string(print::kTestPrintFooter), &form);
   print::TPrintManager manager;
   try {
     print::BuildPrintForms(manager, printed);

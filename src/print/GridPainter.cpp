@@ -96,10 +96,14 @@ void DrawPrintedLines(QPainter& painter, const TCell& cell, const QRect& area, c
   }
 }
 
-void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook) {
+// A text wraps in a multi-line cell, and in a header whose text does not fit one line when the
+// grid wraps its headers.
+void DrawText(QPainter& painter, const TCell& cell, const QRect& area, bool printLook, bool wraps) {
   if (painter.pen() != QPen(Qt::black)) painter.setPen(Qt::black);
   if (cell.Multiline() && printLook) return DrawPrintedLines(painter, cell, area, area);
-  if (cell.Multiline()) {
+  const bool wrapped = cell.Multiline() ||
+                       (wraps && painter.fontMetrics().horizontalAdvance(QString::fromStdString(cell.GetCellText())) > area.width());
+  if (wrapped) {
     QTextLayout layout;
     layout.setFont(painter.font());
     // Kept after the layout, so that drawing does not shape the text again.
@@ -275,7 +279,8 @@ void PaintCellBackground(QPainter& painter, const TCell& cell, const QRect& bloc
 void PaintCell(QPainter& painter, const TCell& cell, const QRect& block, const CellPaintState& state) {
   PaintCellBackground(painter, cell, block, state);
   const QRect text = CellTextRect(block);
-  if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text, state.printLook);
+  const bool wraps = state.wrapsHeaders && cell.Fixed() && !state.printLook;
+  if (cell.Kind() != CellKind::Empty) DrawText(painter, cell, text, state.printLook, wraps);
   if (!state.printLook && cell.ReadOnly() && cell.GetSelected()) MarkCurrentCell(painter, block);
 }
 

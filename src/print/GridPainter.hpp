@@ -23,6 +23,8 @@ struct CellPaintState {
   // On paper: header cells filled flat like the others (the page draws the frames), white cells
   // not filled at all, no mark of the current cell.
   bool printLook = false;
+  // On screen: a header cell's text that does not fit one line wraps (the list tables' titles).
+  bool wrapsHeaders = false;
 };
 
 // Paints one cell's block into its rectangle with the painter's font: a header cell framed in

@@ -45,19 +45,20 @@ void GridUnit::FitToPrintFont() {
   TStringGridEx& grid = *grid_;
   grid.SetTextMeasure(*measure_);
   GridUpdate update(grid);
-  std::vector<const TCell*> spanning;
+  std::vector<GridPosition> spanning;
   for (int row = 0; row < grid.RowCount(); ++row)
     for (int col = 0; col < grid.ColCount(); ++col) {
-      TCell& cell = grid.GetCell(col, row);
+      const TCell& cell = grid.ReadCell(col, row);
       if (cell.Col() != col || cell.Row() != row) continue;
       if (cell.Kind() != CellKind::Empty && !cell.Multiline() && OverflowsOneLine(font, cell, grid.BlockWidth(cell)))
-        cell.SetMultiline(true);
-      if (cell.RowSpan() > 1) spanning.push_back(&cell);
+        grid.GetCell(col, row).SetMultiline(true);
+      if (cell.RowSpan() > 1) spanning.push_back({col, row});
     }
   for (int row = 0; row < grid.RowCount(); ++row) grid.FitRowHeight(row);
-  for (const TCell* cell : spanning) {
-    const int missing = grid.TextExtentHeight(*cell) - grid.BlockHeight(*cell);
-    const int last = std::min(cell->Row() + cell->RowSpan(), grid.RowCount()) - 1;
+  for (const GridPosition origin : spanning) {
+    const TCell& cell = grid.ReadCell(origin.Col, origin.Row);
+    const int missing = grid.TextExtentHeight(cell) - grid.BlockHeight(cell);
+    const int last = std::min(cell.Row() + cell.RowSpan(), grid.RowCount()) - 1;
     if (missing > 0) grid.SetRowHeight(last, grid.RowHeight(last) + missing);
   }
 }
@@ -120,7 +121,7 @@ int GridUnit::CutBetweenLines(int row, int from, int limit) const {
   std::vector<std::pair<int, int>> lines;
   const QFont font = GridPrintFont();
   for (int col = 0; col < grid_->ColCount(); ++col) {
-    const TCell& cell = grid_->GetCell(col, row);
+    const TCell& cell = grid_->ReadCell(col, row);
     if (cell.Col() != col || cell.Row() != row || cell.RowSpan() != 1) continue;
     const auto bands = TextLineBands(font, cell, QRect(0, 0, grid_->BlockWidth(cell), grid_->RowHeight(row)));
     lines.insert(lines.end(), bands.begin(), bands.end());
@@ -204,7 +205,7 @@ void GridUnit::PaintRows(QPainter& painter, const Chunk& chunk, int top) const {
   std::vector<QRect> frames;
   for (int row = chunk.first; row < chunk.end; ++row)
     for (int col = 0; col < grid_->ColCount(); ++col) {
-      const TCell& cell = grid_->GetCell(col, row);
+      const TCell& cell = grid_->ReadCell(col, row);
       const bool startsHere = cell.Col() == col && (cell.Row() == row || row == chunk.first);
       if (!startsHere) continue;
       const int lastRow = std::min(cell.Row() + cell.RowSpan(), chunk.end);

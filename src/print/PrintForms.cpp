@@ -4,6 +4,7 @@
 #include "core/refresh/TaskChoices.hpp"
 
 #include "core/document/Configuration.hpp"
+#include "core/form/FormControl.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/text/CharSets.hpp"
 #include "core/text/Format.hpp"
@@ -456,7 +457,7 @@ std::unique_ptr<PrintUnit> GridUnitFor(const PrintItem& item, const PrintDocumen
   const std::string id = filler.Id(item.Name);
   const bool costs = item.Kind == PrintItemKind::Budget;
   auto load = [&document, id, costs](TStringGridEx& grid) {
-    grid.LoadFromXHtml(document.GetNode(id));
+    document.ReadTable(id, grid);
     // The cost table's header of column numbers and its first column get room for the print font.
     if (costs && grid.RowCount() > 1) {
       grid.SetRowHeight(1, grid.RowHeight(1) + 7);
@@ -517,8 +518,9 @@ std::unique_ptr<PrintUnit> Footer(const PrintDocument& document) {
 
 }  // namespace
 
-PrintDocument::PrintDocument(const pugi::xml_document& doc, int taskCount, std::string date, std::string footerChecksum)
-    : taskCount_(taskCount), date_(std::move(date)), footerChecksum_(std::move(footerChecksum)) {
+PrintDocument::PrintDocument(const pugi::xml_document& doc, int taskCount, std::string date, std::string footerChecksum,
+                             FormHost* form)
+    : form_(form), taskCount_(taskCount), date_(std::move(date)), footerChecksum_(std::move(footerChecksum)) {
   for (pugi::xml_node node = doc.first_child(); node;) {
     if (node.type() == pugi::node_element)
       if (pugi::xml_attribute id = node.attribute("id")) index_.emplace(id.value(), node);
@@ -540,6 +542,20 @@ pugi::xml_node PrintDocument::GetNode(std::string_view id) const {
 }
 
 std::string PrintDocument::GetText(std::string_view id) const { return GetNodeValue(GetNode(id)); }
+
+const TStringGridEx* PrintDocument::FormTable(std::string_view id) const {
+  FormControl* control = form_ ? form_->FindControl(id) : nullptr;
+  ExtendedGridAccess* table = control ? control->ExtendedGrid() : nullptr;
+  return table ? table->Model() : nullptr;
+}
+
+void PrintDocument::ReadTable(std::string_view id, TStringGridEx& grid) const {
+  const pugi::xml_node holder = GetNode(id);
+  if (const TStringGridEx* model = FormTable(id))
+    grid.CopyTableFrom(*model);
+  else
+    grid.LoadFromXHtml(holder);
+}
 
 int PrintDocument::PeriodsOfTask(int task) const {
   const std::string id = FormatText("B1_%d_IleLat", {task + 1});

@@ -273,6 +273,42 @@ class BudgetPageTest : public WindowTest {
     QCOMPARE(CostText("1.1.1", kCostNameColumn), QString("Kierownik"));
   }
 
+  // A name longer than its cell makes the cell multi-line; its editor then wraps the text, with a
+  // vertical scroll bar beside it that covers none of the text.
+  void aMultiLineCellsEditorWraps() {
+    ShowBudgetOfTask(1);
+    const QString name = "Koordynator zadania - umowa o pracę na pół etatu przez dwanaście miesięcy";
+    Click(Costs(), kCostNameColumn, RowOf("1.1.1"));
+    CellEditor& editor = Costs().Editor();
+    QVERIFY(!editor.MultiLine());
+    Type(name);
+    Press(Qt::Key_Return);
+    const TCell& cell = Costs().Grid().GetCell(kCostNameColumn, RowOf("1.1.1"));
+    QVERIFY(cell.Multiline());
+    for (int reopened = 0; reopened < 2; ++reopened) {
+      QVERIFY(editor.MultiLine());
+      QCOMPARE(editor.Text(), name);
+      CellInplaceMemo& memo = editor.Memo();
+      QVERIFY(memo.isVisible() && !editor.Field().isVisible());
+      QVERIFY(memo.hasFocus());
+      QVERIFY(memo.verticalScrollBar()->isVisible());
+      QVERIFY(memo.document()->size().height() > 1);  // wrapped lines
+      const QRect block = Costs().CellRect(cell);
+      QCOMPARE(editor.geometry().left(), block.left());
+      QCOMPARE(editor.width(), block.width() + memo.verticalScrollBar()->width() + 2);
+      // Typing goes on where the caret is; the text stays one paragraph.
+      Press(Qt::Key_End, Qt::ControlModifier);
+      Type(" A");
+      Press(Qt::Key_Return);
+      QCOMPARE(CostText("1.1.1", kCostNameColumn), name + " A");
+      Press(Qt::Key_Down);
+      Click(Costs(), kCostNameColumn, RowOf("1.1.1"));
+      editor.Memo().selectAll();
+      Type(name);
+      Press(Qt::Key_Return);
+    }
+  }
+
   void moneyCellsRefuseWhatIsNoAmount() {
     ShowBudgetOfTask(1);
     Click(Costs(), kFundColumn, RowOf("2.1.1"));

@@ -87,7 +87,7 @@ class GridWidgetTest : public QObject {
 
   TStringGridEx& Model() { return grid_->Grid(); }
   CellEditor& Editor() { return grid_->Editor(); }
-  QString EditorText() { return Editor().Field().text(); }
+  QString EditorText() { return Editor().Text(); }
   TCell* Edited() { return Editor().EditedCell(); }
   QImage Drawn() { return grid_->viewport()->grab().toImage(); }
 

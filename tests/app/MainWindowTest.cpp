@@ -9,6 +9,7 @@
 #include "app/WindowTest.hpp"
 #include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
+#include "core/document/Configuration.hpp"
 #include "core/document/Crc.hpp"
 #include "core/document/Document.hpp"
 #include "core/text/FileIO.hpp"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -365,6 +367,15 @@ class MainWindowTest : public WindowTest {
     QVERIFY(balloon.IsShown());
     number->move(number->pos() + QPoint(0, 4));  // the field moves away from the balloon
     QTRY_VERIFY(!balloon.IsShown());
+    // Its close button and a click anywhere on it close it; its text is 200 pixels wide.
+    for (bool onTheButton : {true, false}) {
+      Type(number, "x");
+      QVERIFY(balloon.IsShown());
+      QVERIFY(balloon.width() <= 200 + 16 + 14 + 4 * 8);
+      const QPoint at = onTheButton ? balloon.CloseButtonRect().center() : QPoint(30, balloon.height() - 10);
+      QTest::mouseClick(&balloon, Qt::LeftButton, {}, at);
+      QVERIFY2(!balloon.IsShown(), onTheButton ? "close button" : "click on the text");
+    }
   }
 
   void answersDecideWhichFieldsApply() {
@@ -478,6 +489,60 @@ class MainWindowTest : public WindowTest {
     QVERIFY(page);
     auto* header = page->widget()->findChild<QLabel*>("A_Chapter7");
     QTRY_COMPARE(header->mapTo(page->viewport(), QPoint(0, 0)).y(), 0);
+    // The part itself only scrolls the page fully left; where it stands vertically it stays.
+    const int down = page->verticalScrollBar()->value();
+    QVERIFY(down > 0);
+    page->horizontalScrollBar()->setValue(page->horizontalScrollBar()->maximum());
+    Window().NavigatorTree().setCurrentIndex(NavigatorNode("Dane i informacje o Wnioskodawcy"));
+    QTRY_COMPARE(page->horizontalScrollBar()->value(), 0);
+    QTest::qWait(600);
+    QCOMPARE(page->verticalScrollBar()->value(), down);
+    // An elided caption is read in full in its tool tip.
+    QCOMPARE(NavigatorNode("Dane i informacje o Wnioskodawcy").data(Qt::ToolTipRole).toString(),
+             QString("Dane i informacje o Wnioskodawcy"));
+  }
+
+  void theCompetitionsTextsStandAboveTheScheduleAndTheBudget() {
+    Window().Actions().New->trigger();
+    const std::pair<const char*, const char*> descriptions[] = {{"AZ4_DescriptionLabel", "AZ4_Description"},
+                                                                {"BZ5_DescriptionLabel", "BZ5_Description"}};
+    for (const auto& [name, item] : descriptions) {
+      auto* label = Window().findChild<QLabel*>(name);
+      QVERIFY2(label, name);
+      QVERIFY(!label->text().isEmpty());
+      QCOMPARE(label->text(), QString::fromStdString(ConfigValue(item)));
+      // Above its table, on the same page.
+      QWidget* table = Window().Host().WidgetOf(name[0] == 'A' ? "AZ4_Grid" : "BZ5_Grid");
+      QCOMPARE(label->parentWidget(), table->parentWidget());
+      QVERIFY(label->y() < table->y());
+    }
+    // The remarks by the task name are italic; the mouse over any of them underlines all three.
+    QList<QLabel*> remarks;
+    for (const char* name : {"Label41", "Label1", "Label378"}) remarks << Window().findChild<QLabel*>(name);
+    for (QLabel* remark : remarks) QVERIFY(remark && remark->font().italic() && !remark->font().underline());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(remarks[1], &enter);
+    for (QLabel* remark : remarks) QVERIFY(remark->font().italic() && remark->font().underline());
+  }
+
+  void afterAResizeOnePassSetsEveryHeight() {
+    Window().Actions().New->trigger();
+    Window().MainNotebook().setCurrentIndex(2);
+    const QList<QPlainTextEdit*> memos = {Field<QPlainTextEdit>("A6_Nieodplatna"), Field<QPlainTextEdit>("A7_Przedmiot")};
+    for (QPlainTextEdit* memo : memos) memo->setPlainText(QString("linia\n").repeated(12));
+    Window().RefreshNow();  // one step of the way
+    QList<int> stepped;
+    for (QPlainTextEdit* memo : memos) stepped << memo->height();
+    QResizeEvent resized(Window().size() + QSize(40, 0), Window().size());
+    QApplication::sendEvent(&Window(), &resized);
+    Window().RefreshNow();
+    int i = 0;
+    for (QPlainTextEdit* memo : memos) {
+      QVERIFY(memo->height() > stepped[i++]);
+      const int set = memo->height();
+      Window().RefreshNow();  // an animated pass finds nothing left to do
+      QCOMPARE(memo->height(), set);
+    }
   }
 
   void theWheelScrollsThePageUnlessAMemoHasTheFocus() {

@@ -93,6 +93,32 @@ class SchedulePagesTest : public WindowTest {
     UseConfiguration(GetResource("CONFIG"));
   }
 
+  // A long name grows its row as it is typed, so the row keeps it whole after Enter and after
+  // leaving; the editor over it wraps the name too.
+  void aLongNameGrowsItsRowWhileTyped() {
+    ShowProjectSchedule();
+    TStringGridEx& grid = Project().Grid();
+    const int row = RowNumbered("1.1");
+    const int oneLine = grid.RowHeight(row);
+    Click(Project(), ProjectSchedule::kNameColumn, row);
+    const QString name = "Rekrutacja uczestników warsztatów oraz przygotowanie indywidualnych planów działań";
+    Type(name.left(20));
+    QCOMPARE(grid.RowHeight(row), oneLine);
+    Type(name.mid(20));
+    const TCell& cell = grid.GetCell(ProjectSchedule::kNameColumn, row);
+    const int grown = grid.RowHeight(row);
+    QVERIFY(grown > oneLine);
+    QVERIFY(grown >= grid.TextExtentHeight(cell));
+    QVERIFY(Project().Editor().MultiLine());
+    QCOMPARE(Project().Editor().height(), Project().CellRect(cell).height());
+    Press(Qt::Key_Return);
+    QCOMPARE(grid.RowHeight(RowNumbered("1.1")), grown);
+    Click(Project(), Column(1), RowNumbered("1.1"));  // leaves the name
+    Window().RefreshNow();
+    QCOMPARE(QString::fromStdString(Window().Document()->GetAZ4SubJobName(0, 0)), name);
+    QVERIFY(grid.RowHeight(RowNumbered("1.1")) >= grown);
+  }
+
   void monthsAreTickedWithTheMouseAndTheSpaceBar() {
     ShowProjectSchedule();
     QCOMPARE(Numbers(), (std::vector<std::string>{"1.", "1.1"}));

@@ -29,6 +29,11 @@ class ScriptedDialogs : public UserDialogs {
   bool AskYesCancel(QWidget* parent, const QString& question) override {
     return AskYesNoCancel(parent, question) == Answer::Yes;
   }
+  QStringList warned;  // the questions asked as warnings, also in `asked`
+  bool WarnYesCancel(QWidget* parent, const QString& question) override {
+    warned << question;
+    return AskYesNoCancel(parent, question) == Answer::Yes;
+  }
   std::optional<QString> OpenFileName(QWidget*) override { return NextFileName(); }
   std::optional<QString> SaveFileName(QWidget*) override { return NextFileName(); }
   QStringList proposedWorkbooks;  // the names the workbook dialog offered

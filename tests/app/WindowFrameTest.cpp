@@ -9,8 +9,12 @@
 #include "app/QtFormHost.hpp"
 
 #include <QAction>
+#include <clocale>
+#include <cstdio>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,6 +57,25 @@ class WindowFrameTest : public QObject {
     QCOMPARE(calendar.locale().language(), QLocale::Polish);
     QCOMPARE(calendar.locale().standaloneMonthName(12), QString("grudzień"));
     QCOMPARE(calendar.locale().firstDayOfWeek(), Qt::Monday);
+  }
+
+  // The file dialog writes the dates of files in the system locale: ours, whatever the desktop's,
+  // while the C library's numbers stay as they were.
+  void theFileDialogWritesPolishDates() {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("Wniosek.wzt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 5)), QFileDevice::FileModificationTime));
+    file.close();
+    QFileSystemModel files;
+    files.setRootPath(folder.path());
+    QModelIndex dated;
+    QTRY_VERIFY((dated = files.index(file.fileName(), 3)).isValid() && !dated.data().toString().isEmpty());
+    QCOMPARE(dated.data().toString(), QString("2026-12-13 09:05"));
+    QCOMPARE(QLocale::system().language(), QLocale::Polish);
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 1.5);
+    QCOMPARE(QString(number), QString("1.5"));
   }
 
   void theDatePickerTakesTheKeyboardWhenItOpens() {

@@ -130,6 +130,32 @@ TEST_F(DocumentCommands, SetRecomputesEveryTaskAndRemoveTaskMovesTheLaterOnesUp)
   EXPECT_EQ(Run({"check", path}), kExitOk);
 }
 
+// Each value goes through the step of leaving its field, as in the window: an amount is stored in
+// the money format; what the field's check refuses is stored as given, and said.
+TEST_F(DocumentCommands, SetLeavesEachFieldAsTheWindowDoes) {
+  std::string path = dir.File("wniosek.wzt");
+  ASSERT_EQ(Run({"nowy", path}), kExitOk);
+  const struct {
+    std::string id, given, stored;
+    bool warned;
+  } cases[] = {
+      {"B9R2_1_WysSrotFinans", "1250", "1 250,00 zł", false},
+      {"B9R3_1_WysSrotFinans", "1 234,5", "1 234,50 zł", false},
+      {"B9R4_1_WysSrotFinans", "12,5 zł", "12,50 zł", false},
+      {"B9R2_1_KosztyBiezace", "12.50", "12.50", true},  // the full stop is no decimal point
+      {"B9R3_1_KosztyBiezace", "(Nie dotyczy)", "(Nie dotyczy)", false},
+      {"B1_1_Od", "2010-1-5", "2010-1-5", false},  // dates are kept as typed
+      {"A1_Email", "jan.kowalski", "jan.kowalski", true},
+      {"A1_Miejscowosc", " 1250 ", " 1250 ", false},  // a field without a check keeps its text
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({"ustaw", path, c.id + "=" + c.given}), kExitOk) << c.id << ": " << err.str();
+    const std::string said = err.str();
+    EXPECT_EQ(said.find("Uwaga: pole „" + c.id + "”") != std::string::npos, c.warned) << c.id << ": " << said;
+    EXPECT_EQ(Dump(path)[c.id], c.stored) << c.id;
+  }
+}
+
 TEST_F(DocumentCommands, FilesOfOtherVersionsAreReportedAndNotOpened) {
   std::string path = dir.File("wniosek.wzt");
   ASSERT_EQ(Run({"nowy", path}), kExitOk);

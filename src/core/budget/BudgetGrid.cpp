@@ -222,9 +222,9 @@ int SummaryTableHeight(const TStringGridEx& summary) {
   return height;
 }
 
-BudgetRowKind ClassifyBudgetRow(TStringGridEx& costs, int row) {
-  if (!costs.GetCell(kCostNameColumn, row).Fixed()) return BudgetRowKind::Item;
-  const TCell& number = costs.GetCell(kNumberColumn, row);
+BudgetRowKind ClassifyBudgetRow(const TStringGridEx& costs, int row) {
+  if (!costs.ReadCell(kCostNameColumn, row).Fixed()) return BudgetRowKind::Item;
+  const TCell& number = costs.ReadCell(kNumberColumn, row);
   if (number.Row() == row && number.ColSpan() == kTotalLabelSpan) return BudgetRowKind::Total;
   const StringList parts = SplitString('.', number.GetCellText());
   if (parts.size() < 2) return BudgetRowKind::Other;

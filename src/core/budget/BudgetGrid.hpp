@@ -39,6 +39,6 @@ int SummaryTableHeight(const TStringGridEx& summary);
 // rows, one whose "L.p." cell spans five columns is the total, "1." a category and "1.1" a
 // sub-category.
 enum class BudgetRowKind { Item, Category, SubCategory, Total, Other };
-BudgetRowKind ClassifyBudgetRow(TStringGridEx& costs, int row);
+BudgetRowKind ClassifyBudgetRow(const TStringGridEx& costs, int row);
 
 }  // namespace wzt

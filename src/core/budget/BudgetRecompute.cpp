@@ -43,28 +43,28 @@ struct MoneySums {
 Decimal MoneyValue(const TCell& cell) { return MoneyInCell(cell); }
 
 // Computed amounts go only into money cells: a table read from a file may hold anything.
-void SetMoney(TCell& cell, const Decimal& amount) {
-  if (cell.Kind() == CellKind::Cash) cell.SetCash(amount);
+void SetMoney(TStringGridEx& grid, int col, int row, const Decimal& amount) {
+  if (grid.ReadCell(col, row).Kind() == CellKind::Cash) grid.GetCell(col, row).SetCash(amount);
 }
 
-bool IsItem(TStringGridEx& costs, int row) { return ClassifyBudgetRow(costs, row) == BudgetRowKind::Item; }
+bool IsItem(const TStringGridEx& costs, int row) { return ClassifyBudgetRow(costs, row) == BudgetRowKind::Item; }
 
-bool IsLastItemOfGroup(TStringGridEx& costs, int row) {
+bool IsLastItemOfGroup(const TStringGridEx& costs, int row) {
   return row == costs.RowCount() - 1 || !IsItem(costs, row + 1);
 }
 
 // No editable cell of the item holds a value.
-bool IsEmptyItem(TStringGridEx& costs, int row) {
+bool IsEmptyItem(const TStringGridEx& costs, int row) {
   for (int col = kCostNameColumn; col < kBudgetColumns; ++col) {
-    const TCell& cell = costs.GetCell(col, row);
+    const TCell& cell = costs.ReadCell(col, row);
     if (!cell.ReadOnly() && !cell.IsEmpty()) return false;
   }
   return true;
 }
 
 void DeleteItem(TStringGridEx& costs, int row) {
-  TCell& share = costs.GetCell(kShareColumn, row);
-  TCell* spanning = share.Row() < row ? &share : nullptr;
+  TCell* share = costs.CellAt(kShareColumn, row);
+  TCell* spanning = share && share->Row() < row ? share : nullptr;
   costs.DeleteRow(row);
   if (spanning && spanning->RowSpan() > 1) spanning->ShrinkRowSpan(1);
 }
@@ -93,7 +93,7 @@ void Renumber(TStringGridEx& costs) {
     if (IsItem(costs, row)) {
       costs.SetCells(kNumberColumn, row, prefix + std::to_string(++counter));
     } else {
-      prefix = ItemPrefix(costs.GetCell(kNumberColumn, row).GetCellText());
+      prefix = ItemPrefix(costs.ReadCell(kNumberColumn, row).GetCellText());
       counter = 0;
     }
   }
@@ -117,16 +117,16 @@ std::string NewItemText(const TCell& cell) {
 void AddItemBelow(TStringGridEx& costs, int row) {
   const int added = costs.InsertRow(row + 1);
   for (int col = 0; col < costs.ColCount();) {
-    TCell& above = costs.GetCell(col, row);
+    const TCell& above = costs.ReadCell(col, row);
     if (above.Row() == row) {
       const TCell& copy = costs.PlaceCell(above.Settings(), col, added, above.ColSpan(), 1);
       costs.SetCells(col, added, NewItemText(copy));
     } else {
-      above.GrowRowSpan(1);
+      costs.GetCell(col, row).GrowRowSpan(1);
     }
     col = std::max(col + 1, above.Col() + above.ColSpan());
   }
-  costs.SetCells(kNumberColumn, added, NextItemNumber(costs.GetCell(kNumberColumn, row).GetCellText()));
+  costs.SetCells(kNumberColumn, added, NextItemNumber(costs.ReadCell(kNumberColumn, row).GetCellText()));
 }
 
 void AddEmptyItems(TStringGridEx& costs) {
@@ -145,11 +145,13 @@ void FitItemHeights(TStringGridEx& costs) {
     if (!IsItem(costs, row) || IsEmptyItem(costs, row)) continue;
     int height = costs.RowHeight(row);
     for (int col : kTextColumns) {
-      TCell& cell = costs.GetCell(col, row);
+      const TCell& cell = costs.ReadCell(col, row);
       if (cell.Fixed() || cell.RowSpan() != 1 || cell.Row() != row) continue;
       const int room = costs.BlockWidth(cell) - 2 * TStringGridEx::kTextMargin;
-      if (costs.Measure().TextWidth(cell.GetCellText()) > room) cell.SetMultiline(true);
-      height = std::max(height, costs.TextExtentHeight(cell));
+      if (!cell.Multiline() && costs.Measure().TextWidth(cell.GetCellText()) > room)
+        costs.GetCell(col, row).SetMultiline(true);
+      // Read again: a reading keeps what the cell was when it was read.
+      height = std::max(height, costs.TextExtentHeight(costs.ReadCell(col, row)));
     }
     if (height > costs.RowHeight(row)) costs.SetRowHeight(row, height);
   }
@@ -157,18 +159,18 @@ void FitItemHeights(TStringGridEx& costs) {
 
 void WriteSums(TStringGridEx& costs, int row, const MoneySums& sums) {
   if (row < 0) return;
-  for (int i = 0; i < 4; ++i) SetMoney(costs.GetCell(kMoneyColumns[i], row), sums.Column(i));
+  for (int i = 0; i < 4; ++i) SetMoney(costs, kMoneyColumns[i], row, sums.Column(i));
 }
 
 MoneySums ReadItem(TStringGridEx& costs, int row) {
   MoneySums item;
-  item.Fund = MoneyValue(costs.GetCell(kFundColumn, row));
-  item.OwnFinancial = MoneyValue(costs.GetCell(kOwnFinancialColumn, row));
-  item.OwnNonFinancial = MoneyValue(costs.GetCell(kOwnNonFinancialColumn, row));
-  TCell& total = costs.GetCell(kCostTotalColumn, row);
+  item.Fund = MoneyValue(costs.ReadCell(kFundColumn, row));
+  item.OwnFinancial = MoneyValue(costs.ReadCell(kOwnFinancialColumn, row));
+  item.OwnNonFinancial = MoneyValue(costs.ReadCell(kOwnNonFinancialColumn, row));
+  const TCell& total = costs.ReadCell(kCostTotalColumn, row);
   if (total.ReadOnly()) {
     item.Total = item.Fund + item.OwnFinancial + item.OwnNonFinancial;
-    SetMoney(total, item.Total);
+    SetMoney(costs, kCostTotalColumn, row, item.Total);
   } else {
     item.Total = MoneyValue(total);
   }
@@ -216,7 +218,7 @@ CostTotals SumCosts(TStringGridEx& costs) {
         writeOut();
         subCategory = MoneySums{};
         subCategoryRow = row;
-        const std::string& name = costs.GetCell(kCostNameColumn, row).GetCellText();
+        const std::string& name = costs.ReadCell(kCostNameColumn, row).GetCellText();
         current = name.find("bieżące") != std::string::npos;
         investment = name.find("inwestycyjne") != std::string::npos;
         break;
@@ -238,7 +240,7 @@ void SumRevenue(TStringGridEx& costs, int totalRow) {
   int categoryRow = -1;
   Decimal revenue;
   auto writeOut = [&] {
-    if (categoryRow >= 0) SetMoney(costs.GetCell(kCostTotalColumn, categoryRow), revenue);
+    if (categoryRow >= 0) SetMoney(costs, kCostTotalColumn, categoryRow, revenue);
   };
   for (int row = totalRow + 1; row < costs.RowCount(); ++row) {
     const BudgetRowKind kind = ClassifyBudgetRow(costs, row);
@@ -247,7 +249,7 @@ void SumRevenue(TStringGridEx& costs, int totalRow) {
       categoryRow = row;
       revenue = Decimal();
     } else if (kind == BudgetRowKind::Item) {
-      revenue += MoneyValue(costs.GetCell(kCostTotalColumn, row));
+      revenue += MoneyValue(costs.ReadCell(kCostTotalColumn, row));
     }
   }
   writeOut();
@@ -271,9 +273,9 @@ FieldTexts FillSummaryAndB9(TStringGridEx& summary, const CostTotals& totals) {
   const MoneySums& grand = totals.Grand;
   Decimal nonEligible;
   if (IsSummaryTable(summary)) {
-    SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryEligibleRow), grand.Total);
-    nonEligible = MoneyValue(summary.GetCell(kSummaryAmountColumn, kSummaryNonEligibleRow));
-    SetMoney(summary.GetCell(kSummaryAmountColumn, kSummaryTotalRow), grand.Total + nonEligible);
+    SetMoney(summary, kSummaryAmountColumn, kSummaryEligibleRow, grand.Total);
+    nonEligible = MoneyValue(summary.ReadCell(kSummaryAmountColumn, kSummaryNonEligibleRow));
+    SetMoney(summary, kSummaryAmountColumn, kSummaryTotalRow, grand.Total + nonEligible);
   }
   const Decimal ownContribution = grand.OwnFinancial + grand.OwnNonFinancial;
   auto field = [](std::string_view suffix, const Decimal& amount) {
@@ -292,9 +294,9 @@ FieldTexts FillSummaryAndB9(TStringGridEx& summary, const CostTotals& totals) {
   };
 }
 
-bool IsOwnMoneyCell(TStringGridEx& grid, int col, int row) {
+bool IsOwnMoneyCell(const TStringGridEx& grid, int col, int row) {
   if (col >= grid.ColCount() || row >= grid.RowCount()) return false;
-  const TCell& cell = grid.GetCell(col, row);
+  const TCell& cell = grid.ReadCell(col, row);
   return cell.Col() == col && cell.Row() == row && cell.ColSpan() == 1 && cell.RowSpan() == 1 &&
          cell.Kind() == CellKind::Cash;
 }
@@ -312,7 +314,7 @@ std::string NotAnAmountCell(std::string_view table, std::string_view rowNumber, 
                     {table, QuotedFromFile(rowNumber, 40), col + 1});
 }
 
-std::string UnreadableCostCells(TStringGridEx& costs) {
+std::string UnreadableCostCells(const TStringGridEx& costs) {
   constexpr std::string_view kCosts = "tabela kosztów";
   int totalRow = -1;
   for (int row = costs.FixedRows(); row < costs.RowCount() && totalRow < 0; ++row)
@@ -321,12 +323,12 @@ std::string UnreadableCostCells(TStringGridEx& costs) {
   for (int row = costs.FixedRows(); row < costs.RowCount(); ++row) {
     const BudgetRowKind kind = ClassifyBudgetRow(costs, row);
     const bool belowTotal = row > totalRow;
-    const std::string& number = costs.GetCell(kNumberColumn, row).GetCellText();
+    const std::string& number = costs.ReadCell(kNumberColumn, row).GetCellText();
     for (int col : MoneyColumnsOf(kind, belowTotal))
       if (!IsOwnMoneyCell(costs, col, row)) return NotAnAmountCell(kCosts, number, col);
     if (kind == BudgetRowKind::Other)
       for (int col = 0; col < costs.ColCount(); ++col)
-        if (costs.GetCell(col, row).Kind() == CellKind::Cash)
+        if (costs.ReadCell(col, row).Kind() == CellKind::Cash)
           return FormatText("%s, wiersz „%s”: kwota w wierszu, który nie jest ani pozycją, ani kategorią kosztów",
                             {kCosts, QuotedFromFile(number, 40)});
   }
@@ -335,7 +337,7 @@ std::string UnreadableCostCells(TStringGridEx& costs) {
   return {};
 }
 
-std::string UnreadableSummaryCells(TStringGridEx& summary) {
+std::string UnreadableSummaryCells(const TStringGridEx& summary) {
   for (int row : {kSummaryEligibleRow, kSummaryNonEligibleRow, kSummaryTotalRow})
     if (!IsOwnMoneyCell(summary, kSummaryAmountColumn, row))
       return NotAnAmountCell("tabela podsumowania", row < summary.RowCount() ? summary.Cells(0, row) : std::string(),
@@ -345,7 +347,7 @@ std::string UnreadableSummaryCells(TStringGridEx& summary) {
 
 }  // namespace
 
-std::string UnreadableBudgetCells(TStringGridEx& costs, TStringGridEx& summary) {
+std::string UnreadableBudgetCells(const TStringGridEx& costs, const TStringGridEx& summary) {
   std::string costProblem = UnreadableCostCells(costs);
   return costProblem.empty() ? UnreadableSummaryCells(summary) : costProblem;
 }

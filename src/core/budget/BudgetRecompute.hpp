@@ -28,7 +28,7 @@ FieldTexts RecomputeBudget(TStringGridEx& costs, TStringGridEx& summary);
 // an amount the budget reads or writes does not stand in a money cell of its own, at the place the
 // page shows it (a cell spanning over it, a cell of another kind, a table of other columns, no
 // total row); empty when both tables can be read.
-std::string UnreadableBudgetCells(TStringGridEx& costs, TStringGridEx& summary);
+std::string UnreadableBudgetCells(const TStringGridEx& costs, const TStringGridEx& summary);
 
 // Gives both tables the change notification that recomputes the budget and hands the B9 values
 // to the sink (the window writes them into the current task's fields).

@@ -25,7 +25,7 @@ bool CarriesShare(std::string_view categoryNumber) {
          std::end(kShareCategories);
 }
 
-std::optional<int> FindBudgetTotalRow(TStringGridEx& costs) {
+std::optional<int> FindBudgetTotalRow(const TStringGridEx& costs) {
   for (int row = costs.FixedRows(); row < costs.RowCount(); ++row)
     if (ClassifyBudgetRow(costs, row) == BudgetRowKind::Total) return row;
   return std::nullopt;
@@ -33,13 +33,13 @@ std::optional<int> FindBudgetTotalRow(TStringGridEx& costs) {
 
 Decimal MoneyInCell(const TCell& cell) { return cell.Kind() == CellKind::Cash ? cell.GetCash() : Decimal(); }
 
-Decimal RequestedFunding(TStringGridEx& costs) {
+Decimal RequestedFunding(const TStringGridEx& costs) {
   if (costs.ColCount() < kBudgetColumns) return {};
   const std::optional<int> total = FindBudgetTotalRow(costs);
-  return total ? MoneyInCell(costs.GetCell(kFundColumn, *total)) : Decimal();
+  return total ? MoneyInCell(costs.ReadCell(kFundColumn, *total)) : Decimal();
 }
 
-std::vector<CategoryShare> CategoryShares(TStringGridEx& costs, TConfiguration& configuration) {
+std::vector<CategoryShare> CategoryShares(const TStringGridEx& costs, TConfiguration& configuration) {
   std::vector<CategoryShare> shares;
   if (costs.ColCount() < kBudgetColumns) return shares;
   const int end = FindBudgetTotalRow(costs).value_or(costs.RowCount());
@@ -47,12 +47,12 @@ std::vector<CategoryShare> CategoryShares(TStringGridEx& costs, TConfiguration& 
   const Decimal hundred = Decimal::FromInteger(100);
   for (int row = costs.FixedRows(); row < end; ++row) {
     if (ClassifyBudgetRow(costs, row) != BudgetRowKind::Category) continue;
-    const TCell& shareCell = costs.GetCell(kShareColumn, row);
+    const TCell& shareCell = costs.ReadCell(kShareColumn, row);
     if (shareCell.Kind() != CellKind::Percent || shareCell.Row() != row) continue;
     CategoryShare share{row, costs.Cells(kNumberColumn, row), costs.Cells(kCostNameColumn, row), {}, {}, false};
     if (!requested.IsZero()) {
       share.Limit = configuration.GetItem("BZ5_Section" + share.Number + "Percentage").AsDecimal();
-      const Decimal categoryFunding = MoneyInCell(costs.GetCell(kFundColumn, row)) * hundred;
+      const Decimal categoryFunding = MoneyInCell(costs.ReadCell(kFundColumn, row)) * hundred;
       // Three places cut off still round half away from zero to the two shown.
       share.Share = Decimal::Quotient(categoryFunding, requested, 3);
       share.AboveLimit = share.Limit && ShareAboveLimit(categoryFunding, requested, *share.Limit);

@@ -18,13 +18,13 @@ class TConfiguration;
 bool CarriesShare(std::string_view categoryNumber);
 
 // The row of the total ("Razem"), or nothing when the table has none.
-std::optional<int> FindBudgetTotalRow(TStringGridEx& costs);
+std::optional<int> FindBudgetTotalRow(const TStringGridEx& costs);
 
 // The amount of a money cell of the cost table; 0 for a cell of another kind.
 Decimal MoneyInCell(const TCell& cell);
 
 // The requested funding: the fund's column of the total row, 0 without a total row.
-Decimal RequestedFunding(TStringGridEx& costs);
+Decimal RequestedFunding(const TStringGridEx& costs);
 
 // One category's share of the requested funding against its configured limit
 // ("BZ5_Section1.Percentage" for "1.").
@@ -39,6 +39,6 @@ struct CategoryShare {
 
 // Every category with a share cell above the total row (the fund's amount of the category over
 // the requested funding; all 0 while nothing is requested).
-std::vector<CategoryShare> CategoryShares(TStringGridEx& costs, TConfiguration& configuration);
+std::vector<CategoryShare> CategoryShares(const TStringGridEx& costs, TConfiguration& configuration);
 
 }  // namespace wzt

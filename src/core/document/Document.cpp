@@ -63,6 +63,13 @@ NavigatorRoute Unscrolled(NavigatorRoute route) {
   return route;
 }
 
+// A route to a page that is scrolled fully left and keeps its height.
+NavigatorRoute OnlyLeft(NavigatorRoute route) {
+  route.Scrolls = false;
+  route.OnlyLeft = true;
+  return route;
+}
+
 // Section nodes lead to the headers of their page, numbered from 1 after the route's header
 // prefix ("A_Chapter" for "A_Chapter1", "A_Chapter2"...).
 void AddSectionNodes(NavigatorNode& parent, const std::vector<std::string>& sections, const NavigatorRoute& route) {
@@ -666,15 +673,15 @@ void TDocument::BuildNavigatorTreeGUI() {
   NavigatorModel& navigator = host_.Navigator();
   navigator.BeginUpdate();
   navigator.Clear();
-  NavigatorNode& top = navigator.Root().AddChild(kTopNode, RouteTo(Page::Introduction, "W_Chapter0"));
+  NavigatorNode& top = navigator.Root().AddChild(kTopNode, Unscrolled(RouteTo(Page::Introduction)));
   top.Expanded = true;
   NavigatorNode& introduction = top.AddChild("Wstęp", RouteTo(Page::Introduction, "W_Chapter0"));
   introduction.Expanded = true;
   introduction.AddChild("Pouczenie", RouteTo(Page::Introduction, "W_Chapter1"));
-  NavigatorNode& applicant = top.AddChild("Dane i informacje o Wnioskodawcy", RouteTo(Page::PartA));
+  NavigatorNode& applicant = top.AddChild("Dane i informacje o Wnioskodawcy", OnlyLeft(RouteTo(Page::PartA)));
   applicant.Expanded = true;
   AddSectionNodes(applicant, kApplicantSections, RouteTo(Page::PartA, "A_Chapter"));
-  top.AddChild(kTasksNode, Unscrolled(RouteTo(Page::Tasks)));
+  top.AddChild(kTasksNode, OnlyLeft(RouteTo(Page::Tasks)));
   navigator.Root().AddChild(kAttachmentsNode);
   NavigatorRoute verification = Unscrolled(RouteTo(Page::Verification));
   verification.DropsSelection = true;  // choosing it again shows it again
@@ -706,7 +713,7 @@ void TDocument::RebuildJobsTreeGUI() {
   navigator.BeginUpdate();
   navigator.DeleteChildren(*tasks);
   for (int n = 1; n <= jobsCount_; ++n) {
-    NavigatorNode& task = tasks->AddChild(FormatText("Zadanie %d", {n}), RouteTo(Page::Task, "", n - 1));
+    NavigatorNode& task = tasks->AddChild(FormatText("Zadanie %d", {n}), OnlyLeft(RouteTo(Page::Task, "", n - 1)));
     AddSectionNodes(task, kTaskSections, RouteTo(Page::Task, "B_Chapter", n - 1));
   }
   tasks->Expanded = true;

@@ -142,6 +142,8 @@ class TDocument {
   int CurrentJob() const { return currentJob_; }
   pugi::xml_document& XmlDoc() { return xmlDoc_; }
   const pugi::xml_document& XmlDoc() const { return xmlDoc_; }
+  // The form whose controls are bound to the tree.
+  FormHost& Host() const { return host_; }
 
  private:
   struct NamedAttachment {

@@ -47,7 +47,7 @@ StyleEdit GreyTexture() { return HalfGreyFill(PaletteColor::Grey25); }
 // category "1." is a top-level heading, a sub-category "1.1" a sub-heading).
 enum class ExportRow { TopHeading, SubHeading, Item, Totals };
 
-ExportRow KindOf(TStringGridEx& costs, int row) {
+ExportRow KindOf(const TStringGridEx& costs, int row) {
   switch (ClassifyBudgetRow(costs, row)) {
     case BudgetRowKind::Category:
       return ExportRow::TopHeading;
@@ -65,10 +65,10 @@ ExportRow KindOf(TStringGridEx& costs, int row) {
 bool IsHeading(ExportRow kind) { return kind == ExportRow::TopHeading || kind == ExportRow::SubHeading; }
 
 // A row that is no heading and where nothing can be or has been typed is not exported.
-bool IsLeftOut(TStringGridEx& costs, int row) {
+bool IsLeftOut(const TStringGridEx& costs, int row) {
   if (KindOf(costs, row) != ExportRow::Item) return false;
   for (int col = kCostNameColumn; col < kBudgetColumns; ++col) {
-    const TCell& cell = costs.GetCell(col, row);
+    const TCell& cell = costs.ReadCell(col, row);
     if (!cell.ReadOnly() && !cell.IsEmpty()) return false;
   }
   return true;
@@ -76,8 +76,8 @@ bool IsLeftOut(TStringGridEx& costs, int row) {
 
 // The amount of a money cell ("(Nie dotyczy)" is 0); nothing for another cell or a text that is
 // no amount.
-std::optional<Decimal> MoneyIn(TStringGridEx& grid, int col, int row) {
-  const TCell& cell = grid.GetCell(col, row);
+std::optional<Decimal> MoneyIn(const TStringGridEx& grid, int col, int row) {
+  const TCell& cell = grid.ReadCell(col, row);
   if (cell.Kind() != CellKind::Cash) return std::nullopt;
   try {
     return cell.GetCash();
@@ -85,7 +85,7 @@ std::optional<Decimal> MoneyIn(TStringGridEx& grid, int col, int row) {
     return std::nullopt;
   }
 }
-Decimal MoneyOr0(TStringGridEx& grid, int col, int row) { return MoneyIn(grid, col, row).value_or(Decimal()); }
+Decimal MoneyOr0(const TStringGridEx& grid, int col, int row) { return MoneyIn(grid, col, row).value_or(Decimal()); }
 
 // "R[2]C,R[5]C:R[7]C": the rows relative to row, runs of neighbouring rows as one range.
 std::string RelativeRowList(const std::vector<int>& rows, int row) {
@@ -351,7 +351,7 @@ class BudgetSheetBuilder {
   }
 
   void WriteSummary() {
-    TStringGridEx& summary = source_.Summary;
+    const TStringGridEx& summary = source_.Summary;
     sheet_.SetRowHeight(lastRow_ + 1, 10);
     const int header = lastRow_ + 2;
     const int last = header + summary.RowCount() - 1;
@@ -381,7 +381,7 @@ class BudgetSheetBuilder {
   }
 
   void WriteSummaryRow(int row, int g) {
-    TStringGridEx& summary = source_.Summary;
+    const TStringGridEx& summary = source_.Summary;
     sheet_.SetText(row, kColA, summary.Cells(0, g));
     sheet_.SetText(row, kColB, summary.Cells(1, g));
     const Decimal amount = MoneyOr0(summary, kSummaryAmountColumn, g);
@@ -415,7 +415,7 @@ class BudgetSheetBuilder {
   }
 
   const BudgetExportSource& source_;
-  TStringGridEx& costs_;
+  const TStringGridEx& costs_;
   ExportProgress& progress_;
   Sheet sheet_;
   int totalsGridRow_ = 0;

@@ -16,8 +16,8 @@ struct BudgetExportSource {
   std::string FileName;     // of the application, empty while it has none
   std::string TaskCaption;  // BudgetTaskCaption
   std::string Period;       // the configuration's "BZ5_Periode1"
-  TStringGridEx& Costs;     // the task's budget as BuildBudgetGrid and RecomputeBudget leave it
-  TStringGridEx& Summary;
+  const TStringGridEx& Costs;  // the task's budget as BuildBudgetGrid and RecomputeBudget leave it
+  const TStringGridEx& Summary;
 };
 
 // "Zadanie 2: <name>\nzatytułowane: <title>" for the task numbered from 1.

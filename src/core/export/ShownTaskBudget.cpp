@@ -21,8 +21,8 @@ std::string TaskFieldText(FormHost& host, std::string_view baseName, int taskNum
 
 int ShownTaskNumber(const TDocument& document) { return std::max(document.CurrentJob(), 0) + 1; }
 
-BudgetExportSource ShownTaskBudget(const TDocument& document, FormHost& host, TStringGridEx& costs,
-                                   TStringGridEx& summary) {
+BudgetExportSource ShownTaskBudget(const TDocument& document, FormHost& host, const TStringGridEx& costs,
+                                   const TStringGridEx& summary) {
   const int task = ShownTaskNumber(document);
   return {document.FileName(),
           BudgetTaskCaption(task, TaskFieldText(host, "B1_NazwaZadania", task),

@@ -12,8 +12,8 @@ class TDocument;
 // The budget of the task the form shows, as the export reads it: the application's file name,
 // the task's caption from its name and title fields, the period of the configuration and the
 // two tables as they stand.
-BudgetExportSource ShownTaskBudget(const TDocument& document, FormHost& host, TStringGridEx& costs,
-                                   TStringGridEx& summary);
+BudgetExportSource ShownTaskBudget(const TDocument& document, FormHost& host, const TStringGridEx& costs,
+                                   const TStringGridEx& summary);
 
 // The number (from 1) of the task the document shows.
 int ShownTaskNumber(const TDocument& document);

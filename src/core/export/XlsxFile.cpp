@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <unistd.h>
+#include <utility>
 
 namespace wzt {
 namespace {
@@ -252,7 +253,79 @@ void WriteWorkbook(const Sheet& sheet, const std::string& file, const std::strin
   if (workbook_close(workbook) != LXW_NO_ERROR) CannotPrepare(path, errno);
 }
 
+lxw_format* NumberFormatOf(lxw_workbook* workbook, const std::string& numberFormat) {
+  if (numberFormat.empty()) return nullptr;
+  lxw_format* format = workbook_add_format(workbook);
+  if (format) format_set_num_format(format, numberFormat.c_str());
+  return format;
+}
+
+void WriteListHeading(lxw_workbook* workbook, lxw_worksheet* worksheet, const std::vector<ListColumn>& columns) {
+  lxw_format* bold = workbook_add_format(workbook);
+  if (bold) format_set_bold(bold);
+  for (std::size_t col = 0; col < columns.size(); ++col) {
+    const auto c = static_cast<lxw_col_t>(col);
+    worksheet_set_column(worksheet, c, c, columns[col].Width, nullptr);
+    worksheet_write_string(worksheet, 0, c, columns[col].Heading.c_str(), bold);
+  }
+  worksheet_freeze_panes(worksheet, 1, 0);
+}
+
 }  // namespace
+
+struct XlsxListWriter::State {
+  State(const std::string& target, std::vector<ListColumn> listColumns)
+      : file(target), path(target), columns(std::move(listColumns)) {}
+  AnonymousFile file;
+  std::string path;
+  std::vector<ListColumn> columns;
+  lxw_workbook* workbook = nullptr;
+  lxw_worksheet* worksheet = nullptr;
+  std::vector<lxw_format*> numberFormats;
+  int rows = 0;
+};
+
+XlsxListWriter::XlsxListWriter(std::string_view sheetName, std::vector<ListColumn> columns, std::string path)
+    : state_(std::make_unique<State>(path, std::move(columns))) {
+  const QuietStandardError quiet;
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  state_->workbook = workbook_new_opt(state_->file.Name().c_str(), &options);
+  if (!state_->workbook) CannotPrepare(state_->path, errno);
+  const std::string name(sheetName);
+  state_->worksheet = workbook_add_worksheet(state_->workbook, name.empty() ? nullptr : name.c_str());
+  if (!state_->worksheet) return;
+  WriteListHeading(state_->workbook, state_->worksheet, state_->columns);
+  for (const ListColumn& column : state_->columns)
+    state_->numberFormats.push_back(NumberFormatOf(state_->workbook, column.NumberFormat));
+}
+
+XlsxListWriter::~XlsxListWriter() {
+  if (!state_ || !state_->workbook) return;
+  const QuietStandardError quiet;
+  workbook_close(state_->workbook);  // unfinished: the anonymous file goes with it
+}
+
+void XlsxListWriter::Add(const std::vector<SheetValue>& row) {
+  ++state_->rows;
+  if (!state_->worksheet) return;
+  const QuietStandardError quiet;
+  for (std::size_t col = 0; col < row.size() && col < state_->columns.size(); ++col)
+    WriteValue(state_->worksheet, state_->rows + 1, static_cast<int>(col) + 1, row[col], state_->numberFormats[col]);
+}
+
+std::string XlsxListWriter::Finish() {
+  {
+    const QuietStandardError quiet;
+    if (state_->worksheet && !state_->columns.empty())
+      worksheet_autofilter(state_->worksheet, 0, 0, static_cast<lxw_row_t>(state_->rows),
+                           static_cast<lxw_col_t>(state_->columns.size() - 1));
+    errno = 0;
+    lxw_workbook* workbook = std::exchange(state_->workbook, nullptr);
+    if (workbook_close(workbook) != LXW_NO_ERROR) CannotPrepare(state_->path, errno);
+  }
+  return state_->file.Content(state_->path);
+}
 
 std::string XlsxWorkbookBytes(const Sheet& sheet, const std::string& path) {
   const AnonymousFile file(path);

@@ -54,9 +54,9 @@ void ApplyListTableLayout(TStringGridEx& grid, std::span<const ListTableColumn> 
   }
 }
 
-bool IsEmptyRow(TStringGridEx& grid, int row) {
+bool IsEmptyRow(const TStringGridEx& grid, int row) {
   for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
-    if (!grid.GetCell(col, row).IsEmpty()) return false;
+    if (!grid.ReadCell(col, row).IsEmpty()) return false;
   return true;
 }
 

@@ -22,7 +22,7 @@ std::span<const ListTableColumn> ListTableColumns(std::string_view gridName);
 void ApplyListTableLayout(TStringGridEx& grid, std::span<const ListTableColumn> columns);
 
 // A row is empty when every cell from the first non-fixed column on is empty (TCell::IsEmpty).
-bool IsEmptyRow(TStringGridEx& grid, int row);
+bool IsEmptyRow(const TStringGridEx& grid, int row);
 
 // Every empty row but the last is deleted; a last row that is not empty gets an empty one after it.
 void KeepOneEmptyRowAtEnd(TStringGridEx& grid);

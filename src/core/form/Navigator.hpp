@@ -16,6 +16,7 @@ struct NavigatorRoute {
   std::string Header;           // the section header brought to the top; empty: the page's top
   int Task = -1;                // the task shown first (0-based); -1: the page shows no task
   bool Scrolls = true;          // false: the page keeps where it was scrolled to
+  bool OnlyLeft = false;        // the page is scrolled fully left and keeps its height
   bool DropsSelection = false;  // the navigator keeps no node chosen afterwards
 };
 

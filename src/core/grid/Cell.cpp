@@ -25,8 +25,14 @@ std::string PhoneDigits(std::string_view phone) {
 
 TCell::TCell(TStringGridEx& grid, const CellSettings& settings) : grid_(&grid), settings_(settings) {}
 
+void TCell::RequireWritable(std::string_view operation) const {
+  if (reading_)
+    throw EGridError(FormatText("TCell.%s [%d, %d] >> a cell read from its grid cannot change it!", {operation, col_, row_}));
+}
+
 template <typename Field>
 void TCell::ChangeSetting(Field CellSettings::*field, Field value) {
+  RequireWritable("ChangeSetting()");
   if (settings_.*field == value) return;
   settings_.*field = value;
   // A setting changes only how the cell looks where it stands.
@@ -50,12 +56,14 @@ void TCell::SetFixed(bool fixed) {
 }
 
 void TCell::SetKind(CellKind kind) {
+  RequireWritable("SetKind()");
   if (kind == settings_.Kind) return;
   if (kind != CellKind::Text && IsPlaced()) StoreText({}, Notify::Never);
   ChangeSetting(&CellSettings::Kind, kind);
 }
 
 void TCell::ChangeRowSpanBy(int n) {
+  RequireWritable("ChangeRowSpanBy()");
   UnlinkPositions();
   rowSpan_ = std::clamp(rowSpan_ + n, 1, kMaxGridRows);
   LinkPositions();
@@ -79,12 +87,14 @@ void TCell::UnlinkPositions() {
 }
 
 void TCell::AttachToGrid() {
+  RequireWritable("AttachToGrid()");
   if (!IsPlaced()) throw EGridError("TCell.AttachToGrid(); >> error 1");
   LinkPositions();
   grid_->Changed();
 }
 
 void TCell::DetachFromGrid() {
+  RequireWritable("DetachFromGrid()");
   if (!IsPlaced()) return;
   UnlinkPositions();
   grid_->Changed();
@@ -96,6 +106,7 @@ const std::string& TCell::GetCellText() const {
 }
 
 void TCell::StoreText(std::string_view text, Notify notify) {
+  RequireWritable("SetCellText()");
   if (!IsPlaced()) throw EGridError(FormatText("TCell.SetCellText(\"%s\") >> cell not in a grid!", {text}));
   const bool changed = grid_->Cells(col_, row_) != text;
   grid_->SetCells(col_, row_, text);
@@ -265,6 +276,7 @@ std::string_view TCell::RefusalMessage() const {
 }
 
 void TCell::BeginEdit() {
+  RequireWritable("BeginEdit()");
   if (settings_.ReadOnly || settings_.Kind == CellKind::Empty || !IsPlaced()) return;
   TStringGridEx& grid = *grid_;
   if (grid.Col() != col_ || grid.Row() != row_) grid.SelectCell(col_, row_);

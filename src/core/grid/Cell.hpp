@@ -14,7 +14,9 @@ class TStringGridEx;
 // One position or merged block of an extended grid: the kind of value it holds, its look and its
 // place. A cell always belongs to a grid. A placed cell is owned by its grid and referenced from
 // every position of its block; its text is the grid's text at the block's origin. A cell with
-// position −1, −1 is a free template (the grid's default cells, column templates).
+// position −1, −1 is a free template (the grid's default cells, column templates). A reading
+// (TStringGridEx::ReadCell) is a cell as a position reads at one moment, owned by its reader: it
+// changes nothing, and every setter throws on it.
 class TCell {
  public:
   // A free template with the given settings.
@@ -22,7 +24,7 @@ class TCell {
   TCell(const TCell&) = delete;
   TCell& operator=(const TCell&) = delete;
 
-  TStringGridEx& Grid() const { return *grid_; }
+  const TStringGridEx& Grid() const { return *grid_; }
   int Row() const { return row_; }
   int Col() const { return col_; }
   int RowSpan() const { return rowSpan_; }
@@ -98,6 +100,18 @@ class TCell {
  private:
   friend class TStringGridEx;
 
+  // A reading of a position of the grid, with the settings and block of what stands there. Every
+  // setter refuses a reading, so the grid it points to is never written through it.
+  TCell(const TStringGridEx& grid, const CellSettings& settings, GridPosition origin, int colSpan, int rowSpan)
+      : grid_(const_cast<TStringGridEx*>(&grid)),
+        row_(origin.Row),
+        col_(origin.Col),
+        rowSpan_(rowSpan),
+        colSpan_(colSpan),
+        settings_(settings),
+        reading_(true) {}
+  // Throws for a reading: it cannot change its grid.
+  void RequireWritable(std::string_view operation) const;
   template <typename Field>
   void ChangeSetting(Field CellSettings::*field, Field value);
   void StoreTyped(CellKind expected, std::string_view setter, const std::string& text);
@@ -118,6 +132,7 @@ class TCell {
   int colSpan_ = 1;
   CellSettings settings_;
   std::size_t ownerSlot_ = 0;  // index in the grid's list of placed cells
+  bool reading_ = false;
 };
 
 // The message for a refused integer (the other kinds' messages belong to field validation).

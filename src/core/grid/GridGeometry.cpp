@@ -1,5 +1,7 @@
 #include "core/grid/GridGeometry.hpp"
 
+#include "core/text/StringList.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,8 +53,111 @@ void StretchToWidth(TStringGridEx& grid, int width) {
   grid.SetShownStretch(LastTextColumn(grid), width - DefinedColumnsWidth(grid));
 }
 
+namespace {
+
+constexpr int kTextMargins = 2 * TStringGridEx::kTextMargin;
+constexpr int kNarrowestColumn = 40;
+
+// A column whose texts all stand on one line: only such a column may be shown narrower than it is
+// defined (down to its values), since the rows were fitted to the defined widths.
+bool OneLineColumn(const TStringGridEx& grid, int col) {
+  const TCell* template_ = grid.GetColumnCell(col);
+  if (template_ && template_->Multiline()) return false;
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+    if (const TCell* cell = grid.CellAt(col, row); cell && (cell->Multiline() || cell->ColSpan() != 1)) return false;
+  return true;
+}
+
+// The width the widest value of a one-line column needs; 0 for a column whose texts wrap.
+int WidestValue(const TStringGridEx& grid, int col) {
+  if (!OneLineColumn(grid, col)) return 0;
+  int widest = 0;
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+    if (const std::string& text = grid.Cells(col, row); !text.empty())
+      widest = std::max(widest, grid.Measure().TextWidth(text) + kTextMargins + 1);
+  return widest;
+}
+
+// The width under which a one-line column does not give way: its widest value, the longest word
+// of its title, and a least width.
+int NarrowestWidth(const TStringGridEx& grid, int col) {
+  int narrowest = std::max(WidestValue(grid, col), kNarrowestColumn);
+  for (int row = 0; row < grid.FixedRows(); ++row)
+    for (const std::string& word : SplitString(' ', grid.Cells(col, row)))
+      narrowest = std::max(narrowest, grid.Measure().TextWidth(word) + kTextMargins + 1);
+  return std::min(narrowest, grid.ColWidth(col));
+}
+
+}  // namespace
+
+void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers) {
+  // Every value whole first.
+  std::vector<int> colExtras(static_cast<std::size_t>(grid.ColCount()), 0);
+  int shown = DefinedColumnsWidth(grid);
+  for (int col = grid.FixedCols(); col < grid.ColCount(); ++col) {
+    const int extra = std::max(WidestValue(grid, col) - grid.ColWidth(col), 0);
+    colExtras[static_cast<std::size_t>(col)] = extra;
+    shown += extra;
+  }
+  // Without room for them, one-line columns wider than their values give way, each in proportion
+  // to what it can give.
+  if (shown > width) {
+    std::vector<int> slack(colExtras.size(), 0);
+    int slackSum = 0;
+    for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
+      if (colExtras[static_cast<std::size_t>(col)] == 0 && OneLineColumn(grid, col))
+        slackSum += slack[static_cast<std::size_t>(col)] = grid.ColWidth(col) - NarrowestWidth(grid, col);
+    const int given = std::min(shown - width, slackSum);
+    for (int col = grid.FixedCols(); col < grid.ColCount() && slackSum > 0; ++col) {
+      const int part = given * slack[static_cast<std::size_t>(col)] / slackSum;
+      colExtras[static_cast<std::size_t>(col)] -= part;
+      shown -= part;
+    }
+  }
+  // What is left goes to the takers, the last of them taking what rounding leaves.
+  std::vector<int> sharing;
+  for (int col : takers.empty() ? std::vector<int>{LastTextColumn(grid)} : takers)
+    if (col >= 0 && col < grid.ColCount()) sharing.push_back(col);
+  int left = std::max(width - shown, 0);
+  int shares = 0;
+  for (int col : sharing) shares += grid.ColWidth(col);
+  for (std::size_t i = 0; i < sharing.size() && shares > 0; ++i) {
+    const int share = i + 1 == sharing.size() ? left : left * grid.ColWidth(sharing[i]) / shares;
+    shares -= grid.ColWidth(sharing[i]);
+    left -= share;
+    colExtras[static_cast<std::size_t>(sharing[i])] += share;
+  }
+  // The width a header cell is shown at, with the extras above.
+  const auto shownWidth = [&](const TCell* cell, int col) {
+    const int span = cell ? cell->ColSpan() : 1;
+    int pixels = cell ? grid.BlockWidth(*cell) : grid.ColWidth(col);
+    for (int c = col; c < std::min(col + span, grid.ColCount()); ++c) pixels += colExtras[static_cast<std::size_t>(c)];
+    return pixels;
+  };
+  std::vector<int> rowExtras(static_cast<std::size_t>(grid.FixedRows()), 0);
+  for (int row = 0; row < grid.FixedRows(); ++row) {
+    int needed = grid.RowHeight(row);
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const TCell* cell = grid.CellAt(col, row);
+      const std::string& text = grid.Cells(col, row);
+      if (text.empty() || (cell && (cell->RowSpan() != 1 || cell->Col() != col || cell->Row() != row))) continue;
+      needed = std::max(needed, grid.Measure().WrappedTextHeight(text, shownWidth(cell, col) - kTextMargins) + kTextMargins);
+    }
+    rowExtras[static_cast<std::size_t>(row)] = needed - grid.RowHeight(row);
+  }
+  grid.SetShownStretch(-1, 0);
+  grid.SetShownExtras(std::move(colExtras), std::move(rowExtras));
+}
+
+void GrowRowForText(TStringGridEx& grid, const TCell& cell, std::string_view text) {
+  if (cell.RowSpan() != 1) return;
+  const int margins = 2 * TStringGridEx::kTextMargin;
+  const int height = grid.Measure().WrappedTextHeight(text, grid.BlockWidth(cell) - margins) + margins;
+  if (height > grid.RowHeight(cell.Row())) grid.SetRowHeight(cell.Row(), height);
+}
+
 int RowTop(const TStringGridEx& grid, int row) {
-  return SizesBefore(std::min(row, grid.RowCount()), [&](int i) { return grid.RowHeight(i); });
+  return SizesBefore(std::min(row, grid.RowCount()), [&](int i) { return grid.ShownRowHeight(i); });
 }
 
 int ColumnAtX(const TStringGridEx& grid, int x, int first) {
@@ -60,7 +165,7 @@ int ColumnAtX(const TStringGridEx& grid, int x, int first) {
 }
 
 int RowAtY(const TStringGridEx& grid, int y, int first) {
-  return IndexAt(y, first, grid.RowCount(), [&](int i) { return grid.RowHeight(i); });
+  return IndexAt(y, first, grid.RowCount(), [&](int i) { return grid.ShownRowHeight(i); });
 }
 
 GridPosition TabTarget(const TStringGridEx& grid, GridPosition from, bool backwards) {

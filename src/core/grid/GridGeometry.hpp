@@ -2,6 +2,8 @@
 #include "core/grid/GridTypes.hpp"
 #include "core/grid/StringGridEx.hpp"
 
+#include <vector>
+
 namespace wzt {
 
 // Where the grid's columns and rows lie as shown, in pixels from the grid's top-left corner when nothing
@@ -18,6 +20,16 @@ int DefinedColumnsWidth(const TStringGridEx& grid);
 int LastTextColumn(const TStringGridEx& grid);
 // Shows the last text column wider so the columns fill the width (nothing when they fill it).
 void StretchToWidth(TStringGridEx& grid, int width);
+// A grid's view of a width: every one-line column first shown as wide as its widest value needs
+// (at most as wide as the other columns leave room for), then the columns given (the last text
+// column when none are) share what is left in proportion to their widths, and the header rows
+// grow until their titles fit, word-wrapped. Only the view changes (SetShownExtras), never the
+// stored sizes.
+void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers = {});
+
+// The cell's row grows to hold the text word-wrapped in the cell's width, with the text margins
+// around it (a text being typed, before the cell stores it); it never shrinks.
+void GrowRowForText(TStringGridEx& grid, const TCell& cell, std::string_view text);
 
 // The column (row) whose cell or trailing grid line holds the pixel, searched from `first` on;
 // -1 when the pixel lies before `first` or past the last column (row).

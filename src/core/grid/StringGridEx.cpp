@@ -83,8 +83,29 @@ int TStringGridEx::ColWidth(int col) const {
   return content_.colWidths[static_cast<std::size_t>(col)];
 }
 
+namespace {
+
+int ExtraAt(const std::vector<int>& extras, int index) {
+  return index >= 0 && index < static_cast<int>(extras.size()) ? extras[static_cast<std::size_t>(index)] : 0;
+}
+
+}  // namespace
+
 int TStringGridEx::ShownColWidth(int col) const {
-  return ColWidth(col) + (col == stretchedCol_ ? stretchWidth_ : 0);
+  return ColWidth(col) + (col == stretchedCol_ ? stretchWidth_ : 0) + ExtraAt(shownColExtras_, col);
+}
+
+int TStringGridEx::ShownRowHeight(int row) const {
+  return RowHeight(row) + (row < FixedRows() ? ExtraAt(shownRowExtras_, row) : 0);
+}
+
+void TStringGridEx::SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras) {
+  for (std::vector<int>* extras : {&colExtras, &fixedRowExtras})
+    for (int& extra : *extras) extra = std::clamp(extra, -kMaxGridPixelSize, kMaxGridPixelSize);
+  if (colExtras == shownColExtras_ && fixedRowExtras == shownRowExtras_) return;
+  shownColExtras_ = std::move(colExtras);
+  shownRowExtras_ = std::move(fixedRowExtras);
+  if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
 }
 
 void TStringGridEx::SetShownStretch(int col, int extraWidth) {
@@ -148,6 +169,13 @@ TCell& TStringGridEx::GetCell(int col, int row) {
   if (TCell* present = At(col, row).Cell) return *present;
   // Materialising changes nothing that is saved: no change is counted.
   return AdoptCell(std::make_unique<TCell>(*this, TemplateFor(col, row).Settings()), col, row, 1, 1);
+}
+
+TCell TStringGridEx::ReadCell(int col, int row) const {
+  CheckContains(col, row, "ReadCell");
+  if (const TCell* placed = At(col, row).Cell)
+    return TCell(*this, placed->Settings(), {placed->Col(), placed->Row()}, placed->ColSpan(), placed->RowSpan());
+  return TCell(*this, TemplateFor(col, row).Settings(), {col, row}, 1, 1);
 }
 
 const TCell* TStringGridEx::CellAt(int col, int row) const {
@@ -236,6 +264,32 @@ TStringGridEx::Content TStringGridEx::EmptyContentOfSameSize() const {
   return empty;
 }
 
+void TStringGridEx::CopyTableFrom(const TStringGridEx& source) {
+  if (&source == this) return;
+  GridUpdate update(*this);
+  if (editor_) editor_->Hide();
+  lastSelectedCol_ = -1;
+  lastSelectedRow_ = -1;
+  Content copy = source.EmptyContentOfSameSize();
+  copy.rows = source.content_.rows;
+  // The positions are taken by this grid's own cells, placed below as the source places its own.
+  for (auto& row : copy.rows)
+    for (Position& position : row) position.Cell = nullptr;
+  content_ = std::move(copy);
+  for (const auto& cell : source.content_.cells)
+    AdoptCell(std::make_unique<TCell>(*this, cell->Settings()), cell->Col(), cell->Row(), cell->ColSpan(), cell->RowSpan());
+  defaultColWidth_ = source.defaultColWidth_;
+  defaultRowHeight_ = source.defaultRowHeight_;
+  color_ = source.color_;
+  fixedColor_ = source.fixedColor_;
+  defaultCell_ = std::make_unique<TCell>(*this, source.defaultCell_->Settings());
+  defaultFixedCell_ = std::make_unique<TCell>(*this, source.defaultFixedCell_->Settings());
+  columnCells_.clear();
+  for (const auto& column : source.columnCells_)
+    columnCells_.push_back(column ? std::make_unique<TCell>(*this, column->Settings()) : nullptr);
+  Changed();
+}
+
 void TStringGridEx::ClearCells() {
   GridUpdate update(*this);
   if (editor_) editor_->Hide();
@@ -257,7 +311,17 @@ std::pair<int, int> TStringGridEx::SpannedRows(const TCell& cell) const {
 int TStringGridEx::BlockWidth(const TCell& cell) const { return WithGridLines(SpannedColumns(cell)); }
 int TStringGridEx::ShownBlockWidth(const TCell& cell) const {
   const bool stretched = stretchedCol_ >= cell.Col() && stretchedCol_ < cell.Col() + cell.ColSpan();
-  return BlockWidth(cell) + (stretched ? stretchWidth_ : 0);
+  int extras = 0;
+  for (int col = cell.Col(); col < std::min(cell.Col() + cell.ColSpan(), ColCount()); ++col)
+    extras += ExtraAt(shownColExtras_, col);
+  return BlockWidth(cell) + (stretched ? stretchWidth_ : 0) + extras;
+}
+
+int TStringGridEx::ShownBlockHeight(const TCell& cell) const {
+  int extras = 0;
+  for (int row = cell.Row(); row < std::min(cell.Row() + cell.RowSpan(), FixedRows()); ++row)
+    extras += ExtraAt(shownRowExtras_, row);
+  return BlockHeight(cell) + extras;
 }
 int TStringGridEx::BlockHeight(const TCell& cell) const { return WithGridLines(SpannedRows(cell)); }
 
@@ -273,7 +337,7 @@ void TStringGridEx::FitRowHeight(int row, int firstCol) {
   CheckContains(0, row, "FitRowHeight");
   int height = RowHeight(row);
   for (int col = std::max(firstCol, 0); col < ColCount(); ++col) {
-    const TCell& cell = GetCell(col, row);
+    const TCell& cell = ReadCell(col, row);
     if (cell.RowSpan() == 1 && cell.Col() == col) height = std::max(height, TextExtentHeight(cell));
   }
   if (height != RowHeight(row)) SetRowHeight(row, height);
@@ -322,7 +386,7 @@ void TStringGridEx::CellValueChanged() {
 
 void TStringGridEx::SelectFirstEditableCell() {
   const auto editable = [this](int col, int row) {
-    const TCell& cell = GetCell(col, row);
+    const TCell& cell = ReadCell(col, row);
     return cell.Col() == col && cell.Row() == row && !cell.ReadOnly() && !cell.Fixed();
   };
   if (Contains(currentCol_, currentRow_) && editable(currentCol_, currentRow_)) return;

@@ -59,12 +59,18 @@ class TStringGridEx {
   void SetRowHeight(int row, int height);
   int DefaultColWidth() const { return defaultColWidth_; }
   int DefaultRowHeight() const { return defaultRowHeight_; }
-  // One column may be shown wider than it is defined, to fill the window: the stored widths, the
-  // saved table and the fitting of rows keep the defined widths, so a file never depends on the
-  // width of the window it was saved from. -1 shows every column as defined.
+  // Columns may be shown wider and header rows taller than they are defined, to fill the window
+  // and to show whole values and titles: the stored sizes, the saved table and the fitting of rows
+  // keep the defined ones, so a file never depends on the window it was saved from.
+  // SetShownStretch widens one column (-1: none); SetShownExtras widens (narrows, when negative)
+  // every column and heightens the fixed rows by the pixels given (missing entries: nothing). Both
+  // repaint when they change.
   void SetShownStretch(int col, int extraWidth);
+  void SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras);
   int ShownColWidth(int col) const;
   int ShownBlockWidth(const TCell& cell) const;
+  int ShownRowHeight(int row) const;
+  int ShownBlockHeight(const TCell& cell) const;
   void SetDefaultRowHeight(int height);  // every row takes it
 
   RgbColor Color() const { return color_; }
@@ -76,11 +82,16 @@ class TStringGridEx {
   const std::string& Cells(int col, int row) const;
   void SetCells(int col, int row, std::string_view text);
 
-  // The cell at a position. A position without one gets a new cell there, copied from the
-  // default fixed cell in fixed rows and columns, else from the column's template, else from the
-  // default cell: reading a cell materialises it. Throws EGridError outside the grid.
+  // The cell at a position, to change it. A position without one gets a new cell there, copied
+  // from the default fixed cell in fixed rows and columns, else from the column's template, else
+  // from the default cell. Throws EGridError outside the grid.
   TCell& GetCell(int col, int row);
-  // The cell at a position or null, without materialising: a read-only grid gives read-only cells.
+  // The cell at a position as it reads now, to look at: the settings and block of the cell that
+  // stands there, or, where none does, of the one GetCell would make (one position wide); its text
+  // is the position's. Nothing is made or changed, and the reading cannot change the grid. Throws
+  // EGridError outside the grid.
+  TCell ReadCell(int col, int row) const;
+  // The cell placed at a position or null: a read-only grid gives read-only cells.
   const TCell* CellAt(int col, int row) const;
   TCell* CellAt(int col, int row);
   // FdefaultCell: kind Text, top left, in the grid's colour, single-line, editable.
@@ -138,7 +149,12 @@ class TStringGridEx {
   // cannot be read throws EGridError and leaves the grid as it was. SaveToXHtml replaces the
   // container's content by the grid's table.
   void LoadFromXHtml(pugi::xml_node container);
-  void SaveToXHtml(pugi::xml_node container);
+  void SaveToXHtml(pugi::xml_node container) const;
+  // Takes the other grid's table as it stands: sizes, fixed rows and columns, texts, placed
+  // cells, templates and colours, so that every position reads as it reads there. What belongs
+  // to a view of the grid stays its own: the selection, the editor, the handlers, the text
+  // measure and a column shown wider.
+  void CopyTableFrom(const TStringGridEx& source);
 
   // Inserts an empty row before row (appends when row is past the end) and returns its index;
   // throws "TStringGridEx.InsertRow() >> ARow too low!" inside the fixed rows. Merged blocks
@@ -201,7 +217,7 @@ class TStringGridEx {
 
   // Table format (TableFormat.cpp).
   void ReadTableRow(pugi::xml_node tr, int row);
-  TCell& ReadCell(pugi::xml_node element, int row, int col);
+  TCell& ReadTableCell(pugi::xml_node element, int row, int col);
   void WriteCell(pugi::xml_node tr, const TCell& cell) const;
 
   // Notifications from cells: anything (sizes, rows, spans) or only what one cell shows.
@@ -215,6 +231,8 @@ class TStringGridEx {
   int defaultColWidth_ = 64;
   int stretchedCol_ = -1;
   int stretchWidth_ = 0;
+  std::vector<int> shownColExtras_;
+  std::vector<int> shownRowExtras_;
   int defaultRowHeight_ = 24;
   RgbColor color_ = kWindowColor;
   RgbColor fixedColor_ = kButtonFaceColor;

@@ -165,11 +165,11 @@ void TStringGridEx::ReadTableRow(pugi::xml_node tr, int row) {
       CheckGridSize(cursor + 1, RowCount(), kLoader);
       SetColCount(cursor + 1);
     }
-    cursor += ReadCell(child, row, cursor).ColSpan();
+    cursor += ReadTableCell(child, row, cursor).ColSpan();
   }
 }
 
-TCell& TStringGridEx::ReadCell(pugi::xml_node element, int row, int col) {
+TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col) {
   const std::string_view name = element.name();
   if (element.type() != pugi::node_element || (name != "th" && name != "td"))
     throw EGridError("TCell.Create() >> <th> or <td> expected!");
@@ -209,7 +209,7 @@ void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell) const {
   if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(Base64Encode(Utf8ToCp1250(text)).c_str());
 }
 
-void TStringGridEx::SaveToXHtml(pugi::xml_node container) {
+void TStringGridEx::SaveToXHtml(pugi::xml_node container) const {
   RemoveChildren(container);
   pugi::xml_node table = container.append_child("table");
   table.append_attribute("border") = "1";
@@ -221,7 +221,7 @@ void TStringGridEx::SaveToXHtml(pugi::xml_node container) {
   for (int row = 0; row < RowCount(); ++row) {
     pugi::xml_node tr = table.append_child("tr");
     for (int col = 0; col < ColCount(); ++col) {
-      const TCell& cell = GetCell(col, row);
+      const TCell& cell = ReadCell(col, row);
       if (cell.Col() == col && cell.Row() == row) WriteCell(tr, cell);
     }
   }

@@ -67,6 +67,8 @@ bool TaskSchedule::LayOutRows() {
     grid_.SetRowCount(grid_.RowCount() + 1);
     changed = true;
   }
+  // Every name shows whole: its row grows to it.
+  for (int row = kFixedRows; row < grid_.RowCount(); ++row) grid_.FitRowHeight(row);
   return changed;
 }
 

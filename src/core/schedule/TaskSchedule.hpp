@@ -36,8 +36,8 @@ class TaskSchedule {
   explicit TaskSchedule(TStringGridEx& grid);
   PlainGridAccess& Access() { return access_; }
 
-  // Empty rows between the header and the last row go; a filled last row gets an empty one below.
-  // Returns whether rows changed.
+  // Empty rows between the header and the last row go; a filled last row gets an empty one below;
+  // rows grow to their names. Returns whether rows came or went.
   bool LayOutRows();
 
   // Flips a month of a data row. A click (byMouse) leaves the empty last row alone; the space bar

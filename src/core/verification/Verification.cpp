@@ -305,7 +305,8 @@ void Verification::VerifyTable(const VerificationItem& item) {
       if (failed == column.Checks.end()) continue;
       tableFailed_ = true;
       Add(EntryKind::Error, kVerificationErrorTitle,
-          FormatText(kCellFailed, {caption_, static_cast<std::int64_t>(row), header, FailureDescription(*failed)}), item.Field);
+          FormatText(kCellFailed, {caption_, static_cast<std::int64_t>(row), header, FailureDescription(*failed)}), item.Field,
+          row, column.Column);
       break;
     }
   }
@@ -372,8 +373,9 @@ void Verification::AddTableError(const std::string& table, const std::string& de
 
 void Verification::AddCorrect(const std::string& text) { Add(EntryKind::Information, kVerificationPassedTitle, text, ""); }
 
-void Verification::Add(EntryKind kind, std::string_view title, std::string text, const std::string& field) {
-  entries_.push_back({kind, std::string(title), std::move(text), field, document_.CurrentJob(), verifiedTask_});
+void Verification::Add(EntryKind kind, std::string_view title, std::string text, const std::string& field, int row,
+                       int column) {
+  entries_.push_back({kind, std::string(title), std::move(text), field, document_.CurrentJob(), verifiedTask_, row, column});
   observer_.EntryAdded(entries_.back());
 }
 

@@ -67,7 +67,9 @@ class Verification {
   void AddError(const std::string& field, const std::string& description);
   void AddTableError(const std::string& table, const std::string& description);
   void AddCorrect(const std::string& text);
-  void Add(EntryKind kind, std::string_view title, std::string text, const std::string& field);
+  // An entry about one cell of a table names the cell's row and column; other entries none (-1).
+  void Add(EntryKind kind, std::string_view title, std::string text, const std::string& field, int row = -1,
+           int column = -1);
 
   TDocument& document_;
   FormHost& host_;

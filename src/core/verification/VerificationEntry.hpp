@@ -14,6 +14,10 @@ struct VerificationEntry {
   std::string Field;  // the base name of the field or table it leads to; empty: leads nowhere
   int Task = -1;      // the task (0-based) selected when the entry was made; -1 without tasks
   int VerifiedTask = -1;  // the task whose items made it; -1 for part A and the statements
+  // For an entry about one cell of a table: the cell it names (its row in the grid, the first
+  // below the header being 1, and its column); -1 otherwise.
+  int Row = -1;
+  int Column = -1;
   friend bool operator==(const VerificationEntry&, const VerificationEntry&) = default;
 };
 

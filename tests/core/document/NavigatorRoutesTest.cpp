@@ -33,24 +33,26 @@ struct RouteCase {
   const char* header;
   int task;
   bool scrolls;
+  bool onlyLeft;
 };
 
 TEST_F(NavigatorRoutes, EveryKindOfNodeLeadsToItsPageHeaderAndTask) {
   document.AddJob();
+  // "Wniosek" shows its page where it was; the part A, tasks and task nodes only scroll fully left.
   const RouteCase cases[] = {
-      {{"Wniosek"}, Page::Introduction, "W_Chapter0", -1, true},
-      {{"Wniosek", "Wstęp"}, Page::Introduction, "W_Chapter0", -1, true},
-      {{"Wniosek", "Wstęp", "Pouczenie"}, Page::Introduction, "W_Chapter1", -1, true},
-      {{"Wniosek", "Dane i informacje o Wnioskodawcy"}, Page::PartA, "", -1, true},
-      {{"Wniosek", "Dane i informacje o Wnioskodawcy", "Nazwa i adres Wnioskodawcy"}, Page::PartA, "A_Chapter1", -1, true},
-      {{"Wniosek", "Dane i informacje o Wnioskodawcy", "Załączniki wymagane do wniosku"}, Page::PartA, "A_Chapter10", -1, true},
-      {{"Wniosek", "Informacje dotyczące zadań"}, Page::Tasks, "", -1, false},
-      {{"Wniosek", "Informacje dotyczące zadań", "Zadanie 2"}, Page::Task, "", 1, true},
-      {{"Wniosek", "Informacje dotyczące zadań", "Zadanie 2", "Opis zadania"}, Page::Task, "B_Chapter1", 1, true},
-      {{"Wniosek", "Informacje dotyczące zadań", "Zadanie 1", "Oświadczenie"}, Page::Task, "B_Chapter12", 0, true},
-      {{"Załączniki", "Oświadczenie o posiadaniu rachunku bankowego"}, Page::AZ3, "", -1, true},
-      {{"Załączniki", "Zadanie 2: Budżet zadania"}, Page::BZ5, "", 1, true},
-      {{"Weryfikacja Wniosku"}, Page::Verification, "", -1, false},
+      {{"Wniosek"}, Page::Introduction, "", -1, false, false},
+      {{"Wniosek", "Wstęp"}, Page::Introduction, "W_Chapter0", -1, true, false},
+      {{"Wniosek", "Wstęp", "Pouczenie"}, Page::Introduction, "W_Chapter1", -1, true, false},
+      {{"Wniosek", "Dane i informacje o Wnioskodawcy"}, Page::PartA, "", -1, false, true},
+      {{"Wniosek", "Dane i informacje o Wnioskodawcy", "Nazwa i adres Wnioskodawcy"}, Page::PartA, "A_Chapter1", -1, true, false},
+      {{"Wniosek", "Dane i informacje o Wnioskodawcy", "Załączniki wymagane do wniosku"}, Page::PartA, "A_Chapter10", -1, true, false},
+      {{"Wniosek", "Informacje dotyczące zadań"}, Page::Tasks, "", -1, false, true},
+      {{"Wniosek", "Informacje dotyczące zadań", "Zadanie 2"}, Page::Task, "", 1, false, true},
+      {{"Wniosek", "Informacje dotyczące zadań", "Zadanie 2", "Opis zadania"}, Page::Task, "B_Chapter1", 1, true, false},
+      {{"Wniosek", "Informacje dotyczące zadań", "Zadanie 1", "Oświadczenie"}, Page::Task, "B_Chapter12", 0, true, false},
+      {{"Załączniki", "Oświadczenie o posiadaniu rachunku bankowego"}, Page::AZ3, "", -1, true, false},
+      {{"Załączniki", "Zadanie 2: Budżet zadania"}, Page::BZ5, "", 1, true, false},
+      {{"Weryfikacja Wniosku"}, Page::Verification, "", -1, false, false},
   };
   for (const RouteCase& c : cases) {
     const NavigatorNode& node = Node(c.path);
@@ -60,6 +62,7 @@ TEST_F(NavigatorRoutes, EveryKindOfNodeLeadsToItsPageHeaderAndTask) {
     EXPECT_EQ(node.Route->Header, c.header);
     EXPECT_EQ(node.Route->Task, c.task);
     EXPECT_EQ(node.Route->Scrolls, c.scrolls);
+    EXPECT_EQ(node.Route->OnlyLeft, c.onlyLeft);
   }
   EXPECT_FALSE(Node({"Załączniki"}).Route.has_value());  // a heading only
 }

@@ -22,7 +22,7 @@ struct XlsxBorders {
 };
 
 struct XlsxCell {
-  std::string Value;    // the shared string, or the number as written
+  std::string Value;    // the shared or inline string, or the number as written
   std::string Formula;  // without "="
   int Style = 0;
 };
@@ -45,6 +45,7 @@ class XlsxSheet {
         cell.Formula = c.child("f").text().get();
         cell.Value = c.child("v").text().get();
         if (std::string(c.attribute("t").value()) == "s") cell.Value = strings_.at(std::stoul(cell.Value));
+        if (std::string(c.attribute("t").value()) == "inlineStr") cell.Value = c.child("is").child("t").text().get();
         cells_[c.attribute("r").value()] = cell;
       }
   }

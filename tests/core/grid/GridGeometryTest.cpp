@@ -63,6 +63,63 @@ TEST_F(GridGeometryTest, TheLastTextColumnFillsTheWidthOnScreenOnly) {
   EXPECT_EQ(SavedTable(), savedStretched) << "the saved table does not depend on the window";
 }
 
+// A list table on screen: the amounts column as wide as its widest amount, the text column taking
+// the rest, the header row as high as its wrapped title; the stored table as it was.
+TEST_F(GridGeometryTest, AListTableShowsWholeValuesAndWrappedTitlesOnScreenOnly) {
+  FixedPitchTextMeasure measure(10, 12);
+  grid.SetTextMeasure(measure);
+  grid.SetColumnCell(1, TCell(grid, CellSettings{.Multiline = true}));
+  grid.SetColumnCell(2, TCell(grid, CellSettings{.Kind = CellKind::Cash}));
+  const std::string title = "Kwota przyznana razem";
+  grid.SetCells(2, 0, title);
+  grid.SetCells(1, 2, "a text that wraps in its column");
+  grid.SetCells(2, 2, "12 345 678,00 zł");  // 16 characters
+  const std::string saved = SavedTable();
+
+  FitToWidth(grid, 400);
+  EXPECT_EQ(grid.ShownColWidth(2), 16 * 10 + 2 * TStringGridEx::kTextMargin + 1) << "the whole amount";
+  EXPECT_EQ(ColumnLeft(grid, 3), 400) << "the text column takes the rest";
+  EXPECT_EQ(grid.ShownColWidth(1), 400 - 3 - 30 - grid.ShownColWidth(2));
+  const int titleHeight = measure.WrappedTextHeight(title, grid.ShownColWidth(2) - 2 * TStringGridEx::kTextMargin);
+  ASSERT_GT(titleHeight, measure.LineHeight()) << "the title wraps";
+  EXPECT_EQ(grid.ShownRowHeight(0), titleHeight + 2 * TStringGridEx::kTextMargin);
+  EXPECT_EQ(RowTop(grid, 1), grid.ShownRowHeight(0) + 1);
+  EXPECT_EQ(grid.ShownRowHeight(2), grid.RowHeight(2)) << "only header rows grow on screen";
+  EXPECT_EQ(grid.RowHeight(0), 20);
+  EXPECT_EQ(grid.ColWidth(2), 50);
+  EXPECT_EQ(SavedTable(), saved) << "the saved table does not depend on the window";
+
+  FitToWidth(grid, 100);
+  EXPECT_EQ(ColumnLeft(grid, 3), 30 + 40 + grid.ShownColWidth(2) + 3) << "without room the amount stays whole: the table scrolls";
+  EXPECT_EQ(grid.ShownColWidth(1), 40) << "the wrapping text column keeps its width";
+}
+
+// Where the window is too narrow, a one-line column wider than its values gives way to a whole
+// value of another; a column whose texts wrap never does (its rows were fitted to its width).
+TEST_F(GridGeometryTest, AOneLineColumnGivesWayToAWholeValue) {
+  FixedPitchTextMeasure measure(10, 12);
+  grid.SetTextMeasure(measure);
+  grid.SetColWidth(1, 120);
+  grid.SetColumnCell(2, TCell(grid, CellSettings{.Kind = CellKind::IBAN}));
+  grid.SetCells(1, 2, "ab");
+  grid.SetCells(2, 2, "PL61 1090 1014 00");  // 17 characters
+  const int whole = 17 * 10 + 2 * TStringGridEx::kTextMargin + 1;
+
+  FitToWidth(grid, 260);
+  EXPECT_EQ(grid.ShownColWidth(2), whole);
+  EXPECT_EQ(ColumnLeft(grid, 3), 260);
+  EXPECT_EQ(grid.ShownColWidth(1), 260 - 3 - 30 - whole);
+  EXPECT_EQ(grid.ColWidth(1), 120) << "the stored width stays";
+
+  FitToWidth(grid, 100);
+  EXPECT_EQ(grid.ShownColWidth(1), 40) << "never under the least width";
+  EXPECT_EQ(grid.ShownColWidth(2), whole);
+
+  grid.GetCell(1, 1).SetMultiline(true);
+  FitToWidth(grid, 260);
+  EXPECT_EQ(grid.ShownColWidth(1), 120) << "a column that wraps keeps its width";
+}
+
 TEST_F(GridGeometryTest, APixelBelongsToTheCellOrTheGridLineOnItsRight) {
   const struct {
     int x;

@@ -1,10 +1,13 @@
 // The table element a grid stores itself as: writing, reading, and tables that cannot be real.
 #include "core/text/Base64.hpp"
+#include "core/text/Format.hpp"
 #include "core/xml/XmlHelpers.hpp"
 #include "core/grid/StringGridEx.hpp"
+#include "core/form/ListTables.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace wzt {
@@ -12,6 +15,8 @@ namespace {
 
 // An exact number as written with a decimal comma.
 Decimal Exact(std::string_view text) { return *Decimal::Parse(text, ','); }
+
+constexpr CalendarDate kToday{2025, 6, 15};
 
 
 std::string XmlOf(pugi::xml_node node) {
@@ -327,6 +332,121 @@ TEST(TableFormat, KeepsBlocksInsideTheGridAndLetsOverlapsReplaceWholeBlocks) {
   EXPECT_EQ(grid.CellAt(1, 0), nullptr);
   TStringGridEx reloaded;
   ExpectRoundTrip(grid, reloaded);
+}
+
+// Every position of the two grids reads alike: sizes, the block standing there and its text.
+void ExpectReadsAlike(const TStringGridEx& grid, const TStringGridEx& other) {
+  ASSERT_EQ(grid.ColCount(), other.ColCount());
+  ASSERT_EQ(grid.RowCount(), other.RowCount());
+  EXPECT_EQ(grid.FixedCols(), other.FixedCols());
+  EXPECT_EQ(grid.FixedRows(), other.FixedRows());
+  for (int col = 0; col < grid.ColCount(); ++col) EXPECT_EQ(grid.ColWidth(col), other.ColWidth(col)) << col;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    EXPECT_EQ(grid.RowHeight(row), other.RowHeight(row)) << row;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const TCell& cell = grid.ReadCell(col, row);
+      const TCell& read = other.ReadCell(col, row);
+      EXPECT_EQ(cell.Settings(), read.Settings()) << col << ", " << row;
+      EXPECT_EQ((GridPosition{cell.Col(), cell.Row()}), (GridPosition{read.Col(), read.Row()})) << col << ", " << row;
+      EXPECT_EQ(cell.ColSpan(), read.ColSpan()) << col << ", " << row;
+      EXPECT_EQ(cell.RowSpan(), read.RowSpan()) << col << ", " << row;
+      EXPECT_EQ(cell.GetCellText(), read.GetCellText()) << col << ", " << row;
+    }
+  }
+}
+
+// The sample grid with a column of amounts whose cells are made only when asked for.
+void BuildSampleGridWithTemplate(TStringGridEx& grid) {
+  BuildSampleGrid(grid);
+  grid.SetRowCount(6);
+  grid.SetColumnCell(2, TCell(grid, CellSettings{false, false, CellKind::Cash, kAlignRight, grid.Color(), false}));
+  grid.SetCells(2, 5, "12,00 zł");  // a text without a cell of its own
+}
+
+// Reading a position places no cell: it reads as the cell GetCell would make there, so every
+// reader, saving included, sees what it saw when reading made cells, and the grid stays as it was.
+TEST(ReadingCells, APositionWithoutACellReadsAsTheCellItWouldGetAndNothingIsPlaced) {
+  TStringGridEx grid;
+  BuildSampleGridWithTemplate(grid);
+  const FixedPitchTextMeasure measure;
+  grid.SetTextMeasure(measure);
+  const std::uint64_t changes = grid.ChangeCount();
+  const TCell& amount = grid.ReadCell(2, 5);
+  EXPECT_EQ(amount.Kind(), CellKind::Cash);
+  EXPECT_EQ((GridPosition{amount.Col(), amount.Row()}), (GridPosition{2, 5}));
+  EXPECT_EQ(amount.GetCash(), Exact("12"));
+  EXPECT_TRUE(grid.ReadCell(0, 4).Fixed()) << "the fixed column takes the default fixed cell";
+  const TCell& merged = grid.ReadCell(1, 2);
+  EXPECT_EQ((GridPosition{merged.Col(), merged.Row()}), (GridPosition{1, 1}));
+  EXPECT_EQ(merged.RowSpan(), 2);
+  EXPECT_EQ(merged.GetCellText(), "Zażółć gęślą jaźń\r\nw dwóch wierszach");
+
+  const std::string saved = SavedTable(grid);
+  for (int row = 0; row < grid.RowCount(); ++row) grid.FitRowHeight(row);
+  grid.SelectFirstEditableCell();
+  EXPECT_FALSE(IsEmptyRow(grid, 5));
+  EXPECT_EQ(grid.CellAt(2, 5), nullptr);
+  EXPECT_EQ(grid.CellAt(3, 4), nullptr);
+  EXPECT_EQ(grid.ChangeCount(), changes);
+
+  TStringGridEx made;
+  BuildSampleGridWithTemplate(made);
+  for (int row = 0; row < made.RowCount(); ++row)
+    for (int col = 0; col < made.ColCount(); ++col) made.GetCell(col, row);
+  EXPECT_EQ(SavedTable(made), saved);
+  ExpectReadsAlike(grid, made);
+}
+
+TEST(ReadingCells, AReadingCannotChangeItsGrid) {
+  TStringGridEx grid;
+  BuildSampleGridWithTemplate(grid);
+  const std::string before = SavedTable(grid);
+  const std::pair<const char*, std::function<void(TCell&)>> writes[] = {
+      {"SetCellText", [](TCell& cell) { cell.SetCellText("x"); }},
+      {"SetCellText", [](TCell& cell) { cell.SetCash(Exact("1")); }},
+      {"SetCellText", [](TCell& cell) { cell.ValidateEdit("5", kToday); }},
+      {"ChangeSetting", [](TCell& cell) { cell.SetReadOnly(true); }},
+      {"SetKind", [](TCell& cell) { cell.SetKind(CellKind::Date); }},
+      {"ChangeRowSpanBy", [](TCell& cell) { cell.GrowRowSpan(1); }},
+      {"AttachToGrid", [](TCell& cell) { cell.AttachToGrid(); }},
+      {"DetachFromGrid", [](TCell& cell) { cell.DetachFromGrid(); }},
+      {"BeginEdit", [](TCell& cell) { cell.BeginEdit(); }},
+  };
+  for (const auto& [operation, write] : writes) {
+    for (const GridPosition at : {GridPosition{2, 5}, GridPosition{2, 1}}) {
+      TCell reading = grid.ReadCell(at.Col, at.Row);  // even a reading taken by value
+      try {
+        write(reading);
+        ADD_FAILURE() << operation << " changed a reading";
+      } catch (const EGridError& e) {
+        EXPECT_EQ(std::string(e.what()), FormatText("TCell.%s() [%d, %d] >> a cell read from its grid cannot change it!",
+                                                    {std::string_view(operation), at.Col, at.Row}));
+      }
+    }
+  }
+  EXPECT_EQ(SavedTable(grid), before);
+  EXPECT_EQ(grid.CellAt(2, 5), nullptr);
+}
+
+// A copy takes the table, not the view: it reads and saves as its source, keeps the source's
+// positions without cells as they are, and has cells of its own.
+TEST(CopyingTables, ACopyReadsAndSavesAsItsSourceWithCellsOfItsOwn) {
+  TStringGridEx source;
+  BuildSampleGridWithTemplate(source);
+  source.SetShownStretch(3, 200);
+  TStringGridEx copy;
+  copy.SetColCount(9);
+  copy.GetCell(7, 3).SetCellText("replaced");
+  copy.CopyTableFrom(source);
+  ExpectReadsAlike(copy, source);
+  EXPECT_EQ(SavedTable(copy), SavedTable(source));
+  EXPECT_EQ(copy.CellAt(2, 5), nullptr);
+  EXPECT_EQ(copy.CellAt(1, 2), copy.CellAt(1, 1)) << "a merged block is one cell in the copy too";
+  EXPECT_EQ(copy.ShownColWidth(3), source.ColWidth(3)) << "the column shown wider belongs to the window";
+  copy.GetCell(2, 1).SetCash(Exact("1"));
+  copy.GetCell(1, 1).SetMultiline(false);
+  EXPECT_EQ(source.ReadCell(2, 1).GetCash(), Exact("1234,5"));
+  EXPECT_TRUE(source.ReadCell(1, 1).Multiline());
 }
 
 }  // namespace
