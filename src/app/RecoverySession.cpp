@@ -21,8 +21,8 @@
 namespace wzt::app {
 namespace {
 
-constexpr std::chrono::milliseconds kDefaultInterval = std::chrono::minutes(2);
-constexpr std::chrono::milliseconds kLongestPause = std::chrono::milliseconds(1500);
+// A snapshot costs the window a few milliseconds, so a copy need not wait for a pause in typing.
+constexpr std::chrono::milliseconds kDefaultInterval = std::chrono::seconds(20);
 constexpr std::chrono::milliseconds kBusyRetry = std::chrono::seconds(1);
 
 QString AsideFolder() { return RecoverySession::Folder() + "/odlozone"; }
@@ -38,6 +38,10 @@ QString ApplicationName(const RecoveryCopy& copy) {
   return "„" + file.fileName() + "” (folder „" + QDir::toNativeSeparators(file.absolutePath()) + "”)";
 }
 
+QString WriteFailureText(const std::string& reason) {
+  return "Nie udało się zapisać kopii odzyskiwania wniosku: " + FromCoreText(reason);
+}
+
 bool IsInput(QEvent::Type type) {
   return type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Drop ||
          type == QEvent::InputMethod;
@@ -46,23 +50,28 @@ bool IsInput(QEvent::Type type) {
 }  // namespace
 
 RecoverySession::RecoverySession(QWidget& window, FileCommands& files, UserDialogs& dialogs)
-    : window_(window), files_(files), dialogs_(dialogs) {
+    : window_(window), files_(files), dialogs_(dialogs), writer_([this](const std::string& reason) {
+        // On the writer's thread: the window hears of it on its own.
+        QMetaObject::invokeMethod(
+            this,
+            [this, reason] {
+              written_.clear();  // the next snapshot is written again
+              emit WriteFailed(WriteFailureText(reason));
+            },
+            Qt::QueuedConnection);
+      }) {
   path_ = Folder() + QString("/sesja-%1-%2.odzysk")
                          .arg(::getpid())
                          .arg(QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz"));
   countdown_.setSingleShot(true);
-  pause_.setSingleShot(true);
   SetInterval(kDefaultInterval);
   connect(&countdown_, &QTimer::timeout, this, [this] {
     due_ = true;
-    if (!pause_.isActive()) WriteWhenIdle();
-  });
-  connect(&pause_, &QTimer::timeout, this, [this] {
-    if (due_) WriteWhenIdle();
+    WriteWhenNotBusy();
   });
   // Another window in front, the laptop's lid closed: what was typed goes into the copy now.
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state != Qt::ApplicationActive && ChangesPending()) WriteWhenIdle();
+    if (state != Qt::ApplicationActive && ChangesPending()) WriteWhenNotBusy();
   });
   qApp->installEventFilter(this);
 }
@@ -76,10 +85,7 @@ QString RecoverySession::Folder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/odzysk";
 }
 
-void RecoverySession::SetInterval(std::chrono::milliseconds interval) {
-  countdown_.setInterval(interval);
-  pause_.setInterval(std::min(kLongestPause, interval / 2));
-}
+void RecoverySession::SetInterval(std::chrono::milliseconds interval) { countdown_.setInterval(interval); }
 
 // Input in the window may have changed the application.
 bool RecoverySession::eventFilter(QObject* watched, QEvent* event) {
@@ -92,14 +98,13 @@ bool RecoverySession::eventFilter(QObject* watched, QEvent* event) {
 
 void RecoverySession::ChangeSeen() {
   if (!files_.Document()) return;
-  pause_.start();
   if (!ChangesPending()) countdown_.start();
 }
 
-void RecoverySession::WriteWhenIdle() {
+void RecoverySession::WriteWhenNotBusy() {
   if (Busy && Busy()) {
     QTimer::singleShot(kBusyRetry, this, [this] {
-      if (due_) WriteWhenIdle();
+      if (due_) WriteWhenNotBusy();
     });
     due_ = true;
     return;
@@ -113,31 +118,36 @@ bool RecoverySession::WriteIfChanged() {
   due_ = false;
   countdown_.stop();
   try {
-    std::string content = document->SerializedApplication();
+    ApplicationText application = document->SnapshotApplication();
     // The same as the file it was loaded from or saved to: nothing to recover.
     if (!document->SavedCRC().empty() && document->GetCRCIncremental() == document->SavedCRC()) {
       Discard();
       return false;
     }
-    if (content == writtenContent_ && QFile::exists(path_)) return false;
+    if (SameApplicationText(application, written_) && QFile::exists(path_)) return false;
     const std::string path = path_.toStdString();
     if (!lock_.Held()) lock_ = LockRecoveryCopy(path);
-    const RecoveryOrigin origin{.FileName = document->FileName(),
-                                .WrittenAt = QDateTime::currentSecsSinceEpoch(),
-                                .Disk = document->FileStateOnDisk()};
-    WriteRecoveryCopy(path, ComposeRecoveryCopy(origin, content), lock_.Held());
-    writtenContent_ = std::move(content);
+    RecoveryOrigin origin{.FileName = document->FileName(),
+                          .WrittenAt = QDateTime::currentSecsSinceEpoch(),
+                          .Disk = document->FileStateOnDisk()};
+    writer_.Write({.Path = path, .Origin = std::move(origin), .Application = application, .LockHeld = lock_.Held()});
+    written_ = std::move(application);
     return true;
   } catch (const std::exception& failure) {
-    emit WriteFailed("Nie udało się zapisać kopii odzyskiwania wniosku: " + FromCoreText(failure.what()));
+    emit WriteFailed(WriteFailureText(failure.what()));
     return false;
   }
+}
+
+void RecoverySession::PrepareForCopies() {
+  if (TDocument* document = files_.Document()) document->PrepareSnapshots();
 }
 
 void RecoverySession::Discard() {
   due_ = false;
   countdown_.stop();
-  writtenContent_.clear();
+  writer_.Cancel();  // a copy being written would come back after the removal
+  written_.clear();
   RemoveCopy(path_);
   lock_.Release();  // its lock file goes with the copy
 }

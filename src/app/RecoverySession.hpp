@@ -1,5 +1,6 @@
 #pragma once
 #include "core/document/FileLock.hpp"
+#include "core/document/RecoveryCopyWriter.hpp"
 
 #include <QObject>
 #include <QString>
@@ -16,14 +17,15 @@ class FileCommands;
 class UserDialogs;
 
 // Keeps a recovery copy of the open application while it has changes not saved, so that a
-// crash, a power cut or a killed program loses at most the last few minutes of typing. The copy
+// crash, a power cut or a killed program loses at most the last half minute of typing. The copy
 // lives in the user's data folder (never beside or over the user's file) and is written with the
 // same safe write as a save:
-// - typing starts a countdown (two minutes); when it ends, the copy is written at the next idle
-//   moment (no input for a short while), and when the window loses the focus;
+// - typing starts a countdown (twenty seconds); when it ends, and when the window loses the focus,
+//   the window's thread takes a snapshot of the application (a few milliseconds: only what changed
+//   is made into text again) and the session's writer writes it on a thread of its own;
 // - never while the window is busy (verification, printing);
 // - a successful save, and the application's going (closed after saving or a deliberate "Nie",
-//   or the window closed cleanly), remove it.
+//   or the window closed cleanly), remove it, after waiting for a write under way.
 // Each session holds the lock of its own copy, so that another running program never offers a
 // live session's copy for recovery.
 class RecoverySession : public QObject {
@@ -42,8 +44,14 @@ class RecoverySession : public QObject {
   // Whether a long operation runs; the copy waits for its end.
   std::function<bool()> Busy;
 
-  // Writes the copy now if the application has changes the copy lacks; true when written.
+  // Takes a snapshot now and hands it to the writer if the application has changes the copy
+  // lacks; true when handed over.
   bool WriteIfChanged();
+  // An application was opened, restored or made: its text is made now, with the opening, so that
+  // later snapshots only make the parts that change.
+  void PrepareForCopies();
+  // Waits until the copies handed over are on disk.
+  void FinishWriting() { writer_.Finish(); }
   // This session's copy goes: there is nothing to recover any more.
   void Discard();
 
@@ -61,7 +69,7 @@ class RecoverySession : public QObject {
 
  private:
   void ChangeSeen();
-  void WriteWhenIdle();
+  void WriteWhenNotBusy();
   bool ChangesPending() const { return countdown_.isActive() || due_; }
   bool OfferCopy(const QString& path, FileLock& lock);
   void PutAside(const QString& path, const QString& reason);
@@ -71,11 +79,11 @@ class RecoverySession : public QObject {
   FileCommands& files_;
   UserDialogs& dialogs_;
   QTimer countdown_;
-  QTimer pause_;  // no input for this long is an idle moment
   bool due_ = false;
-  std::string writtenContent_;  // what the copy holds, so that an unchanged application is not written again
+  ApplicationText written_;  // what the copy holds, so that an unchanged application is not written again
   FileLock lock_;
   QString path_;
+  RecoveryCopyWriter writer_;  // last: its thread ends before the rest goes
 };
 
 }  // namespace wzt::app

@@ -35,6 +35,7 @@ void TMain::KeepSession() {
   connect(files_.get(), &FileCommands::Opened, recent_, &RecentFiles::Add);
   connect(files_.get(), &FileCommands::Saved, recent_, &RecentFiles::Add);
   connect(files_.get(), &FileCommands::Saved, recovery_.get(), &RecoverySession::Discard);
+  connect(files_.get(), &FileCommands::DocumentShown, recovery_.get(), &RecoverySession::PrepareForCopies);
   // The application goes only after it was saved or the user chose not to save it.
   connect(files_.get(), &FileCommands::DocumentClosing, recovery_.get(), &RecoverySession::Discard);
 }

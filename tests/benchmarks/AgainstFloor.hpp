@@ -4,26 +4,37 @@
 #include <chrono>
 #include <pugixml.hpp>
 #include <string_view>
+#include <time.h>
 
 namespace wzt::bench {
 
 // Times an operation and its floor (the least work that could do the same job) in the same
 // iterations, alternating which runs first, so that both see the same machine: on a shared or
 // throttled machine separate benchmarks drift apart by more than the difference measured.
-// Reports the operation's time, the floor's time and their ratio as counters.
+// Reports the operation's time, the floor's time and their ratio as counters; x_floor_cpu is the
+// ratio of the thread's own processor time, which a machine shared with other builds disturbs
+// less than the wall clock (waits for the disk are not in it).
 template <typename Floor, typename Operation>
 void MeasureAgainstFloor(benchmark::State& state, Floor floor, Operation operation) {
   using Clock = std::chrono::steady_clock;
-  double floorSeconds = 0;
-  double operationSeconds = 0;
-  auto timed = [](auto&& work) {
-    auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+  struct Seconds {
+    double wall = 0, cpu = 0;
   };
+  auto threadCpu = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  };
+  auto timed = [&](auto&& work) {
+    const auto start = Clock::now();
+    const double cpuStart = threadCpu();
+    work();
+    return Seconds{std::chrono::duration<double>(Clock::now() - start).count(), threadCpu() - cpuStart};
+  };
+  Seconds floorSeconds, operationSeconds;
   bool floorFirst = true;
   for (auto _ : state) {
-    double f = 0, o = 0;
+    Seconds f, o;
     if (floorFirst) {
       f = timed(floor);
       o = timed(operation);
@@ -32,14 +43,17 @@ void MeasureAgainstFloor(benchmark::State& state, Floor floor, Operation operati
       f = timed(floor);
     }
     floorFirst = !floorFirst;
-    floorSeconds += f;
-    operationSeconds += o;
-    state.SetIterationTime(o);
+    floorSeconds.wall += f.wall;
+    floorSeconds.cpu += f.cpu;
+    operationSeconds.wall += o.wall;
+    operationSeconds.cpu += o.cpu;
+    state.SetIterationTime(o.wall);
   }
   auto perIteration = [&](double seconds) { return seconds * 1e3 / static_cast<double>(state.iterations()); };
-  state.counters["ms"] = perIteration(operationSeconds);
-  state.counters["floor_ms"] = perIteration(floorSeconds);
-  state.counters["x_floor"] = operationSeconds / floorSeconds;
+  state.counters["ms"] = perIteration(operationSeconds.wall);
+  state.counters["floor_ms"] = perIteration(floorSeconds.wall);
+  state.counters["x_floor"] = operationSeconds.wall / floorSeconds.wall;
+  state.counters["x_floor_cpu"] = operationSeconds.cpu / floorSeconds.cpu;
 }
 
 // The floor of reading XML: pugixml parsing the bytes with its default settings.

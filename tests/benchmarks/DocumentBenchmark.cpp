@@ -1,5 +1,6 @@
 // The idle-time modified test and opening plus saving a large application, against the floors:
-// pugixml parsing the same file, and parsing plus writing the same bytes to disk.
+// pugixml parsing the same file, and parsing plus writing the same bytes to disk (in place, and
+// as safely as a save writes them).
 #include "AgainstFloor.hpp"
 #include "LargeApplication.hpp"
 
@@ -72,27 +73,63 @@ void IdleModifiedTestAfterTyping(benchmark::State& state) {
                                   });
 }
 
-void LoadAndSave(benchmark::State& state) {
+// Opening and saving the application, against pugixml parsing it, writing it out again and
+// storing the bytes by the given floor's way.
+template <typename Store>
+void LoadAndSaveAgainst(benchmark::State& state, Store store) {
   const SavedApplication& application = TheApplication();
   std::string copy = (application.folder / "kopia.wzt").string();
   fs::copy_file(application.path, copy, fs::copy_options::overwrite_existing);
   std::string floorFile = (application.folder / "podloga.wzt").string();
+  fs::copy_file(application.path, floorFile, fs::copy_options::overwrite_existing);
   wzt::bench::MeasureAgainstFloor(
       state,
       [&] {
         pugi::xml_document doc;
         doc.load_buffer(application.bytes.data(), application.bytes.size());
-        std::string text = wzt::SaveXmlToString(doc);
-        int fd = ::open(floorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-        ::fsync(fd);
-        ::close(fd);
+        store(floorFile, wzt::SaveXmlToString(doc));
       },
       [&] {
         wzt::HeadlessForm form;
         wzt::TDocument document(form, copy);
         document.Save();
       });
+}
+
+void FlushFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The floor writes the file in place and flushes it once: less than a save pays to survive a
+// crash at any moment.
+void LoadAndSave(benchmark::State& state) {
+  LoadAndSaveAgainst(state, [](const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+    ::fsync(fd);
+    ::close(fd);
+  });
+}
+
+// The floor pays what a save pays for its safety, with bare system calls: a new file beside the
+// old one, flushed; the old one made the backup by a second name; the folder flushed; the new
+// file renamed over the old one; the folder flushed again.
+void LoadAndSaveAgainstDurableWrite(benchmark::State& state) {
+  LoadAndSaveAgainst(state, [](const std::string& path, const std::string& text) {
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string temporary = path + ".nowy", second = path + ".drugi", backup = path + ".bak";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+    ::fsync(fd);
+    ::close(fd);
+    ::link(path.c_str(), second.c_str());
+    ::rename(second.c_str(), backup.c_str());
+    FlushFolder(folder);
+    ::rename(temporary.c_str(), path.c_str());
+    FlushFolder(folder);
+  });
 }
 
 // An application of this many tasks, written beside the large one: one saved task copied and
@@ -193,5 +230,6 @@ BENCHMARK(LoadTwoThousandTasksAgainstOneThousand)->UseManualTime()->Unit(benchma
 BENCHMARK(RemoveFirstOfTwoThousandTasksAgainstOneThousand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(IdleModifiedTestAfterTyping)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndSaveAgainstDurableWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -132,7 +132,7 @@ void TDocument::InitFromTemplate() {
 
 void TDocument::TreeChanged() {
   index_.Invalidate();
-  checksum_.Invalidate();
+  units_.Invalidate();
   syncedStates_.clear();
 }
 
@@ -141,6 +141,7 @@ void TDocument::ResetDocumentState() {
   fileName_.clear();
   lock_.Release();
   disk_ = {};
+  diskContent_.reset();
   storedCrcAtLoad_.clear();
   computedCrcAtLoad_.clear();
   host_.ShowPage(Page::Welcome);
@@ -177,9 +178,9 @@ void TDocument::Rewrite(pugi::xml_node element, const std::function<void()>& wri
   write();
   if (idsBelow) {
     index_.Invalidate();
-    checksum_.Invalidate();
+    units_.Invalidate();
   }
-  checksum_.Changed(element);
+  units_.Changed(element);
 }
 
 pugi::xml_node TDocument::RequiredNode(const char* id, const std::string& message) const {
@@ -210,7 +211,7 @@ bool TDocument::Load(const std::string& fileName) {
     std::string bytes = ReadFileBytes(fileName);
     auto [fileCrc, computedCrc] = ReadApplication(bytes, fileName);
     SetModified(false);
-    RememberDiskState(bytes);
+    RememberDiskState(std::move(bytes));
     storedCrcAtLoad_ = fileCrc;
     computedCrcAtLoad_ = computedCrc;
     if (!fileCrc.empty()) ReportChecksum(fileCrc, computedCrc);
@@ -227,6 +228,7 @@ void TDocument::Recover(const RecoveryCopy& recovered) {
     ReadApplication(recovered.Application, fileName_);
     SetModified(true);
     disk_ = recovered.Origin.Disk;
+    diskContent_.reset();
     return true;
   });
 }
@@ -242,7 +244,9 @@ std::pair<std::string, std::string> TDocument::ReadApplication(std::string_view 
       "crc",
       "Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
       "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
-  std::string computedCrc = GetCRC();
+  // The tree was just read, so the pieces are all read now: the full checksum, kept in pieces for
+  // the modified state that follows.
+  std::string computedCrc = GetCRCIncremental();
   CheckVersionCompatibility(fileCrc, computedCrc);
   RefuseIdsInsideValues();
 
@@ -303,26 +307,38 @@ void TDocument::FinishNavigatorBatch() {
   if (std::exchange(attachmentsTreePending_, false)) RebuildAttachmentsTreeGUI();
 }
 
-void TDocument::RememberDiskState(std::string_view content) {
+void TDocument::RememberDiskState(std::string content) {
   disk_ = {};
+  diskContent_.reset();
   struct stat status {};
   if (fileName_.empty() || ::stat(fileName_.c_str(), &status) != 0) return;
   disk_.Known = true;
   disk_.Size = status.st_size;
   disk_.ModifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  disk_.Checksum = CrcUpdate(kCrcStart, content);
+  // The content's checksum is taken when first asked for (a file touched but not resized, a
+  // recovery copy): most loads and saves never need it, and it cost a tenth of their time.
+  diskContent_ = std::move(content);
+}
+
+const DiskState& TDocument::FileStateOnDisk() const {
+  if (diskContent_) {
+    disk_.Checksum = CrcUpdate(kCrcStart, *diskContent_);
+    diskContent_.reset();
+  }
+  return disk_;
 }
 
 bool TDocument::ChangedOnDisk() const {
-  if (!disk_.Known || fileName_.empty()) return false;
+  const DiskState& disk = FileStateOnDisk();
+  if (!disk.Known || fileName_.empty()) return false;
   struct stat status {};
   if (::stat(fileName_.c_str(), &status) != 0) return false;
   std::int64_t modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  if (status.st_size == disk_.Size && modified == disk_.ModifiedNs) return false;
-  if (status.st_size != disk_.Size) return true;
+  if (status.st_size == disk.Size && modified == disk.ModifiedNs) return false;
+  if (status.st_size != disk.Size) return true;
   // Touched but maybe not changed: the content decides.
   try {
-    return CrcUpdate(kCrcStart, ReadFileBytes(fileName_)) != disk_.Checksum;
+    return CrcUpdate(kCrcStart, ReadFileBytes(fileName_)) != disk.Checksum;
   } catch (const EFileError&) {
     return true;
   }
@@ -371,16 +387,21 @@ void TDocument::PrepareForWriting() {
            std::to_string(jobsCount_));
 }
 
-// The checksum and the program's version written in, the tree as text.
-std::string TDocument::WrittenContent() {
-  SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), GetCRC());
+void TDocument::WriteChecksumAndVersion(const std::string& checksum) {
+  SetValue(RequiredNode("crc", "Plik Wniosku jest nieprawidłowy! Brak noda \"crc\""), checksum);
   WriteVersion();
+}
+
+// The checksum, read from the whole tree, and the program's version written in; the tree as text.
+std::string TDocument::WrittenContent() {
+  WriteChecksumAndVersion(GetCRC());
   return SaveXmlToString(xmlDoc_);
 }
 
-std::string TDocument::SerializedApplication() {
+ApplicationText TDocument::SnapshotApplication() {
   PrepareForWriting();
-  return WrittenContent();
+  WriteChecksumAndVersion(GetCRCIncremental());
+  return units_.Snapshot(xmlDoc_);
 }
 
 bool TDocument::Save() {
@@ -388,7 +409,7 @@ bool TDocument::Save() {
   if (TrimmedEditText(fileName_).empty()) return false;
   std::string content = WrittenContent();
   WriteFileSafely(fileName_, content, {.LockHeld = lock_.Held()});
-  RememberDiskState(content);
+  RememberDiskState(std::move(content));
   host_.ShowMessage(MessageKind::Plain, "Dokument zapisany!");
   SetModified(false);
   return true;
@@ -438,7 +459,7 @@ int TDocument::AddJobImpl(bool createElements, bool syncFirst) {
     RemoveMatchingNodes(chapter, "TEMPL_repeatable", "", itClass);
     NumberTaskSubtree(chapter, index + 1);
     index_.Added(chapter);
-    checksum_.Changed(chapter);
+    units_.Changed(chapter);
     syncedStates_.clear();
   }
   ++jobsCount_;
@@ -570,7 +591,7 @@ TAttachment& TDocument::AddAttachment(const std::string& caption, Page page, con
     // Only the new element's ids join the index: rebuilding it for every attachment made
     // loading a file of many tasks take the square of their number.
     index_.Added(copy);
-    checksum_.Changed(copy);
+    units_.Changed(copy);
     syncedStates_.clear();
   }
   RebuildAttachmentsTreeGUI();
@@ -608,7 +629,7 @@ pugi::xml_node TDocument::SubJob(int jobNo, int subJob, const char* operation) c
 void TDocument::AddAZ4SubJob(int jobNo) {
   pugi::xml_node subJob = SubJobsHolder(jobNo, "AddAZ4SubJob").append_child("subjob");
   subJob.append_attribute("crc") = "subjob";
-  checksum_.Changed(subJob);
+  units_.Changed(subJob);
 }
 
 void TDocument::RemoveAZ4SubJob(int jobNo, int subJob) {
@@ -637,7 +658,7 @@ bool TDocument::GetAZ4SubJobMonthChecked(int jobNo, int subJob, int month) const
 void TDocument::SetAZ4SubJobMonthChecked(int jobNo, int subJob, int month, bool checked) {
   pugi::xml_node node = SubJob(jobNo, subJob, "SetAZ4SubJobMonthChecked");
   std::string name = FormatText("m%d", {month});
-  checksum_.Changed(node);
+  units_.Changed(node);
   if (!checked) {
     node.remove_attribute(name.c_str());
     return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
@@ -58,11 +59,16 @@ class TDocument {
   bool Save();
   // Takes the lock of the new name first (EFileLocked when another program holds it).
   void SaveAs(const std::string& fileName);
-  // The whole application as a save would write it, for a recovery copy; no file is written and
-  // the modified state stays as it is.
-  std::string SerializedApplication();
+  // The whole application for a recovery copy, as a save would write it (the text compact, the
+  // tree the same); no file is written and the modified state stays as it is. Only the parts
+  // that changed since the last snapshot are turned into text again, so that the window's
+  // thread takes it in a few milliseconds and another thread joins and writes it.
+  ApplicationText SnapshotApplication();
+  // Makes the text of every part now, so that the first snapshot after opening costs no more
+  // than the later ones; nothing is written into the tree.
+  void PrepareSnapshots() { units_.Snapshot(xmlDoc_); }
   // The file as this document loaded or last saved it.
-  const DiskState& FileStateOnDisk() const { return disk_; }
+  const DiskState& FileStateOnDisk() const;
 
   // Whether the file on disk is no longer the one this document loaded or last saved (its size,
   // time and content checksum differ): another program changed it. False without a file name or
@@ -83,7 +89,7 @@ class TDocument {
   std::string GetCRC() const;
   // The same checksum, reading again only the parts that changed since it was last computed;
   // for the frequent checks (modified state, window title). Saving reads the tree in full.
-  std::string GetCRCIncremental() { return checksum_.Compute(xmlDoc_); }
+  std::string GetCRCIncremental() { return units_.Compute(xmlDoc_); }
 
   // Tasks.
   int AddJobImpl(bool createElements, bool syncFirst);
@@ -159,6 +165,7 @@ class TDocument {
   // Fields to tree and the task count, as every write needs.
   void PrepareForWriting();
   std::string WrittenContent();
+  void WriteChecksumAndVersion(const std::string& checksum);
   void SetUpNewApplication();
   void RegisterApplicationAttachments();
   // The attachment that a page of the notebook edits, for the application (jobNo -1) or a task.
@@ -167,7 +174,7 @@ class TDocument {
   void CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc);
   void WriteVersion();
   void RegisterTasksOfFile();
-  void RememberDiskState(std::string_view content);
+  void RememberDiskState(std::string content);
   void FinishNavigatorBatch();
   pugi::xml_node Find(std::string_view id) const { return index_.Find(xmlDoc_, id); }
   pugi::xml_node RequiredNode(const char* id, const std::string& message) const;
@@ -191,7 +198,8 @@ class TDocument {
   const Clock& clock_;
   FileLocking locking_;
   FileLock lock_;
-  DiskState disk_;  // what was on disk after the last load or save
+  mutable DiskState disk_;  // what was on disk after the last load or save
+  mutable std::optional<std::string> diskContent_;  // that content until its checksum is first asked for
   std::string storedCrcAtLoad_;
   std::string computedCrcAtLoad_;
   // While tasks are registered in a row (loading), the navigator is rebuilt once at the end.
@@ -210,7 +218,7 @@ class TDocument {
   // What the last syncs left behind: elements by id, the checksum in pieces, and the state each
   // control had when it was last copied, so an unchanged control is not written again.
   mutable ElementIndex index_;
-  ChecksumCache checksum_;
+  UnitCache units_;
   std::unordered_map<const FormControl*, std::string> syncedStates_;
 };
 

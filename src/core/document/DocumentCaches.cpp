@@ -128,12 +128,12 @@ void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
   folded_.Clear();
   caseVariants_.clear();
   pugi::xml_node root = ElementRoot(doc);
-  // Room for every id at once: growing the table step by step moves every entry again and again.
-  std::size_t ids = 0;
-  for (pugi::xml_node node = root; node; node = NextInPreOrder(node, root)) ids += node.attribute("id") ? 1 : 0;
-  folded_.Reserve(ids);
+  // Room for as many ids as the last build found: the table doubles when it needs more (each
+  // entry moved with its hash kept), which costs less than a walk to count them first.
+  folded_.Reserve(lastIds_);
   // One walk in document order; the first element of each id is kept.
   if (root) Insert(root);
+  lastIds_ = folded_.Size();
   valid_ = true;
 }
 
@@ -159,35 +159,114 @@ pugi::xml_node ElementIndex::FindIgnoringCase(const pugi::xml_document& doc, std
   return folded_.Find(id);
 }
 
-void ChecksumCache::Changed(pugi::xml_node node) {
-  // The piece is the one of the top-level element or the chapter holding the node.
+namespace {
+
+// pugixml's text appended to a string: a stream would copy it once more.
+class StringWriter : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+ private:
+  std::string& out_;
+};
+
+std::shared_ptr<const std::string> CompactText(pugi::xml_node node) {
+  std::string text;
+  StringWriter writer(text);
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  return std::make_shared<const std::string>(std::move(text));
+}
+
+// "<name attributes>": the element without its children printed by pugixml (so that the
+// attributes are escaped as in the rest of the text), its empty-element end "/>" made ">".
+std::shared_ptr<const std::string> OpeningTag(pugi::xml_node element) {
+  pugi::xml_document shallow;
+  pugi::xml_node copy = shallow.append_child(element.name());
+  for (pugi::xml_attribute attribute : element.attributes()) copy.append_copy(attribute);
+  std::string text = *CompactText(copy);
+  text.replace(text.size() - 2, 2, ">");
+  return std::make_shared<const std::string>(std::move(text));
+}
+
+std::shared_ptr<const std::string> ClosingTag(pugi::xml_node element) {
+  return std::make_shared<const std::string>("</" + std::string(element.name()) + ">");
+}
+
+}  // namespace
+
+std::string JoinApplicationText(const ApplicationText& text) {
+  std::size_t size = 0;
+  for (const auto& piece : text) size += piece->size();
+  std::string joined;
+  joined.reserve(size);
+  for (const auto& piece : text) joined += *piece;
+  return joined;
+}
+
+bool SameApplicationText(const ApplicationText& a, const ApplicationText& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const auto& x, const auto& y) { return x == y || *x == *y; });
+}
+
+void UnitCache::Changed(pugi::xml_node node) {
+  // The unit is the top-level element or the chapter holding the node.
   for (pugi::xml_node parent = node.parent(); parent; node = parent, parent = parent.parent()) {
     if (parent.parent().type() == pugi::node_document || IsContainer(parent)) {
-      pieces_.erase(node.internal_object());
+      units_.erase(node.internal_object());
       return;
     }
   }
 }
 
-const CrcPiece& ChecksumCache::PieceOf(pugi::xml_node unit) {
-  auto found = pieces_.find(unit.internal_object());
-  if (found != pieces_.end()) return found->second;
-  return pieces_.emplace(unit.internal_object(), CrcOfSubtree(unit)).first->second;
-}
-
-std::string ChecksumCache::Compute(const pugi::xml_document& doc) {
-  CrcPiece whole;
+template <typename Visit>
+void UnitCache::ForEachPart(const pugi::xml_document& doc, Visit visit) {
   for (pugi::xml_node top = ElementRoot(doc).first_child(); top; top = top.next_sibling()) {
-    if (top.type() != pugi::node_element) continue;
     if (!IsContainer(top)) {
-      whole.Append(PieceOf(top));
+      visit(top.type() == pugi::node_element ? Part::Unit : Part::Other, top);
       continue;
     }
-    whole.Append(CrcOfNode(top));
+    visit(Part::ContainerStart, top);
     for (pugi::xml_node chapter = top.first_child(); chapter; chapter = chapter.next_sibling())
-      if (chapter.type() == pugi::node_element) whole.Append(PieceOf(chapter));
+      visit(chapter.type() == pugi::node_element ? Part::Unit : Part::Other, chapter);
+    visit(Part::ContainerEnd, top);
   }
+}
+
+const CrcPiece& UnitCache::PieceOf(pugi::xml_node unit) {
+  std::optional<CrcPiece>& crc = units_[unit.internal_object()].Crc;
+  if (!crc) crc = CrcOfSubtree(unit);
+  return *crc;
+}
+
+const std::shared_ptr<const std::string>& UnitCache::TextOf(pugi::xml_node unit) {
+  std::shared_ptr<const std::string>& text = units_[unit.internal_object()].Text;
+  if (!text) text = CompactText(unit);
+  return text;
+}
+
+std::string UnitCache::Compute(const pugi::xml_document& doc) {
+  CrcPiece whole;
+  ForEachPart(doc, [&](Part part, pugi::xml_node node) {
+    if (part == Part::Unit) whole.Append(PieceOf(node));
+    if (part == Part::ContainerStart) whole.Append(CrcOfNode(node));
+  });
   return FormatCrc(whole.State);
+}
+
+ApplicationText UnitCache::Snapshot(const pugi::xml_document& doc) {
+  const pugi::xml_node root = ElementRoot(doc);
+  ApplicationText text{OpeningTag(root)};
+  ForEachPart(doc, [&](Part part, pugi::xml_node node) {
+    switch (part) {
+      case Part::Unit: text.push_back(TextOf(node)); break;
+      case Part::ContainerStart: text.push_back(OpeningTag(node)); break;
+      case Part::ContainerEnd: text.push_back(ClosingTag(node)); break;
+      case Part::Other: text.push_back(CompactText(node)); break;
+    }
+  });
+  text.push_back(ClosingTag(root));
+  return text;
 }
 
 }  // namespace wzt

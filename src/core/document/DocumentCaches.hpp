@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +54,7 @@ class ElementIndex {
     // The element already there for this id ignoring case, or null after adding this one.
     pugi::xml_node InsertFirst(std::string_view id, pugi::xml_node element);
     pugi::xml_node Find(std::string_view id) const;
+    std::size_t Size() const { return used_; }
 
    private:
     struct Slot {
@@ -65,25 +68,45 @@ class ElementIndex {
   };
 
   bool valid_ = false;
+  std::size_t lastIds_ = 0;
   // The first element of every id ignoring case; ids that differ from an earlier one only in
   // case (never in a real application) are kept apart, exactly.
   FoldedIds folded_;
   std::unordered_map<std::string_view, pugi::xml_node> caseVariants_;
 };
 
-// The checksum kept in pieces, one per top-level element and one per task chapter, so that after
-// a few fields change only their pieces are read again. Every change of the tree must be reported
-// (Changed) or the whole cache dropped (Invalidate).
-class ChecksumCache {
+// The application as text in pieces, whose concatenation is the whole tree (compact, without the
+// XML declaration): a snapshot taken on one thread and joined and written on another. The pieces
+// never change once made, so a snapshot shares them with the cache instead of copying megabytes.
+using ApplicationText = std::vector<std::shared_ptr<const std::string>>;
+std::string JoinApplicationText(const ApplicationText& text);
+// Whether two snapshots hold the same text (shared pieces are not read).
+bool SameApplicationText(const ApplicationText& a, const ApplicationText& b);
+
+// The tree kept in units, one per top-level element and one per task chapter, each with its
+// checksum and its text, so that after a few fields change only their units are read again.
+// Every change of the tree must be reported (Changed) or the whole cache dropped (Invalidate).
+class UnitCache {
  public:
-  void Invalidate() { pieces_.clear(); }
+  void Invalidate() { units_.clear(); }
   void Changed(pugi::xml_node node);
   std::string Compute(const pugi::xml_document& doc);
+  ApplicationText Snapshot(const pugi::xml_document& doc);
 
  private:
+  struct Unit {
+    std::optional<CrcPiece> Crc;
+    std::shared_ptr<const std::string> Text;
+  };
+  // What a walk below the root element meets, in document order: the units, the start and end
+  // of each container of chapters, and other nodes (comments) between them.
+  enum class Part { Unit, ContainerStart, ContainerEnd, Other };
+  template <typename Visit>
+  static void ForEachPart(const pugi::xml_document& doc, Visit visit);
   const CrcPiece& PieceOf(pugi::xml_node unit);
+  const std::shared_ptr<const std::string>& TextOf(pugi::xml_node unit);
 
-  std::unordered_map<const void*, CrcPiece> pieces_;
+  std::unordered_map<const void*, Unit> units_;
 };
 
 }  // namespace wzt

@@ -35,7 +35,7 @@ class ERecoveryRefused : public EDocumentError {
 // The file extension of recovery copies.
 inline constexpr std::string_view kRecoveryCopyExtension = ".odzysk";
 
-// A recovery copy of the application text (as TDocument::SerializedApplication gives it): the
+// A recovery copy of the application text (as TDocument::SnapshotApplication gives it, joined): the
 // application inside an element that names its origin and the program's version. The file name
 // is recorded absolute and canonical (CanonicalFileName), so that a copy restored by a program
 // started in another working folder still saves to the file it came from.

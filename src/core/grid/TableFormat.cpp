@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace wzt {
 namespace {
@@ -62,15 +63,22 @@ int SpanAttribute(pugi::xml_node element, const char* name) {
   return std::max(*value, 1);
 }
 
-// Counts the rows of a table, stopping once there are more than a grid can have.
-int CountTableRows(pugi::xml_node container) {
-  int count = 0;
-  for (TXmlterator tr(container, "tr", "", itNodeName); !tr.End() && count <= kMaxGridRows; tr.Next()) ++count;
-  return count;
+// The rows of a table in document order, found in one walk that stops once there are more than a
+// grid can have.
+std::vector<pugi::xml_node> TableRows(pugi::xml_node container) {
+  std::vector<pugi::xml_node> rows;
+  for (TXmlterator tr(container, "tr", "", itNodeName); !tr.End() && rows.size() <= kMaxGridRows; tr.Next())
+    rows.push_back(tr.Current());
+  return rows;
 }
 
 void ReadClassWords(std::string_view classes, CellSettings& settings, bool& fixed) {
-  for (const std::string& word : SplitString(' ', classes)) {
+  // Words read in place: every cell of a table being opened passes through here.
+  while (!classes.empty()) {
+    const std::size_t end = std::min(classes.find(' '), classes.size());
+    const std::string_view word = classes.substr(0, end);
+    classes.remove_prefix(std::min(end + 1, classes.size()));
+    if (word.empty()) continue;
     if (SameAsciiWord(word, kReadOnlyWord)) settings.ReadOnly = true;
     if (SameAsciiWord(word, kFixedWord)) fixed = true;
     if (SameAsciiWord(word, kMultilineWord)) settings.Multiline = true;
@@ -122,7 +130,8 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
   const int fixedRows = RequiredNumber(table, "FixedRows");
   CheckGridSize(cols, declaredRows, kLoader);
   // Every row is known before the first is read, so that a block can be kept inside the grid.
-  const int rows = std::max(declaredRows, CountTableRows(container));
+  const std::vector<pugi::xml_node> tableRows = TableRows(container);
+  const int rows = std::max(declaredRows, static_cast<int>(tableRows.size()));
   CheckGridSize(cols, rows, kLoader);
 
   GridUpdate update(*this);
@@ -136,7 +145,7 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
     SetFixedRows(fixedRows);
     SetRowCount(rows);
     int row = 0;
-    for (TXmlterator tr(container, "tr", "", itNodeName); !tr.End(); tr.Next()) ReadTableRow(tr.Current(), row++);
+    for (pugi::xml_node tr : tableRows) ReadTableRow(tr, row++);
   } catch (...) {
     std::swap(content_, previous);
     throw;

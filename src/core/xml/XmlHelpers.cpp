@@ -8,6 +8,7 @@
 #include "core/xml/XmlIterator.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace {
 
 // No real application nests deeper than a dozen levels; far deeper input is refused at load so
 // that nothing later (removal of subtrees included) has to fear a runaway depth.
-constexpr int kMaxXmlDepth = 256;
+constexpr std::size_t kMaxXmlDepth = 256;
 
 const char* PolishParseStatus(pugi::xml_parse_status status) {
   switch (status) {
@@ -49,28 +50,6 @@ const char* PolishParseStatus(pugi::xml_parse_status status) {
   std::string message = FormatText("Plik nie jest poprawnym dokumentem XML: %s (wiersz %d, kolumna %d).",
                                    {polish, line, column});
   throw EXmlParseError(message, parserDescription, offset, line, column);
-}
-
-// Depth of the deepest node, counting stops once the limit is passed.
-bool DeeperThan(pugi::xml_node root, int limit, pugi::xml_node& deepest) {
-  int depth = 0;
-  pugi::xml_node node = root;
-  for (;;) {
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      if (++depth > limit) {
-        deepest = node;
-        return true;
-      }
-      continue;
-    }
-    while (node != root && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-    }
-    if (node == root) return false;
-    node = node.next_sibling();
-  }
 }
 
 bool IsElementNamed(pugi::xml_node node, const char* name) {
@@ -149,6 +128,16 @@ class ConformanceScan {
     return false;
   }
   bool At(std::string_view s) const { return t_.substr(i_, s.size()) == s; }
+  // Past the characters that mean nothing to the scan (text and attribute values are almost all
+  // of a file), to the next one that may: "<", "&", "]" or a quote.
+  void SkipPlain() {
+    static constexpr auto kMeaningful = [] {
+      std::array<bool, 256> table{};
+      for (unsigned char c : std::string_view("<&]\"'")) table[c] = true;
+      return table;
+    }();
+    while (!End() && !kMeaningful[static_cast<unsigned char>(t_[i_])]) ++i_;
+  }
   bool End() const { return i_ >= t_.size(); }
   static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   void SkipSpace() {
@@ -174,10 +163,26 @@ class ConformanceScan {
     return true;
   }
 
+  // Whether the eight bytes from i on are all printable ASCII (0x20 to 0x7F), tested at once:
+  // none has its high bit set, and each one's sum with 0x60 has (which needs at least 0x20;
+  // bytes below 0x80 never carry into the next byte).
+  bool EightPrintableAscii(std::size_t i) const {
+    if (i + 8 > t_.size()) return false;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    constexpr std::uint64_t kPlus0x60 = 0x6060606060606060ull;
+    std::uint64_t word = 0;
+    std::memcpy(&word, t_.data() + i, 8);
+    return (word & kHighBits) == 0 && ((word + kPlus0x60) & kHighBits) == kHighBits;
+  }
+
   // Every character is one XML allows: no control character other than tab and line breaks,
   // no U+FFFE or U+FFFF, and (for UTF-8 text) only whole UTF-8 sequences.
   bool Characters() {
     for (std::size_t i = 0; i < t_.size();) {
+      if (EightPrintableAscii(i)) {
+        i += 8;
+        continue;
+      }
       auto c = static_cast<unsigned char>(t_[i]);
       if (c < 0x80) {
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return Fail(i, "niedozwolony znak sterujący");
@@ -336,6 +341,7 @@ class ConformanceScan {
   }
 
   bool StartTag() {
+    if (open_.size() >= kMaxXmlDepth) return Fail(i_, "zbyt głęboko zagnieżdżone elementy");
     std::size_t tagStart = i_++;
     std::string_view name = Name();
     if (name.empty()) return Fail(tagStart, "błędny znacznik otwierający");
@@ -371,6 +377,7 @@ class ConformanceScan {
           if (!Reference()) return false;
         } else {
           ++i_;
+          SkipPlain();
         }
       }
       if (End()) return Fail(attributeStart, "błędny atrybut");
@@ -418,6 +425,7 @@ class ConformanceScan {
         return Fail(i_, "„]]>” w tekście");
       } else {
         ++i_;
+        SkipPlain();
       }
     }
     return true;
@@ -536,11 +544,6 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
     doc.reset();
     ThrowParseError(bytes, PolishParseStatus(result.status), result.description(),
                     static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)));
-  }
-  pugi::xml_node deepest;
-  if (DeeperThan(doc, kMaxXmlDepth, deepest)) {
-    doc.reset();
-    ThrowParseError(bytes, "zbyt głęboko zagnieżdżone elementy", "nesting too deep", bytes.size());
   }
   const bool wide = result.encoding == pugi::encoding_utf16_le || result.encoding == pugi::encoding_utf16_be ||
                     result.encoding == pugi::encoding_utf32_le || result.encoding == pugi::encoding_utf32_be;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,7 +49,47 @@ mode_t ModeOf(const std::string& path) {
 
 std::string CopyOf(TDocument& document, std::int64_t writtenAt = 1700000000) {
   return ComposeRecoveryCopy({document.FileName(), writtenAt, document.FileStateOnDisk()},
-                             document.SerializedApplication());
+                             JoinApplicationText(document.SnapshotApplication()));
+}
+
+// The snapshot's text read back is the working tree, after every kind of change the window makes
+// between two snapshots; after typing, what did not change is shared with the snapshot before, not
+// made again (a task added or removed may make everything anew).
+TEST(RecoveryCopy, SnapshotsFollowEveryChangeAndShareWhatStayed) {
+  HeadlessForm form;
+  TDocument document(form, "");
+  document.AddJob();
+  auto expectTheTree = [&](const ApplicationText& snapshot, const char* after) {
+    pugi::xml_document read;
+    LoadXmlFromBytes(read, JoinApplicationText(snapshot));
+    EXPECT_EQ(SaveXmlToString(read), SaveXmlToString(document.XmlDoc())) << after;
+  };
+  ApplicationText before = document.SnapshotApplication();
+  expectTheTree(before, "the first snapshot");
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool typing;
+  } changes[] = {
+      {"a field of the applicant", [&] { form.FindControl("A1_PelnaNazwa")->SetText("Fundacja <&> \"Ćma\""); }, true},
+      {"a field of a task", [&] { form.FindControl("B1_1_TytulZadania")->SetText("Tytuł zadania"); }, true},
+      {"a task added", [&] { document.AddJob(); }, false},
+      {"a task removed", [&] { document.RemoveJob(0); }, false},
+      {"a field after that", [&] { form.FindControl("B1_1_TytulZadania")->SetText("Inny tytuł"); }, true},
+      {"nothing", [] {}, true},
+  };
+  for (const auto& change : changes) {
+    change.make();
+    ApplicationText after = document.SnapshotApplication();
+    expectTheTree(after, change.change);
+    std::size_t shared = 0;
+    for (const auto& piece : after) shared += std::count(before.begin(), before.end(), piece);
+    if (change.typing) {
+      EXPECT_GT(shared, after.size() / 2) << change.change;
+    }
+    before = std::move(after);
+  }
+  EXPECT_TRUE(SameApplicationText(before, document.SnapshotApplication()));
 }
 
 // A saved application typed on after saving: the copy brings back the typing, the file's name,

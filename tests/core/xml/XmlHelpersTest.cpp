@@ -71,11 +71,23 @@ TEST(LoadXml, MalformedInputFailsWithPolishMessageAndPosition) {
 }
 
 TEST(LoadXml, RefusesRunawayNestingAndNeverFetchesEntities) {
-  std::string deep;
-  for (int i = 0; i < 5000; ++i) deep += "<a>";
-  for (int i = 0; i < 5000; ++i) deep += "</a>";
+  auto nested = [](int depth, const std::string& innermost) {
+    std::string xml;
+    for (int i = 1; i < depth; ++i) xml += "<a>";
+    xml += innermost;
+    for (int i = 1; i < depth; ++i) xml += "</a>";
+    return xml;
+  };
   pugi::xml_document doc;
-  EXPECT_THROW(LoadXmlFromBytes(doc, deep), EXmlParseError);
+  EXPECT_NO_THROW(LoadXmlFromBytes(doc, nested(256, "<b>tekst</b>")));
+  for (const std::string& deep : {nested(257, "<b>tekst</b>"), nested(257, "<b/>"), nested(5000, "<b/>")}) {
+    try {
+      LoadXmlFromBytes(doc, deep);
+      ADD_FAILURE() << "accepted " << deep.size() << " bytes";
+    } catch (const EXmlParseError& e) {
+      EXPECT_NE(std::string(e.what()).find("zbyt głęboko zagnieżdżone elementy"), std::string::npos) << e.what();
+    }
+  }
 
   auto withEntity = Parse(
       "<!DOCTYPE w [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]><w><span id=\"a\">&ext;</span></w>");
@@ -293,6 +305,40 @@ TEST(LoadXml, RefusesWhatAConformingParserRefuses) {
       EXPECT_NE(std::string(e.what()).find("(wiersz 1, kolumna "), std::string::npos) << e.what();
     }
     EXPECT_FALSE(doc.first_child());
+  }
+}
+
+// The scan passes over plain text in long strides: a refused character is found at every place
+// of a long text or attribute value, and what is allowed there is not refused.
+TEST(LoadXml, RefusesAtEveryPlaceOfALongText) {
+  const struct {
+    std::string inside;
+    std::string phrase;
+    bool inAttributesToo;
+  } cases[] = {
+      {"\x01", "niedozwolony znak sterujący", true},
+      {"\xC5", "niepoprawny znak UTF-8", true},
+      {"&", "znak „&” poza odwołaniem", true},
+      {"]]>", "„]]>” w tekście", false},
+  };
+  for (std::size_t before = 0; before < 20; ++before) {
+    const std::string plain(before, 'x');
+    for (const auto& c : cases) {
+      std::vector<std::string> refused{"<w>" + plain + c.inside + plain + "</w>"};
+      if (c.inAttributesToo) refused.push_back("<w a=\"" + plain + c.inside + plain + "\"/>");
+      for (const std::string& xml : refused) {
+        pugi::xml_document doc;
+        try {
+          LoadXmlFromBytes(doc, xml);
+          ADD_FAILURE() << "accepted: " << xml;
+        } catch (const EXmlParseError& e) {
+          EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << xml << ": " << e.what();
+        }
+      }
+    }
+    pugi::xml_document doc;
+    const std::string allowed = plain + "ż\"'&amp;]]" + plain;
+    EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<w a='" + plain + "\"ż&amp;" + plain + "'>" + allowed + "</w>")) << before;
   }
 }
 
