@@ -13,6 +13,7 @@
 #include "app/VerificationPage.hpp"
 #include "app/WindowActions.hpp"
 #include "app/accessibility/ProgramColours.hpp"
+#include "app/accessibility/DarkPalette.hpp"
 #include "core/grid/Contrast.hpp"
 
 #include <QAccessible>
@@ -36,19 +37,6 @@ RgbColor Rgb(const QColor& colour) {
 
 double Contrast(const QColor& a, const QColor& b) { return ContrastRatio(Rgb(a), Rgb(b)); }
 
-// A dark desktop palette, as a high-contrast or dark theme sets it.
-QPalette DarkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-  dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  dark.setColor(QPalette::Link, QColor(0x6a, 0xb0, 0xff));
-  return dark;
-}
 
 }  // namespace
 

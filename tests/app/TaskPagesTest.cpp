@@ -38,19 +38,6 @@ using namespace wzt::app;
 class TaskPagesTest : public WindowTest {
   Q_OBJECT
 
-  template <typename Widget = QWidget>
-  Widget* Find(const QString& name) {
-    auto* widget = Window().findChild<Widget*>(name);
-    if (!widget) qFatal("no widget %s", qPrintable(name));
-    return widget;
-  }
-  template <typename Widget>
-  Widget* Field(const char* baseName) {
-    auto* widget = qobject_cast<Widget*>(Window().Host().WidgetOf(baseName));
-    if (!widget) qFatal("no field %s", baseName);
-    return widget;
-  }
-  QLineEdit* Edit(const char* baseName) { return Field<QLineEdit>(baseName); }
   void Type(QWidget* field, const QString& text) {
     field->setFocus();
     for (QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);

@@ -40,19 +40,6 @@ using namespace wzt::app;
 class WithinReachTest : public WindowTest {
   Q_OBJECT
 
-  template <typename Widget = QWidget>
-  Widget* Find(const QString& name) {
-    auto* widget = Window().findChild<Widget*>(name);
-    if (!widget) qFatal("no widget %s", qPrintable(name));
-    return widget;
-  }
-  template <typename Widget>
-  Widget* Field(const char* baseName) {
-    auto* widget = qobject_cast<Widget*>(Window().Host().WidgetOf(baseName));
-    if (!widget) qFatal("no field %s", baseName);
-    return widget;
-  }
-  QLineEdit* Edit(const char* baseName) { return Field<QLineEdit>(baseName); }
   bool bell_ = false;  // whether the last typing flashed its field
   QString fundCell_;   // the budget cell as the last typing left it
   void NewApplication() {
