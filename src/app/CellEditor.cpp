@@ -111,8 +111,12 @@ CellEditor::CellEditor(GridWidget& grid)
   for (QWidget* text : {static_cast<QWidget*>(field_), static_cast<QWidget*>(memo_)})
     text->setProperty("cellEditor", true);  // never tinted as an empty field, never sized as a page's memo
   connect(field_, &QLineEdit::textEdited, this, &CellEditor::TextEdited);
+  // The memo says "changed" for new looks too (the spelling marks): only a new text is an edit.
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!settingText_) emit TextEdited(memo_->toPlainText());
+    QString text = memo_->toPlainText();
+    if (settingText_ || text == memoText_) return;
+    memoText_ = std::move(text);
+    emit TextEdited(memoText_);
   });
   setAutoFillBackground(true);
   QPalette colours = palette();
@@ -317,6 +321,7 @@ void CellEditor::RestoreText(const QString& text, int caret) {
   }
   settingText_ = true;
   if (memo_->toPlainText() != text) memo_->setPlainText(text);
+  memoText_ = text;
   settingText_ = false;
   QTextCursor cursor = memo_->textCursor();
   cursor.setPosition(std::clamp(caret, 0, static_cast<int>(text.size())));

@@ -121,6 +121,7 @@ class CellEditor : public QWidget, public CellEditorControl {
   TCell* cell_ = nullptr;
   bool multiLine_ = false;
   bool settingText_ = false;
+  QString memoText_;  // the memo's text as last set or edited
   int committing_ = 0;
   bool holding_ = false;  // the application's clicks pass through eventFilter
 };
