@@ -4,6 +4,7 @@
 // alerts, the current cell, a cell's new text) are heard over AT-SPI by accessibility/walk.py.
 #include "WindowTest.hpp"
 
+#include "app/RunTestClasses.hpp"
 #include "app/BalloonHint.hpp"
 #include "app/CellEditor.hpp"
 #include "app/FieldGuard.hpp"
@@ -291,16 +292,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   AccessibilityTest window;
   AccessibleGridTest grid;
-  const bool named = argc > 1 && argv[1][0] != '-';
-  int result = 0;
-  bool ran = false;
-  for (QObject* test : std::initializer_list<QObject*>{&window, &grid}) {
-    if (named && test->metaObject()->indexOfMethod(QByteArray(argv[1]) + "()") < 0) continue;
-    ran = true;
-    result |= QTest::qExec(test, argc, argv);
-  }
-  if (!ran) qCritical("No test function %s", argv[1]);
-  return ran ? result : 1;
+  return RunTestClasses(argc, argv, {&window, &grid});
 }
 
 #include "AccessibilityTest.moc"

@@ -1,4 +1,5 @@
 // The extended grid widget: its drawing, the cell editor, and the list tables of the window.
+#include "app/RunTestClasses.hpp"
 #include "app/BalloonHint.hpp"
 #include "app/CellEditor.hpp"
 #include "app/GridWidget.hpp"
@@ -400,17 +401,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   GridWidgetTest grid;
   ListTablesInTheWindowTest window;
-  // A function named on the command line runs in the one class that has it.
-  const bool named = argc > 1 && argv[1][0] != '-';
-  int result = 0;
-  bool ran = false;
-  for (QObject* test : std::initializer_list<QObject*>{&grid, &window}) {
-    if (named && test->metaObject()->indexOfMethod(QByteArray(argv[1]) + "()") < 0) continue;
-    ran = true;
-    result |= QTest::qExec(test, argc, argv);
-  }
-  if (!ran) qCritical("No test function %s", argv[1]);
-  return ran ? result : 1;
+  return RunTestClasses(argc, argv, {&grid, &window});
 }
 
 #include "GridWidgetTest.moc"
