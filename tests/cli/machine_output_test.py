@@ -130,7 +130,7 @@ class RegisterAgainstTheCommands(unittest.TestCase):
         listing = {entry["plik"]: entry for entry in json.load(open(os.path.join(folder, "spis.json"), encoding="utf-8"))}
         self.assertTrue({entry["wada"] for entry in listing.values()} >=
                         {None, "uszkodzony", "bledna_suma", "nie_wniosek", "bledy_weryfikacji"},
-                        "the seed plants every kind of defect")
+                        "the generated set holds every kind of defect")
 
         rows = json_lines("zestawienie", folder, "-j", "2", expect=(1,))
         self.assertEqual([row["plik"] for row in rows], sorted(listing), "one row per file, in the order of names")
