@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -332,6 +333,63 @@ TEST(TableFormat, KeepsBlocksInsideTheGridAndLetsOverlapsReplaceWholeBlocks) {
   EXPECT_EQ(grid.CellAt(1, 0), nullptr);
   TStringGridEx reloaded;
   ExpectRoundTrip(grid, reloaded);
+}
+
+// A grid with a cell of every look the table format writes: each kind, each alignment, the
+// grid's two colours and others, blocks over rows and columns, and texts of every length modulo
+// three, in Polish, beyond the code page and not even UTF-8.
+void BuildGridOfEveryLook(TStringGridEx& grid) {
+  grid.SetColCount(7);
+  grid.SetRowCount(6);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  for (int col = 0; col < grid.ColCount(); ++col) grid.SetColWidth(col, 40 + 17 * col);
+  for (int row = 0; row < grid.RowCount(); ++row) grid.SetRowHeight(row, 20 + 3 * row);
+  const char* texts[] = {"", "a", "ab", "abc", "Zażółć gęślą jaźń", "€ „cudzysłów” – ©", "日本 ✓", "\xC3(\xFF",
+                         "dwa\r\nwiersze", "(Nie dotyczy)", "1 234,50 zł", "<&>\"'", " spacje "};
+  const RgbColor colours[] = {grid.Color(), grid.FixedColor(), {1, 2, 3}, {255, 255, 255}, {0xAB, 0xCD, 0xEF}};
+  const CellAlignment alignments[] = {0, kAlignTop, kAlignBottom, kAlignLeft, kAlignRight, kAlignTop | kAlignLeft,
+                                      kAlignBottom | kAlignRight, kAlignTop | kAlignBottom | kAlignLeft | kAlignRight};
+  int n = 0;
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < grid.ColCount(); ++col, ++n) {
+      if (grid.CellAt(col, row)) continue;
+      const CellSettings settings{n % 3 == 0, n % 5 == 0, static_cast<CellKind>(n % 9),
+                                  alignments[n % std::size(alignments)], colours[n % std::size(colours)], n % 4 == 0};
+      const int colSpan = n % 7 == 3 ? 2 : 1;
+      const int rowSpan = n % 11 == 4 ? 3 : 1;
+      grid.PlaceCell(settings, col, row, colSpan, rowSpan);
+      grid.SetCells(col, row, texts[n % std::size(texts)]);
+    }
+  // Positions whose cells come from templates when the table is written.
+  grid.SetColumnCell(6, TCell(grid, CellSettings{false, false, CellKind::Cash, kAlignRight, {9, 8, 7}, false}));
+  grid.SetRowCount(8);
+  grid.SetCells(6, 7, "12,00 zł");
+}
+
+std::string KeptFile(const std::string& name) {
+  std::ifstream file(WZT_TESTS_DIR "/core/grid/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The bytes a table is stored as never change: the table of every look saves as the file kept
+// beside this test, and reading that file gives a grid that saves as the second file (fixed
+// cells take the fixed colour, characters beyond the code page were stored as "?"). Both files
+// were written by an earlier build.
+TEST(TableFormat, SavesTheSameBytesAsEver) {
+  const std::string kept = KeptFile("table-of-every-look.xml");
+  const std::string keptReadBack = KeptFile("table-of-every-look-read-back.xml");
+  ASSERT_FALSE(kept.empty());
+  ASSERT_FALSE(keptReadBack.empty());
+  TStringGridEx grid;
+  BuildGridOfEveryLook(grid);
+  EXPECT_EQ(SavedTable(grid), kept);
+
+  Holder holder;
+  holder.Load(kept);
+  TStringGridEx loaded;
+  loaded.LoadFromXHtml(holder.div);
+  EXPECT_EQ(SavedTable(loaded), keptReadBack);
 }
 
 // Every position of the two grids reads alike: sizes, the block standing there and its text.
