@@ -12,14 +12,6 @@
 namespace wzt {
 namespace {
 
-bool NamesEqual(const char* name, std::string_view wanted) {
-  // Checked character by character: the walk calls this for every attribute of every element,
-  // and a library strcmp call per attribute dominated the checksum's time.
-  for (char c : wanted)
-    if (*name++ != c) return false;
-  return *name == '\0';
-}
-
 // The raw value of a node that passed IsCrcValueNode, as a view into the tree where possible
 // (scratch holds it when it has to be assembled).
 std::string_view RawValue(pugi::xml_node node, std::string& scratch) {

@@ -215,10 +215,11 @@ class TStringGridEx {
   int SpannedWidth(const TCell& cell) const { return SpannedColumns(cell).first; }
   int SpannedHeight(const TCell& cell) const { return SpannedRows(cell).first; }
 
-  // Table format (TableFormat.cpp).
-  void ReadTableRow(pugi::xml_node tr, int row);
-  TCell& ReadTableCell(pugi::xml_node element, int row, int col);
-  void WriteCell(pugi::xml_node tr, const TCell& cell) const;
+  // Table format (TableFormat.cpp). The buffers are reused by every cell of one table.
+  struct TableBuffers;
+  void ReadTableRow(pugi::xml_node tr, int row, TableBuffers& buffers);
+  TCell& ReadTableCell(pugi::xml_node element, int row, int col, TableBuffers& buffers);
+  void WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers& buffers) const;
 
   // Notifications from cells: anything (sizes, rows, spans) or only what one cell shows.
   void Changed();

@@ -52,9 +52,30 @@ int RequiredNumber(pugi::xml_node table, const char* name) {
   return *value;
 }
 
+// The attributes a cell is read from, found in one walk over the element's attributes rather
+// than a lookup by name for each (every cell of a table being opened passes through here). The
+// first attribute of a name counts, as a lookup by name finds it.
+struct CellAttributes {
+  pugi::xml_attribute ColSpan, RowSpan, Style, Classes, Encoding;
+};
+
+CellAttributes FindCellAttributes(pugi::xml_node element) {
+  CellAttributes found;
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    const char* name = attribute.name();
+    pugi::xml_attribute* slot = NamesEqual(name, "colspan")    ? &found.ColSpan
+                                : NamesEqual(name, "rowspan")  ? &found.RowSpan
+                                : NamesEqual(name, "style")    ? &found.Style
+                                : NamesEqual(name, "class")    ? &found.Classes
+                                : NamesEqual(name, "encoding") ? &found.Encoding
+                                                               : nullptr;
+    if (slot && !*slot) *slot = attribute;
+  }
+  return found;
+}
+
 // A span of at least 1; a text that is no number cannot come from a real table.
-int SpanAttribute(pugi::xml_node element, const char* name) {
-  pugi::xml_attribute attribute = element.attribute(name);
+int SpanAttribute(pugi::xml_attribute attribute, const char* name) {
   if (!attribute) return 1;
   const std::optional<int> value = ReadIntegerText(attribute.value());
   if (!value)
@@ -67,30 +88,66 @@ int SpanAttribute(pugi::xml_node element, const char* name) {
 // grid can have.
 std::vector<pugi::xml_node> TableRows(pugi::xml_node container) {
   std::vector<pugi::xml_node> rows;
-  for (TXmlterator tr(container, "tr", "", itNodeName); !tr.End() && rows.size() <= kMaxGridRows; tr.Next())
-    rows.push_back(tr.Current());
+  // Walked by hand rather than by TXmlterator, whose name match builds a comparison per node:
+  // the walk passes every cell and text of the table.
+  for (pugi::xml_node node = NextInPreOrder(container, container); node && rows.size() <= kMaxGridRows;
+       node = NextInPreOrder(node, container))
+    if (node.type() == pugi::node_element && NamesEqual(node.name(), "tr")) rows.push_back(node);
   return rows;
 }
 
+// The text of a cell: its only child's, as every table is written, else all its texts joined
+// into `joined`.
+std::string_view CellText(pugi::xml_node element, std::string& joined) {
+  pugi::xml_node child = element.first_child();
+  if (!child) return {};
+  if (!child.next_sibling() && IsTextNode(child)) return child.value();
+  joined = CollectText(element);
+  return joined;
+}
+
+// Applies a word the format knows, as `same` compares words; false for any other word.
+template <typename Same>
+bool ApplyClassWord(std::string_view word, Same same, CellSettings& settings, bool& fixed) {
+  if (same(word, kReadOnlyWord)) {
+    settings.ReadOnly = true;
+  } else if (same(word, kFixedWord)) {
+    fixed = true;
+  } else if (same(word, kMultilineWord)) {
+    settings.Multiline = true;
+  } else {
+    for (const AlignmentWord& alignment : kAlignmentWords)
+      if (same(word, alignment.Word)) {
+        settings.Alignment |= alignment.Flag;
+        return true;
+      }
+    for (const KindWord& kind : kKindWords)
+      if (same(word, kind.Word)) {
+        settings.Kind = kind.Kind;
+        return true;
+      }
+    return false;
+  }
+  return true;
+}
+
 void ReadClassWords(std::string_view classes, CellSettings& settings, bool& fixed) {
-  // Words read in place: every cell of a table being opened passes through here.
+  // Words read in place: every cell of a table being opened passes through here. A word is
+  // looked up as this program writes it first, and compared again ignoring case only when it is
+  // not found so.
+  const auto asWritten = [](std::string_view a, std::string_view b) { return a == b; };
+  const auto ignoringCase = [](std::string_view a, std::string_view b) { return SameAsciiWord(a, b); };
   while (!classes.empty()) {
     const std::size_t end = std::min(classes.find(' '), classes.size());
     const std::string_view word = classes.substr(0, end);
     classes.remove_prefix(std::min(end + 1, classes.size()));
-    if (word.empty()) continue;
-    if (SameAsciiWord(word, kReadOnlyWord)) settings.ReadOnly = true;
-    if (SameAsciiWord(word, kFixedWord)) fixed = true;
-    if (SameAsciiWord(word, kMultilineWord)) settings.Multiline = true;
-    for (const AlignmentWord& alignment : kAlignmentWords)
-      if (SameAsciiWord(word, alignment.Word)) settings.Alignment |= alignment.Flag;
-    for (const KindWord& kind : kKindWords)
-      if (SameAsciiWord(word, kind.Word)) settings.Kind = kind.Kind;
+    if (!word.empty() && !ApplyClassWord(word, asWritten, settings, fixed))
+      ApplyClassWord(word, ignoringCase, settings, fixed);
   }
 }
 
-std::string ClassWords(const CellSettings& settings) {
-  std::string words;
+void WriteClassWords(std::string& words, const CellSettings& settings) {
+  words.clear();
   auto add = [&words](std::string_view word) {
     words += word;
     words += ' ';
@@ -102,7 +159,6 @@ std::string ClassWords(const CellSettings& settings) {
     if (settings.Alignment & alignment.Flag) add(alignment.Word);
   for (const KindWord& kind : kKindWords)
     if (settings.Kind == kind.Kind) words += kind.Word;
-  return words;
 }
 
 // The canonical form the checksum reads an editable cell's value in.
@@ -113,6 +169,15 @@ const char* CrcWord(CellKind kind) {
 }
 
 }  // namespace
+
+// Reused by every cell of one table, so that converting a cell's text and building its attributes
+// allocates nothing once the longest has been seen.
+struct TStringGridEx::TableBuffers {
+  std::string Bytes;  // a text in Windows-1250
+  std::string Text;   // a text as the grid holds it, or as stored in Base64
+  std::string Style;
+  std::string Classes;
+};
 
 void TStringGridEx::CheckGridSize(int cols, int rows, std::string_view operation) {
   if (cols > kMaxGridColumns || rows > kMaxGridRows || static_cast<long long>(cols) * rows > kMaxGridPositions)
@@ -145,7 +210,8 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
     SetFixedRows(fixedRows);
     SetRowCount(rows);
     int row = 0;
-    for (pugi::xml_node tr : tableRows) ReadTableRow(tr, row++);
+    TableBuffers buffers;
+    for (pugi::xml_node tr : tableRows) ReadTableRow(tr, row++, buffers);
   } catch (...) {
     std::swap(content_, previous);
     throw;
@@ -156,7 +222,7 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
   Changed();
 }
 
-void TStringGridEx::ReadTableRow(pugi::xml_node tr, int row) {
+void TStringGridEx::ReadTableRow(pugi::xml_node tr, int row, TableBuffers& buffers) {
   int cursor = 0;
   for (pugi::xml_node child = tr.first_child(); child; child = child.next_sibling()) {
     // Past the blocks that reach down into this row.
@@ -165,48 +231,62 @@ void TStringGridEx::ReadTableRow(pugi::xml_node tr, int row) {
       CheckGridSize(cursor + 1, RowCount(), kLoader);
       SetColCount(cursor + 1);
     }
-    cursor += ReadTableCell(child, row, cursor).ColSpan();
+    cursor += ReadTableCell(child, row, cursor, buffers).ColSpan();
   }
 }
 
-TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col) {
+TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, TableBuffers& buffers) {
   const std::string_view name = element.name();
   if (element.type() != pugi::node_element || (name != "th" && name != "td"))
     throw EGridError("TCell.Create() >> <th> or <td> expected!");
+  const CellAttributes attributes = FindCellAttributes(element);
   CellSettings settings{false, false, CellKind::Text, 0, color_, false};
-  const int rowSpan = std::min(SpanAttribute(element, "rowspan"), RowCount() - row);
-  const int colSpan = std::min(SpanAttribute(element, "colspan"), ColCount() - col);
+  const int rowSpan = std::min(SpanAttribute(attributes.RowSpan, "rowspan"), RowCount() - row);
+  const int colSpan = std::min(SpanAttribute(attributes.ColSpan, "colspan"), ColCount() - col);
 
-  const CellStyle style = ReadCellStyle(element.attribute("style").value());
+  const CellStyle style = ReadCellStyle(attributes.Style.value());
   if (style.Background) settings.Color = ReadStyleColor(*style.Background, color_, fixedColor_).value_or(settings.Color);
   if (style.Width && colSpan == 1) SetColWidth(col, *style.Width);
   if (style.Height && rowSpan == 1) SetRowHeight(row, *style.Height);
 
   bool fixed = false;
-  ReadClassWords(element.attribute("class").value(), settings, fixed);
-  std::string text = CollectText(element);
-  if (std::string_view(element.attribute("encoding").value()) == "base64") text = Cp1250ToUtf8(Base64Decode(text));
-
+  ReadClassWords(attributes.Classes.value(), settings, fixed);
+  // Made fixed as TCell::SetFixed makes a cell fixed: the grid's colour turns into the fixed colour.
+  if (fixed) {
+    settings.Fixed = true;
+    if (settings.Color == color_) settings.Color = fixedColor_;
+  }
   TCell& cell = AdoptCell(std::make_unique<TCell>(*this, settings), col, row, colSpan, rowSpan);
-  // Made fixed as a setting is, so that the grid's colour turns into the fixed colour.
-  cell.SetFixed(fixed);
-  SetCells(col, row, text);
+
+  const std::string_view stored = CellText(element, buffers.Text);
+  if (std::string_view(attributes.Encoding.value()) != "base64") {
+    SetCells(col, row, stored);
+    return cell;
+  }
+  Base64DecodeInto(buffers.Bytes, stored);
+  Cp1250ToUtf8Into(buffers.Text, buffers.Bytes);
+  SetCells(col, row, buffers.Text);
   return cell;
 }
 
-void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell) const {
+void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers& buffers) const {
   const bool header = cell.Fixed() || cell.Col() < FixedCols() || cell.Row() < FixedRows();
   pugi::xml_node element = tr.append_child(header ? "th" : "td");
   element.append_attribute("colspan") = cell.ColSpan();
   element.append_attribute("rowspan") = cell.RowSpan();
   element.append_attribute("encoding") = "base64";
-  const std::string style = WriteCellStyle(StyleColorValue(cell.Color(), color_, fixedColor_), SpannedWidth(cell),
-                                           SpannedHeight(cell), cell.Alignment());
-  element.append_attribute("style") = style.c_str();
-  element.append_attribute("class") = ClassWords(cell.Settings()).c_str();
+  WriteCellStyle(buffers.Style, StyleColorValue(cell.Color(), color_, fixedColor_), SpannedWidth(cell),
+                 SpannedHeight(cell), cell.Alignment());
+  element.append_attribute("style").set_value(buffers.Style.data(), buffers.Style.size());
+  WriteClassWords(buffers.Classes, cell.Settings());
+  element.append_attribute("class").set_value(buffers.Classes.data(), buffers.Classes.size());
   if (!cell.ReadOnly() && !cell.Fixed()) element.append_attribute("crc") = CrcWord(cell.Kind());
   const std::string& text = cell.GetCellText();
-  if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(Base64Encode(Utf8ToCp1250(text)).c_str());
+  if (text.empty()) return;
+  Utf8ToCp1250Into(buffers.Bytes, text);
+  buffers.Text.clear();
+  AppendBase64(buffers.Text, buffers.Bytes);
+  element.append_child(pugi::node_pcdata).set_value(buffers.Text.data(), buffers.Text.size());
 }
 
 void TStringGridEx::SaveToXHtml(pugi::xml_node container) const {
@@ -218,11 +298,12 @@ void TStringGridEx::SaveToXHtml(pugi::xml_node container) const {
   table.append_attribute("RowCount") = RowCount();
   table.append_attribute("FixedCols") = FixedCols();
   table.append_attribute("FixedRows") = FixedRows();
+  TableBuffers buffers;
   for (int row = 0; row < RowCount(); ++row) {
     pugi::xml_node tr = table.append_child("tr");
     for (int col = 0; col < ColCount(); ++col) {
       const TCell& cell = ReadCell(col, row);
-      if (cell.Col() == col && cell.Row() == row) WriteCell(tr, cell);
+      if (cell.Col() == col && cell.Row() == row) WriteCell(tr, cell, buffers);
     }
   }
 }

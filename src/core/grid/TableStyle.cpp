@@ -1,6 +1,7 @@
 #include "core/grid/TableStyle.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "core/text/Format.hpp"
@@ -55,7 +56,7 @@ CellStyle ReadCellStyle(std::string_view style) {
     if (colon == std::string_view::npos || declaration.find(':', colon + 1) != std::string_view::npos) continue;
     const std::string_view name = TrimmedEditText(declaration.substr(0, colon));
     const std::string_view value = TrimmedEditText(declaration.substr(colon + 1));
-    if (SameAsciiWord(name, "background-color")) read.Background = std::string(value);
+    if (SameAsciiWord(name, "background-color")) read.Background = value;
     if (SameAsciiWord(name, "width")) read.Width = PixelValue(value);
     if (SameAsciiWord(name, "height")) read.Height = PixelValue(value);
   }
@@ -76,18 +77,22 @@ std::string StyleColorValue(RgbColor color, RgbColor window, RgbColor buttonFace
   return FormatText("#%2.2x%2.2x%2.2x", {color.Red, color.Green, color.Blue});
 }
 
-std::string WriteCellStyle(std::string_view background, int width, int height, CellAlignment alignment) {
+void WriteCellStyle(std::string& style, std::string_view background, int width, int height, CellAlignment alignment) {
   const std::string_view vertical = (alignment & kAlignTop) ? "top" : (alignment & kAlignBottom) ? "bottom" : "middle";
   const std::string_view horizontal = (alignment & kAlignLeft) ? "left" : (alignment & kAlignRight) ? "right" : "center";
-  // Joined by hand: every cell of a table being stored passes through here.
-  std::string style;
-  style.reserve(112);
+  // Joined by hand into the caller's buffer: every cell of a table being stored passes through here.
+  auto appendNumber = [&style](int number) {
+    char digits[12];
+    style.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  };
+  style.clear();
   style.append("background-color: ").append(background);
-  style.append("; width: ").append(std::to_string(width));
-  style.append("px; height: ").append(std::to_string(height));
+  style.append("; width: ");
+  appendNumber(width);
+  style.append("px; height: ");
+  appendNumber(height);
   style.append("px; vertical-align: ").append(vertical);
   style.append("; text-align: ").append(horizontal);
-  return style;
 }
 
 }  // namespace wzt

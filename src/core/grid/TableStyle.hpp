@@ -9,9 +9,10 @@
 // height: 24px; vertical-align: top; text-align: left".
 namespace wzt {
 
-// The declarations the grid reads back; alignment is read from the class words instead.
+// The declarations the grid reads back; alignment is read from the class words instead. The
+// background is a view into the style text read.
 struct CellStyle {
-  std::optional<std::string> Background;
+  std::optional<std::string_view> Background;
   std::optional<int> Width;   // only values that read as pixels ("120px") within the grid limits
   std::optional<int> Height;
 };
@@ -26,7 +27,7 @@ std::optional<RgbColor> ReadStyleColor(std::string_view value, RgbColor window, 
 // The value written for a colour: "Window", "ButtonFace" or "#rrggbb".
 std::string StyleColorValue(RgbColor color, RgbColor window, RgbColor buttonFace);
 
-// The five declarations in their order, joined by "; ".
-std::string WriteCellStyle(std::string_view background, int width, int height, CellAlignment alignment);
+// The five declarations in their order, joined by "; ", into style (its content replaced).
+void WriteCellStyle(std::string& style, std::string_view background, int width, int height, CellAlignment alignment);
 
 }  // namespace wzt

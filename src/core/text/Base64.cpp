@@ -19,30 +19,45 @@ constexpr auto kDecode = MakeDecodeTable();
 
 std::string Base64Encode(std::string_view bytes) {
   std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  AppendBase64(out, bytes);
+  return out;
+}
+
+void AppendBase64(std::string& out, std::string_view bytes) {
+  // Written through a pointer into room made once: appending character by character checked the
+  // capacity four times per group.
+  const std::size_t start = out.size();
+  out.resize(start + (bytes.size() + 2) / 3 * 4);
+  char* next = out.data() + start;
   std::size_t i = 0;
   auto byteAt = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])); };
   for (; i + 3 <= bytes.size(); i += 3) {
     std::uint32_t group = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
-    out += kAlphabet[group >> 18];
-    out += kAlphabet[(group >> 12) & 63];
-    out += kAlphabet[(group >> 6) & 63];
-    out += kAlphabet[group & 63];
+    *next++ = kAlphabet[group >> 18];
+    *next++ = kAlphabet[(group >> 12) & 63];
+    *next++ = kAlphabet[(group >> 6) & 63];
+    *next++ = kAlphabet[group & 63];
   }
   std::size_t rest = bytes.size() - i;
   if (rest > 0) {
     std::uint32_t group = byteAt(i) << 16 | (rest == 2 ? byteAt(i + 1) << 8 : 0);
-    out += kAlphabet[group >> 18];
-    out += kAlphabet[(group >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
-    out += '=';
+    *next++ = kAlphabet[group >> 18];
+    *next++ = kAlphabet[(group >> 12) & 63];
+    *next++ = rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+    *next = '=';
   }
-  return out;
 }
 
 std::string Base64Decode(std::string_view text) {
   std::string out;
-  out.reserve(text.size() / 4 * 3 + 2);
+  Base64DecodeInto(out, text);
+  return out;
+}
+
+void Base64DecodeInto(std::string& out, std::string_view text) {
+  // Written through a pointer into room for the most there can be, cut to what was written.
+  out.resize(text.size() / 4 * 3 + 2);
+  char* next = out.data();
   std::size_t pos = 0;
   bool finished = false;
   while (!finished) {
@@ -59,11 +74,11 @@ std::string Base64Decode(std::string_view text) {
     }
     if (count < 2) break;
     group <<= 6 * (4 - count);
-    out += static_cast<char>(group >> 16);
-    if (count >= 3) out += static_cast<char>((group >> 8) & 0xFF);
-    if (count == 4) out += static_cast<char>(group & 0xFF);
+    *next++ = static_cast<char>(group >> 16);
+    if (count >= 3) *next++ = static_cast<char>((group >> 8) & 0xFF);
+    if (count == 4) *next++ = static_cast<char>(group & 0xFF);
   }
-  return out;
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 }  // namespace wzt

@@ -45,13 +45,6 @@ bool MatchesPicture(std::string_view text, std::string_view picture) {
   return text.size() == picture.size() && FirstPictureMismatch(text, picture) == std::string_view::npos;
 }
 
-std::string_view TrimmedEditText(std::string_view text) {
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::size_t CharCount(std::string_view text) {
   std::size_t count = 0;
   ForEachUtf8Char(text, [&](bool, char32_t, std::string_view) {

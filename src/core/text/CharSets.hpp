@@ -57,7 +57,13 @@ bool MatchesPicture(std::string_view text, std::string_view picture);
 
 // The text of an edit field as the checks see it: characters of code 32 or less removed from
 // both ends. The field itself keeps its text.
-std::string_view TrimmedEditText(std::string_view text);
+// Inline: the table format trims every name and value of every cell's style.
+inline std::string_view TrimmedEditText(std::string_view text) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // Calls visit(valid, character, bytes) for every character of a UTF-8 text: a malformed byte is
 // passed alone with valid == false. Stops early when visit returns false.

@@ -126,8 +126,17 @@ bool IsCp1250Text(std::string_view utf8) {
 }
 
 std::string Utf8ToCp1250(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
+  Utf8ToCp1250Into(out, utf8);
+  return out;
+}
+
+void Utf8ToCp1250Into(std::string& out, std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    out.assign(utf8);
+    return;
+  }
+  out.clear();
   out.reserve(utf8.size());
   std::size_t pos = 0;
   char32_t cp = 0;
@@ -138,18 +147,25 @@ std::string Utf8ToCp1250(std::string_view utf8) {
     }
     out += static_cast<char>(ByteOf(cp));
   }
-  return out;
 }
 
 std::string Cp1250ToUtf8(std::string_view cp1250) {
-  if (IsAscii(cp1250)) return std::string(cp1250);
   std::string out;
+  Cp1250ToUtf8Into(out, cp1250);
+  return out;
+}
+
+void Cp1250ToUtf8Into(std::string& out, std::string_view cp1250) {
+  if (IsAscii(cp1250)) {
+    out.assign(cp1250);
+    return;
+  }
+  out.clear();
   out.reserve(cp1250.size() * 2);
   for (char c : cp1250) {
     auto byte = static_cast<unsigned char>(c);
     AppendUtf8(out, byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80]});
   }
-  return out;
 }
 
 }  // namespace wzt

@@ -10,10 +10,14 @@ namespace wzt {
 // UTF-8 to Windows-1250. A character the code page cannot hold, and every byte of a malformed
 // UTF-8 sequence, becomes '?'. Never fails.
 std::string Utf8ToCp1250(std::string_view utf8);
+// The same into out (its content replaced), for callers that convert many values through one
+// reused buffer.
+void Utf8ToCp1250Into(std::string& out, std::string_view utf8);
 
 // Windows-1250 to UTF-8. Every byte has a meaning (the five bytes the code page leaves unused map
 // to the C1 control characters of the same value), so decoding never fails and round-trips.
 std::string Cp1250ToUtf8(std::string_view cp1250);
+void Cp1250ToUtf8Into(std::string& out, std::string_view cp1250);
 
 // Whether Windows-1250 has a byte for this code point.
 bool IsCp1250Representable(char32_t codePoint);

@@ -8,8 +8,21 @@
 namespace wzt {
 namespace {
 
+// Up to nine plain digits, the form of every number a table is written with; nothing for any
+// other text. Read without from_chars, which costs more than the digits for a text this short.
+std::optional<int> ReadPlainDigits(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 template <typename Int>
 std::optional<Int> ReadIntegerAs(std::string_view text) {
+  if (const std::optional<int> plain = ReadPlainDigits(text)) return *plain;
   text = TrimmedEditText(text);
   const bool signed_ = !text.empty() && (text.front() == '+' || text.front() == '-');
   const std::size_t firstDigit = signed_ ? 1 : 0;
@@ -22,16 +35,9 @@ std::optional<Int> ReadIntegerAs(std::string_view text) {
   return value;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::optional<int> ReadIntegerText(std::string_view text) { return ReadIntegerAs<int>(text); }
 std::optional<long long> ReadLongIntegerText(std::string_view text) { return ReadIntegerAs<long long>(text); }
-
-bool SameAsciiWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
 
 }  // namespace wzt

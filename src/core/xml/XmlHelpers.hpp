@@ -15,6 +15,14 @@ namespace wzt {
 inline constexpr unsigned kXmlParseOptions =
     pugi::parse_default | pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi;
 
+// Whether a node's or attribute's name is the one wanted. Compared in line: walks over every
+// attribute of every element call this, and a library strcmp call per attribute dominated them.
+inline bool NamesEqual(const char* name, std::string_view wanted) {
+  for (char c : wanted)
+    if (*name++ != c) return false;
+  return *name == '\0';
+}
+
 // A document that is not well-formed XML. The message is Polish and names the place; the
 // parser's own (English) description and the position are kept for diagnostics.
 class EXmlParseError : public std::runtime_error {
