@@ -52,26 +52,14 @@ int RequiredNumber(pugi::xml_node table, const char* name) {
   return *value;
 }
 
-// The attributes a cell is read from, found in one walk over the element's attributes rather
-// than a lookup by name for each (every cell of a table being opened passes through here). The
-// first attribute of a name counts, as a lookup by name finds it.
+// The attributes a cell is read from, each looked up once.
 struct CellAttributes {
   pugi::xml_attribute ColSpan, RowSpan, Style, Classes, Encoding;
 };
 
 CellAttributes FindCellAttributes(pugi::xml_node element) {
-  CellAttributes found;
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-    const char* name = attribute.name();
-    pugi::xml_attribute* slot = NamesEqual(name, "colspan")    ? &found.ColSpan
-                                : NamesEqual(name, "rowspan")  ? &found.RowSpan
-                                : NamesEqual(name, "style")    ? &found.Style
-                                : NamesEqual(name, "class")    ? &found.Classes
-                                : NamesEqual(name, "encoding") ? &found.Encoding
-                                                               : nullptr;
-    if (slot && !*slot) *slot = attribute;
-  }
-  return found;
+  return {element.attribute("colspan"), element.attribute("rowspan"), element.attribute("style"),
+          element.attribute("class"), element.attribute("encoding")};
 }
 
 // A span of at least 1; a text that is no number cannot come from a real table.
@@ -161,6 +149,44 @@ void WriteClassWords(std::string& words, const CellSettings& settings) {
     if (settings.Kind == kind.Kind) words += kind.Word;
 }
 
+// What a cell's style and class attributes say about it.
+struct CellLook {
+  CellSettings Settings;
+  std::optional<int> Width, Height;
+};
+
+CellLook ReadCellLook(std::string_view styleText, std::string_view classes, RgbColor color, RgbColor fixedColor) {
+  CellLook look{CellSettings{false, false, CellKind::Text, 0, color, false}, std::nullopt, std::nullopt};
+  const CellStyle style = ReadCellStyle(styleText);
+  if (style.Background) look.Settings.Color = ReadStyleColor(*style.Background, color, fixedColor).value_or(color);
+  look.Width = style.Width;
+  look.Height = style.Height;
+  bool fixed = false;
+  ReadClassWords(classes, look.Settings, fixed);
+  // Made fixed as TCell::SetFixed makes a cell fixed: the grid's colour turns into the fixed colour.
+  if (fixed) {
+    look.Settings.Fixed = true;
+    if (look.Settings.Color == color) look.Settings.Color = fixedColor;
+  }
+  return look;
+}
+
+// The look last read in a column with the attribute texts it was read from: the cells of a
+// column mostly repeat their attributes, and reading them again was a large part of opening a
+// table.
+struct RememberedLook {
+  std::string Style, Classes;
+  CellLook Look;
+};
+
+// The style and class attributes last written in a column with what they were written from, for
+// the same reason.
+struct RememberedAttributes {
+  CellSettings Settings;
+  int Width = -1, Height = -1;
+  std::string Style, Classes;
+};
+
 // The canonical form the checksum reads an editable cell's value in.
 const char* CrcWord(CellKind kind) {
   if (kind == CellKind::Cash) return "cash";
@@ -175,8 +201,36 @@ const char* CrcWord(CellKind kind) {
 struct TStringGridEx::TableBuffers {
   std::string Bytes;  // a text in Windows-1250
   std::string Text;   // a text as the grid holds it, or as stored in Base64
-  std::string Style;
-  std::string Classes;
+  std::vector<RememberedLook> LookByColumn;
+  std::vector<RememberedAttributes> AttributesByColumn;
+
+  const CellLook& LookAt(int col, std::string_view style, std::string_view classes, RgbColor color,
+                         RgbColor fixedColor) {
+    if (static_cast<std::size_t>(col) >= LookByColumn.size()) LookByColumn.resize(static_cast<std::size_t>(col) + 1);
+    RememberedLook& remembered = LookByColumn[static_cast<std::size_t>(col)];
+    if (remembered.Style != style || remembered.Classes != classes) {
+      remembered.Style = style;
+      remembered.Classes = classes;
+      remembered.Look = ReadCellLook(style, classes, color, fixedColor);
+    }
+    return remembered.Look;
+  }
+
+  const RememberedAttributes& AttributesAt(int col, const CellSettings& settings, int width, int height,
+                                           RgbColor color, RgbColor fixedColor) {
+    if (static_cast<std::size_t>(col) >= AttributesByColumn.size())
+      AttributesByColumn.resize(static_cast<std::size_t>(col) + 1);
+    RememberedAttributes& remembered = AttributesByColumn[static_cast<std::size_t>(col)];
+    if (remembered.Settings != settings || remembered.Width != width || remembered.Height != height) {
+      remembered.Settings = settings;
+      remembered.Width = width;
+      remembered.Height = height;
+      WriteCellStyle(remembered.Style, StyleColorValue(settings.Color, color, fixedColor), width, height,
+                     settings.Alignment);
+      WriteClassWords(remembered.Classes, settings);
+    }
+    return remembered;
+  }
 };
 
 void TStringGridEx::CheckGridSize(int cols, int rows, std::string_view operation) {
@@ -240,23 +294,13 @@ TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, Ta
   if (element.type() != pugi::node_element || (name != "th" && name != "td"))
     throw EGridError("TCell.Create() >> <th> or <td> expected!");
   const CellAttributes attributes = FindCellAttributes(element);
-  CellSettings settings{false, false, CellKind::Text, 0, color_, false};
   const int rowSpan = std::min(SpanAttribute(attributes.RowSpan, "rowspan"), RowCount() - row);
   const int colSpan = std::min(SpanAttribute(attributes.ColSpan, "colspan"), ColCount() - col);
 
-  const CellStyle style = ReadCellStyle(attributes.Style.value());
-  if (style.Background) settings.Color = ReadStyleColor(*style.Background, color_, fixedColor_).value_or(settings.Color);
-  if (style.Width && colSpan == 1) SetColWidth(col, *style.Width);
-  if (style.Height && rowSpan == 1) SetRowHeight(row, *style.Height);
-
-  bool fixed = false;
-  ReadClassWords(attributes.Classes.value(), settings, fixed);
-  // Made fixed as TCell::SetFixed makes a cell fixed: the grid's colour turns into the fixed colour.
-  if (fixed) {
-    settings.Fixed = true;
-    if (settings.Color == color_) settings.Color = fixedColor_;
-  }
-  TCell& cell = AdoptCell(std::make_unique<TCell>(*this, settings), col, row, colSpan, rowSpan);
+  const CellLook& look = buffers.LookAt(col, attributes.Style.value(), attributes.Classes.value(), color_, fixedColor_);
+  if (look.Width && colSpan == 1) SetColWidth(col, *look.Width);
+  if (look.Height && rowSpan == 1) SetRowHeight(row, *look.Height);
+  TCell& cell = AdoptCell(std::make_unique<TCell>(*this, look.Settings), col, row, colSpan, rowSpan);
 
   const std::string_view stored = CellText(element, buffers.Text);
   if (std::string_view(attributes.Encoding.value()) != "base64") {
@@ -275,17 +319,21 @@ void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers
   element.append_attribute("colspan") = cell.ColSpan();
   element.append_attribute("rowspan") = cell.RowSpan();
   element.append_attribute("encoding") = "base64";
-  WriteCellStyle(buffers.Style, StyleColorValue(cell.Color(), color_, fixedColor_), SpannedWidth(cell),
-                 SpannedHeight(cell), cell.Alignment());
-  element.append_attribute("style").set_value(buffers.Style.data(), buffers.Style.size());
-  WriteClassWords(buffers.Classes, cell.Settings());
-  element.append_attribute("class").set_value(buffers.Classes.data(), buffers.Classes.size());
+  const RememberedAttributes& written =
+      buffers.AttributesAt(cell.Col(), cell.Settings(), SpannedWidth(cell), SpannedHeight(cell), color_, fixedColor_);
+  element.append_attribute("style").set_value(written.Style.data(), written.Style.size());
+  element.append_attribute("class").set_value(written.Classes.data(), written.Classes.size());
   if (!cell.ReadOnly() && !cell.Fixed()) element.append_attribute("crc") = CrcWord(cell.Kind());
   const std::string& text = cell.GetCellText();
   if (text.empty()) return;
-  Utf8ToCp1250Into(buffers.Bytes, text);
   buffers.Text.clear();
-  AppendBase64(buffers.Text, buffers.Bytes);
+  // ASCII, as most texts are, is the same in the code page and is encoded as it stands.
+  if (IsAscii(text)) {
+    AppendBase64(buffers.Text, text);
+  } else {
+    Utf8ToCp1250Into(buffers.Bytes, text);
+    AppendBase64(buffers.Text, buffers.Bytes);
+  }
   element.append_child(pugi::node_pcdata).set_value(buffers.Text.data(), buffers.Text.size());
 }
 

@@ -136,17 +136,19 @@ void Utf8ToCp1250Into(std::string& out, std::string_view utf8) {
     out.assign(utf8);
     return;
   }
-  out.clear();
-  out.reserve(utf8.size());
+  // At most one byte per byte of UTF-8, written through a pointer and cut to what was written.
+  out.resize(utf8.size());
+  char* next = out.data();
   std::size_t pos = 0;
   char32_t cp = 0;
   while (pos < utf8.size()) {
-    if (!NextUtf8Char(utf8, pos, cp) || !IsCp1250Representable(cp)) {
-      out += '?';
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {  // most characters of a Polish text
+      *next++ = utf8[pos++];
       continue;
     }
-    out += static_cast<char>(ByteOf(cp));
+    *next++ = NextUtf8Char(utf8, pos, cp) && IsCp1250Representable(cp) ? static_cast<char>(ByteOf(cp)) : '?';
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 std::string Cp1250ToUtf8(std::string_view cp1250) {
@@ -160,12 +162,26 @@ void Cp1250ToUtf8Into(std::string& out, std::string_view cp1250) {
     out.assign(cp1250);
     return;
   }
-  out.clear();
-  out.reserve(cp1250.size() * 2);
+  // Written through a pointer into room for the longest result (no character of the code page
+  // takes more than three bytes), cut to what was written: appending byte by byte checked the
+  // capacity for every one.
+  out.resize(cp1250.size() * 3);
+  char* next = out.data();
   for (char c : cp1250) {
-    auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(out, byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80]});
+    const auto byte = static_cast<unsigned char>(c);
+    const char32_t cp = byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80]};
+    if (cp < 0x80) {
+      *next++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *next++ = static_cast<char>(0xC0 | (cp >> 6));
+      *next++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *next++ = static_cast<char>(0xE0 | (cp >> 12));
+      *next++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *next++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 }  // namespace wzt
