@@ -44,6 +44,22 @@ TEST(Base64, DecoderForgivesWhatHandsAndOldProgramsWrite) {
   EXPECT_EQ(Base64Decode("Y\tWJ"), Base64Decode("YAWJ"));
 }
 
+// The forms that write into a caller's buffer: decoding replaces what the buffer held, encoding
+// appends to it.
+TEST(Base64, ReusedBuffers) {
+  std::string decoded = "a longer value held before";
+  for (const Base64Case& c : {Base64Case{"abc", "YWJj"}, Base64Case{"a", "YQ=="}, Base64Case{"", ""},
+                              Base64Case{"abc", "YW Jj\r\n"}}) {
+    Base64DecodeInto(decoded, c.text);
+    EXPECT_EQ(decoded, c.bytes) << c.text;
+  }
+  std::string encoded = "prefix:";
+  AppendBase64(encoded, "ab");
+  AppendBase64(encoded, "");
+  AppendBase64(encoded, "abc");
+  EXPECT_EQ(encoded, "prefix:YWI=YWJj");
+}
+
 TEST(Base64, RoundTripsRandomBytes) {
   std::mt19937 random(7);
   for (int length = 0; length < 200; ++length) {

@@ -40,6 +40,19 @@ TEST(Cp1250, WhatTheCodePageCannotHoldBecomesQuestionMark) {
   EXPECT_TRUE(IsCp1250Representable(U'ł'));
 }
 
+// The forms that write into a caller's buffer replace whatever it held, longer or shorter, and
+// give what the returning forms give.
+TEST(Cp1250, ConvertingIntoAReusedBufferReplacesItsContent) {
+  std::string buffer = std::string(40, '#');
+  for (const std::string_view utf8 : {"Zażółć gęślą jaźń", "zł", "", "a€b x😀y \xC3", "ascii only"}) {
+    Utf8ToCp1250Into(buffer, utf8);
+    EXPECT_EQ(buffer, Utf8ToCp1250(utf8)) << utf8;
+    const std::string bytes = buffer;
+    Cp1250ToUtf8Into(buffer, bytes);
+    EXPECT_EQ(buffer, Cp1250ToUtf8(bytes)) << utf8;
+  }
+}
+
 TEST(TextCase, FoldsEveryLetterOfTheCodePage) {
   EXPECT_TRUE(SameTextIgnoringCase("ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "zażółć gęślą jaźń"));
   EXPECT_TRUE(SameTextIgnoringCase("Oświadczenie O Posiadaniu", "oświadczenie o posiadaniu"));
