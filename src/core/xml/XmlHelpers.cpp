@@ -136,7 +136,26 @@ class ConformanceScan {
       for (unsigned char c : std::string_view("<&]\"'")) table[c] = true;
       return table;
     }();
-    while (!End() && !kMeaningful[static_cast<unsigned char>(t_[i_])]) ++i_;
+    // Eight bytes at a time while none of them may mean anything, then byte by byte; the position
+    // is kept in a local, since the member would be stored again at every byte.
+    std::size_t i = i_;
+    for (; i + 8 <= t_.size(); i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, t_.data() + i, 8);
+      if (HasByte(word, '<') || HasByte(word, '&') || HasByte(word, ']') || HasByte(word, '"') || HasByte(word, '\''))
+        break;
+    }
+    while (i < t_.size() && !kMeaningful[static_cast<unsigned char>(t_[i])]) ++i;
+    i_ = i;
+  }
+  // Whether any of the eight bytes of a word is c: the bytes equal to c are the zero bytes of
+  // word ^ c...c, and subtracting one from each byte borrows into the high bit of exactly those
+  // that were zero (a borrow passed on from a lower byte needs a zero byte there too).
+  static bool HasByte(std::uint64_t word, unsigned char c) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const std::uint64_t x = word ^ (kOnes * c);
+    return ((x - kOnes) & ~x & kHighBits) != 0;
   }
   bool End() const { return i_ >= t_.size(); }
   static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -337,6 +337,7 @@ TEST(LoadXml, RefusesAtEveryPlaceOfALongText) {
       }
     }
     pugi::xml_document doc;
+    EXPECT_THROW(LoadXmlFromBytes(doc, "<w a=\"" + plain + "<" + plain + "\"/>"), EXmlParseError) << before;
     const std::string allowed = plain + "ż\"'&amp;]]" + plain;
     EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<w a='" + plain + "\"ż&amp;" + plain + "'>" + allowed + "</w>")) << before;
   }
