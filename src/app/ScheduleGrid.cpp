@@ -59,9 +59,7 @@ ScheduleGridWidget::ScheduleGridWidget(QWidget* parent) : GridWidget(parent) {
 int ScheduleGridWidget::RowsHeight(int margin, int limit) const {
   // Reading the grid's sizes changes nothing of it.
   TStringGridEx& grid = const_cast<ScheduleGridWidget*>(this)->Grid();
-  int rows = 0;
-  for (int row = 0; row < grid.RowCount(); ++row)
-    rows += grid.RowHeight(row) + TStringGridEx::kGridLineWidth;
+  const int rows = RowTop(grid, grid.RowCount());
   const int height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + margin + rows;
   return std::clamp(height, kMinimumHeight, std::max(limit, kMinimumHeight));
 }
