@@ -4,6 +4,7 @@
 #include "app/PageLayout.hpp"
 #include "app/QtControls.hpp"
 #include "app/QtFormHost.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/form/FormDescription.hpp"
@@ -74,6 +75,11 @@ void ScheduleGridWidget::PaintGridCell(QPainter& painter, const TCell& cell, con
   box.initFrom(this);
   box.rect = QRect(0, 0, size, size);
   box.rect.moveCenter(block.adjusted(kContentMargin, kContentMargin, -kContentMargin, -kContentMargin).center());
+  // The box stands on the grid's light cells: a light face and a dark tick whatever the desktop's
+  // palette (a dark one would draw an empty box as a black square).
+  box.palette.setColor(QPalette::Base, Qt::white);
+  box.palette.setColor(QPalette::Text, Qt::black);
+  box.palette.setColor(QPalette::Window, ToColour(kButtonFaceColor));
   box.state = mark.Ticked ? QStyle::State_On : QStyle::State_Off;
   if (mark.Enabled && isEnabled()) box.state |= QStyle::State_Enabled;
   const bool hot = hovered_ && hovered_->Col == cell.Col() && hovered_->Row == cell.Row();

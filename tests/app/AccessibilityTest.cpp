@@ -243,6 +243,32 @@ class AccessibilityTest : public WindowTest {
     QApplication::setFont(before);
   }
 
+  // The schedule's tick boxes stand on the grid's light cells: under a dark palette an empty box
+  // stays light (not a black square) and reads as empty.
+  void anEmptyTickBoxStaysLightUnderADarkPalette() {
+    const QString path = File("wniosek.wzt");
+    {
+      wzt::testing::FilledApplication filled(1);
+      filled.document.SaveAs(path.toStdString());
+    }
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    OpenWindow(QSize(1000, 800));
+    Window().Files().OpenFile(path);
+    Window().Host().ShowPage(Page::AZ4);
+    Window().RefreshNow();
+    auto* schedule = qobject_cast<GridWidget*>(Window().Host().WidgetOf("AZ4_Grid"));
+    QVERIFY(schedule);
+    // The whole project's row: its first month ticked, the second not.
+    const TCell* secondMonth = schedule->Grid().CellAt(3, 2);
+    QVERIFY(secondMonth);
+    const QImage picture = schedule->viewport()->grab().toImage();
+    const QColor centre = picture.pixelColor(schedule->CellRect(*secondMonth).center());
+    window_.reset();
+    QApplication::setPalette(before);
+    QVERIFY2(centre.lightness() > 200, qPrintable(centre.name()));
+  }
+
   void verificationEntriesSayTheirOutcomeTaskAndText() {
     VerificationEntries entries;
     entries.Add({EntryKind::Error, "Błąd weryfikacji!", "Brak nazwy zadania.", "B1_NazwaZadania", 1, 1});
