@@ -37,9 +37,9 @@ for icon in icons/hicolor/scalable/apps/wzt-generator.svg icons/hicolor/scalable
 done
 xmllint --noout "$share/icons/hicolor/scalable/apps/wzt-generator.svg"
 
-# Computed by dpkg-shlibdeps from what the programs link.
+# Computed by dpkg-shlibdeps from what the programs link (pugixml is linked in statically).
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libpugixml1v5 zlib1g libc6 libhunspell hunspell-pl; do
+for library in libqt6widgets6 libqt6gui6 zlib1g libc6 libhunspell hunspell-pl; do
   grep -qi "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
