@@ -67,9 +67,11 @@ CrcKind KindOf(const char* k) {
   }
 }
 
-// One lookup by name: pugixml's own loop over an element's attributes costs less than stepping
-// through them by its interface, a call for each attribute and for each name.
-pugi::xml_attribute CrcAttribute(pugi::xml_node element) { return element.attribute("crc"); }
+pugi::xml_attribute CrcAttribute(pugi::xml_node element) {
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    if (NamesEqual(a.name(), "crc")) return a;
+  return {};
+}
 
 int FailureNumber(CrcKind kind) {
   switch (kind) {
