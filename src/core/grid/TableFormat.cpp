@@ -175,6 +175,7 @@ CellLook ReadCellLook(std::string_view styleText, std::string_view classes, RgbC
 // column mostly repeat their attributes, and reading them again was a large part of opening a
 // table.
 struct RememberedLook {
+  bool Read = false;
   std::string Style, Classes;
   CellLook Look;
 };
@@ -182,8 +183,9 @@ struct RememberedLook {
 // The style and class attributes last written in a column with what they were written from, for
 // the same reason.
 struct RememberedAttributes {
+  bool Written = false;
   CellSettings Settings;
-  int Width = -1, Height = -1;
+  int Width = 0, Height = 0;
   std::string Style, Classes;
 };
 
@@ -208,7 +210,8 @@ struct TStringGridEx::TableBuffers {
                          RgbColor fixedColor) {
     if (static_cast<std::size_t>(col) >= LookByColumn.size()) LookByColumn.resize(static_cast<std::size_t>(col) + 1);
     RememberedLook& remembered = LookByColumn[static_cast<std::size_t>(col)];
-    if (remembered.Style != style || remembered.Classes != classes) {
+    if (!remembered.Read || remembered.Style != style || remembered.Classes != classes) {
+      remembered.Read = true;
       remembered.Style = style;
       remembered.Classes = classes;
       remembered.Look = ReadCellLook(style, classes, color, fixedColor);
@@ -221,7 +224,9 @@ struct TStringGridEx::TableBuffers {
     if (static_cast<std::size_t>(col) >= AttributesByColumn.size())
       AttributesByColumn.resize(static_cast<std::size_t>(col) + 1);
     RememberedAttributes& remembered = AttributesByColumn[static_cast<std::size_t>(col)];
-    if (remembered.Settings != settings || remembered.Width != width || remembered.Height != height) {
+    if (!remembered.Written || remembered.Settings != settings || remembered.Width != width ||
+        remembered.Height != height) {
+      remembered.Written = true;
       remembered.Settings = settings;
       remembered.Width = width;
       remembered.Height = height;

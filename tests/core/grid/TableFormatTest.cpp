@@ -215,6 +215,20 @@ TEST(TableFormat, ReadsColoursSizesAndClassWords) {
   EXPECT_EQ(grid.CellAt(4, 0)->Alignment(), 0) << "no alignment words: middle and centre";
 }
 
+// A cell without style or class takes the grid's own colour, the first in its column as every
+// later one.
+TEST(TableFormat, ACellWithoutStyleTakesTheGridsColour) {
+  Holder holder;
+  holder.Load("<table ColCount=\"2\" RowCount=\"2\" FixedCols=\"0\" FixedRows=\"0\"><tr><td/>" +
+              Td("style=\"background-color: #102030\"") + "</tr><tr><td/><td/></tr></table>");
+  TStringGridEx grid;
+  grid.SetColor({200, 210, 220});
+  grid.LoadFromXHtml(holder.div);
+  for (const GridPosition at : {GridPosition{0, 0}, GridPosition{0, 1}, GridPosition{1, 1}})
+    EXPECT_EQ(grid.CellAt(at.Col, at.Row)->Color(), (RgbColor{200, 210, 220})) << at.Col << ", " << at.Row;
+  EXPECT_EQ(grid.CellAt(1, 0)->Color(), (RgbColor{0x10, 0x20, 0x30}));
+}
+
 TEST(TableFormat, ReadsTextsWithAndWithoutBase64) {
   Holder holder;
   holder.Load("<table ColCount=\"2\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\"><tr>"
