@@ -120,6 +120,9 @@ TDocument::TDocument(FormHost& host, TDocument& source)
       TreeChanged();
       xmlDoc_.reset(source.xmlDoc_);
       RegisterParts(source.jobsCount_, source.currentJob_);
+      // Nothing reads the copy's tree as text, so the values just read need not be stored again
+      // in their canonical form: a verification's first sync then writes only what it changes.
+      RememberControlsAsStored();
       return true;
     });
   } catch (...) {

@@ -202,6 +202,9 @@ class TDocument {
   void SyncControlFromXml(FormControl& control, pugi::xml_node element);
   void SaveStringGrid(PlainGridAccess& grid, pugi::xml_node element, const std::string& id);
   void RenameTaskControls(int newIndex);
+  // Every bound control counts as stored as it stands, so that the next sync writes only the
+  // controls changed after this.
+  void RememberControlsAsStored();
   // The task's controls named after the task given, which becomes the current one.
   void RenameToJob(int newIndex);
   // The task's controls read the values of the task they are bound to.

@@ -141,6 +141,11 @@ void TDocument::SyncAllControlsToXml() {
   });
 }
 
+void TDocument::RememberControlsAsStored() {
+  ForEachBoundElement(host_.Controls(),
+                      [this](FormControl& control, pugi::xml_node) { syncedStates_[&control] = ControlState(control); });
+}
+
 void TDocument::SyncAllControlsFromXml() { SyncControlsFromXml(host_.Controls()); }
 
 void TDocument::SyncControlsFromXml(const std::vector<FormControl*>& controls) {
