@@ -5,8 +5,10 @@
 #include "app/QtFormHost.hpp"
 #include "core/form/FormDescription.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollArea>
+#include <algorithm>
 #include <stdexcept>
 
 namespace wzt::app {
@@ -30,12 +32,14 @@ class QtBudgetTableControl : public QtControl {
   std::unique_ptr<BudgetPage> page_;
 };
 
-// The budget's rows have fixed heights for their names (two to four lines of 18 pixels): a narrow
-// font of 8 points lets the names fit them on any desktop.
+// The budget's rows are defined for names in a narrow font of 8 points, a point under the usual
+// font of the window. The grid keeps that point under the window's font, so a person who sets a
+// larger font reads the budget larger too; its rows and columns grow in the view to hold the texts.
 void UseBudgetFont(GridWidget& grid) {
+  constexpr double kSmallestPoints = 8;
   QFont font = grid.font();
   font.setFamily("Liberation Sans");
-  font.setPointSize(8);
+  font.setPointSizeF(std::max(kSmallestPoints, QApplication::font().pointSizeF() - 1));
   grid.setFont(font);
 }
 

@@ -174,7 +174,10 @@ void GridWidget::SetFillsWidth(bool fills, std::vector<int> takers) {
 }
 
 void GridWidget::FillWidth() {
-  if (fillsWidth_) FitToWidth(grid_, viewport()->width(), widthTakers_);
+  if (fillsWidth_)
+    FitToWidth(grid_, viewport()->width(), widthTakers_);
+  else
+    FitToText(grid_);
 }
 
 void GridWidget::Invalidated() {
@@ -230,7 +233,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
                               ? palette().color(QPalette::Button)
                               : ToColour(kButtonFaceColor);
   print::CellPaintState state{isEnabled(), disabled};
-  state.wrapsHeaders = fillsWidth_;
+  state.wrapsHeaders = true;
   const int frozen = FrozenCols();
   const Band scrollingCols{frozen, grid_.ColCount(), true};
   const Band fixedCols{0, frozen, false};

@@ -4,6 +4,7 @@
 #include "app/PageLayout.hpp"
 #include "app/QtControls.hpp"
 #include "app/QtFormHost.hpp"
+#include "app/accessibility/ProgramColours.hpp"
 #include "core/document/Configuration.hpp"
 #include "core/grid/GridGeometry.hpp"
 #include "core/form/FormDescription.hpp"
@@ -59,9 +60,7 @@ ScheduleGridWidget::ScheduleGridWidget(QWidget* parent) : GridWidget(parent) {
 int ScheduleGridWidget::RowsHeight(int margin, int limit) const {
   // Reading the grid's sizes changes nothing of it.
   TStringGridEx& grid = const_cast<ScheduleGridWidget*>(this)->Grid();
-  int rows = 0;
-  for (int row = 0; row < grid.RowCount(); ++row)
-    rows += grid.RowHeight(row) + TStringGridEx::kGridLineWidth;
+  const int rows = RowTop(grid, grid.RowCount());
   const int height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + margin + rows;
   return std::clamp(height, kMinimumHeight, std::max(limit, kMinimumHeight));
 }
@@ -76,6 +75,11 @@ void ScheduleGridWidget::PaintGridCell(QPainter& painter, const TCell& cell, con
   box.initFrom(this);
   box.rect = QRect(0, 0, size, size);
   box.rect.moveCenter(block.adjusted(kContentMargin, kContentMargin, -kContentMargin, -kContentMargin).center());
+  // The box stands on the grid's light cells: a light face and a dark tick whatever the desktop's
+  // palette (a dark one would draw an empty box as a black square).
+  box.palette.setColor(QPalette::Base, Qt::white);
+  box.palette.setColor(QPalette::Text, Qt::black);
+  box.palette.setColor(QPalette::Window, ToColour(kButtonFaceColor));
   box.state = mark.Ticked ? QStyle::State_On : QStyle::State_Off;
   if (mark.Enabled && isEnabled()) box.state |= QStyle::State_Enabled;
   const bool hot = hovered_ && hovered_->Col == cell.Col() && hovered_->Row == cell.Row();

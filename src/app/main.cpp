@@ -13,11 +13,13 @@
 
 namespace {
 
-// For measuring start-up: with WZT_QUIT_AFTER_FIRST_PAINT set, the program ends at its first paint.
+// For measuring start-up: with WZT_QUIT_AFTER_FIRST_PAINT set, the program ends at its first paint,
+// at once: tearing down (and waiting for the spelling dictionary still loading in the background)
+// is not start-up, and nothing of this run is kept.
 class QuitAtFirstPaint : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QApplication::quit);
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
     return false;
   }
 };

@@ -24,7 +24,7 @@ struct CellPaintState {
   // On paper: header cells filled flat like the others (the page draws the frames), white cells
   // not filled at all, no mark of the current cell.
   bool printLook = false;
-  // On screen: a header cell's text that does not fit one line wraps (the list tables' titles).
+  // On screen: a header cell's text that does not fit one line wraps (the window sets it).
   bool wrapsHeaders = false;
   // Looks laid over parts of the text on screen (the spell-checker's underlines), in UTF-16 units
   // of the cell's text; never on paper.

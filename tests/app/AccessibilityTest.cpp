@@ -7,6 +7,7 @@
 #include "app/RunTestClasses.hpp"
 #include "app/BalloonHint.hpp"
 #include "app/CellEditor.hpp"
+#include "app/FileCommands.hpp"
 #include "app/FieldGuard.hpp"
 #include "app/GridWidget.hpp"
 #include "app/Notifications.hpp"
@@ -16,9 +17,11 @@
 #include "app/accessibility/ProgramColours.hpp"
 #include "app/accessibility/DarkPalette.hpp"
 #include "core/grid/Contrast.hpp"
+#include "support/FilledApplication.hpp"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -38,6 +41,36 @@ RgbColor Rgb(const QColor& colour) {
 
 double Contrast(const QColor& a, const QColor& b) { return ContrastRatio(Rgb(a), Rgb(b)); }
 
+
+// Every text of the grid fits the cell as shown: a line's height and, on one line, its width; a
+// title or a multi-line text word-wrapped in its height, none of its words broken.
+void CheckNothingIsCut(GridWidget& widget) {
+  const TStringGridEx& grid = widget.Grid();
+  const QFontMetrics metrics(widget.font());
+  constexpr int kMargins = 2 * TStringGridEx::kTextMargin;
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const TCell* cell = grid.CellAt(col, row);
+      const QString text = QString::fromStdString(grid.Cells(col, row));
+      if (text.isEmpty() || (cell && (cell->Col() != col || cell->Row() != row))) continue;
+      const int width = cell ? grid.ShownBlockWidth(*cell) : grid.ShownColWidth(col);
+      const int height = cell ? grid.ShownBlockHeight(*cell) : grid.ShownRowHeight(row);
+      const QString where = QString("%1 [%2,%3] \"%4\"").arg(widget.objectName()).arg(row).arg(col).arg(text);
+      QVERIFY2(metrics.height() <= height, qPrintable(where));
+      const bool wraps = row < grid.FixedRows() || (cell && (cell->Fixed() || cell->Multiline()));
+      if (!wraps) {
+        QVERIFY2(metrics.horizontalAdvance(text) <= width - kMargins, qPrintable(where));
+        continue;
+      }
+      // The grid sets its lines a font's height apart.
+      const QRect wrapped = metrics.boundingRect(QRect(0, 0, width - kMargins, 100000), Qt::TextWordWrap, text);
+      const int lines = qRound(double(wrapped.height()) / metrics.lineSpacing());
+      QVERIFY2(lines * metrics.height() <= height, qPrintable(where + QString(": %1 lines in %2 px").arg(lines).arg(height)));
+      if (!cell || cell->ColSpan() == 1)
+        for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+          QVERIFY2(metrics.horizontalAdvance(word) <= width - kMargins + 1, qPrintable(where + " " + word));
+    }
+}
 
 }  // namespace
 
@@ -183,6 +216,57 @@ class AccessibilityTest : public WindowTest {
     QVERIFY(Contrast(bar->Newest()->palette().color(QPalette::WindowText), ToColour(kNotificationColour)) >= 4.5);
     window_.reset();
     QApplication::setPalette(before);
+  }
+
+  // With the application font at 14 points every text of every table shows whole on the filled
+  // application: measured here with the grid's font, apart from the grid's own measure.
+  void aLargeFontCutsNoTextOfAnyTable() {
+    const QString path = File("wniosek.wzt");
+    {
+      wzt::testing::FilledApplication filled(2);
+      filled.document.SaveAs(path.toStdString());
+    }
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    OpenWindow(QSize(1000, 800));
+    Window().Files().OpenFile(path);
+    for (Page page : {Page::PartA, Page::AZ3, Page::AZ4, Page::BZ4, Page::BZ5}) {
+      Window().Host().ShowPage(page);
+      Window().RefreshNow();
+      for (GridWidget* grid : Window().findChildren<GridWidget*>())
+        if (grid->isVisible()) CheckNothingIsCut(*grid);
+    }
+    QCOMPARE(Find<GridWidget>("BZ5_1_Grid")->font().pointSize(), 13);  // a point under the window's, as at 9
+    window_.reset();
+    QApplication::setFont(before);
+  }
+
+  // The schedule's tick boxes stand on the grid's light cells: under a dark palette an empty box
+  // stays light (not a black square) and reads as empty.
+  void anEmptyTickBoxStaysLightUnderADarkPalette() {
+    const QString path = File("wniosek.wzt");
+    {
+      wzt::testing::FilledApplication filled(1);
+      filled.document.SaveAs(path.toStdString());
+    }
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    OpenWindow(QSize(1000, 800));
+    Window().Files().OpenFile(path);
+    Window().Host().ShowPage(Page::AZ4);
+    Window().RefreshNow();
+    auto* schedule = qobject_cast<GridWidget*>(Window().Host().WidgetOf("AZ4_Grid"));
+    QVERIFY(schedule);
+    // The whole project's row: its first month ticked, the second not.
+    const TCell* secondMonth = schedule->Grid().CellAt(3, 2);
+    QVERIFY(secondMonth);
+    const QImage picture = schedule->viewport()->grab().toImage();
+    const QColor centre = picture.pixelColor(schedule->CellRect(*secondMonth).center());
+    window_.reset();
+    QApplication::setPalette(before);
+    QVERIFY2(centre.lightness() > 200, qPrintable(centre.name()));
   }
 
   void verificationEntriesSayTheirOutcomeTaskAndText() {

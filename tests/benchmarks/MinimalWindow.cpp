@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdlib>
 
 namespace {
 
@@ -12,7 +13,8 @@ class EmptyWindow : public QMainWindow {
   bool event(QEvent* event) override {
     if (event->type() == QEvent::Paint && !painted_) {
       painted_ = true;
-      QTimer::singleShot(0, qApp, &QApplication::quit);
+      // Ended as the program ends when measured: at once, without tearing down.
+      QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
     }
     return QMainWindow::event(event);
   }

@@ -44,7 +44,7 @@ int DefinedColumnsWidth(const TStringGridEx& grid) {
 int LastTextColumn(const TStringGridEx& grid) {
   for (int col = grid.ColCount() - 1; col >= grid.FixedCols(); --col) {
     const TCell* columnCell = grid.GetColumnCell(col);
-    if (!columnCell || columnCell->Kind() == CellKind::Text) return col;
+    if (grid.ColWidth(col) > 0 && (!columnCell || columnCell->Kind() == CellKind::Text)) return col;
   }
   return -1;
 }
@@ -58,6 +58,13 @@ namespace {
 constexpr int kTextMargins = 2 * TStringGridEx::kTextMargin;
 constexpr int kNarrowestColumn = 40;
 
+// A cell that breaks its text into lines: its own setting, or its column's for a missing cell.
+bool WrapsText(const TStringGridEx& grid, const TCell* cell, int col) {
+  if (cell) return cell->Multiline();
+  const TCell* columnCell = grid.GetColumnCell(col);
+  return columnCell && columnCell->Multiline();
+}
+
 // A column whose texts all stand on one line: only such a column may be shown narrower than it is
 // defined (down to its values), since the rows were fitted to the defined widths.
 bool OneLineColumn(const TStringGridEx& grid, int col) {
@@ -68,37 +75,114 @@ bool OneLineColumn(const TStringGridEx& grid, int col) {
   return true;
 }
 
-// The width the widest value of a one-line column needs; 0 for a column whose texts wrap.
+// The width the widest of a column's values needs, counting those that stand on one line and in
+// this column alone (a wrapping text takes any width, a block's text shares its columns).
 int WidestValue(const TStringGridEx& grid, int col) {
-  if (!OneLineColumn(grid, col)) return 0;
   int widest = 0;
-  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
-    if (const std::string& text = grid.Cells(col, row); !text.empty())
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+    const TCell* cell = grid.CellAt(col, row);
+    if (cell && (cell->ColSpan() != 1 || cell->Col() != col)) continue;
+    if (const std::string& text = grid.Cells(col, row); !text.empty() && !WrapsText(grid, cell, col))
       widest = std::max(widest, grid.Measure().TextWidth(text) + kTextMargins + 1);
+  }
   return widest;
+}
+
+// Whether a cell's text starts at the position: a missing cell's does, a position inside another
+// cell's block holds none of its own.
+bool StartsAt(const TCell* cell, int col, int row) { return !cell || (cell->Col() == col && cell->Row() == row); }
+
+// The width the longest word of a column's own titles needs (titles over several columns left out).
+int LongestTitleWord(const TStringGridEx& grid, int col) {
+  int longest = 0;
+  for (int row = 0; row < grid.FixedRows(); ++row) {
+    const TCell* cell = grid.CellAt(col, row);
+    if (!StartsAt(cell, col, row) || (cell && cell->ColSpan() != 1)) continue;
+    for (const std::string& word : SplitString(' ', grid.Cells(col, row)))
+      if (!word.empty()) longest = std::max(longest, grid.Measure().TextWidth(word) + kTextMargins + 1);
+  }
+  return longest;
+}
+
+// The width a column needs so that no value is cut and no word of its title is broken.
+int NeededColumnWidth(const TStringGridEx& grid, int col) {
+  return std::max(WidestValue(grid, col), LongestTitleWord(grid, col));
 }
 
 // The width under which a one-line column does not give way: its widest value, the longest word
 // of its title, and a least width.
 int NarrowestWidth(const TStringGridEx& grid, int col) {
-  int narrowest = std::max(WidestValue(grid, col), kNarrowestColumn);
-  for (int row = 0; row < grid.FixedRows(); ++row)
-    for (const std::string& word : SplitString(' ', grid.Cells(col, row)))
-      narrowest = std::max(narrowest, grid.Measure().TextWidth(word) + kTextMargins + 1);
-  return std::min(narrowest, grid.ColWidth(col));
+  return std::min(std::max(NeededColumnWidth(grid, col), kNarrowestColumn), grid.ColWidth(col));
+}
+
+// The height a text needs in its cell, its margins included: titles (fixed cells) and multi-line
+// values word-wrapped, other values on one line, where the text margins give way before the text
+// (as painted).
+int NeededTextHeight(const TStringGridEx& grid, const TCell* cell, int col, int row, const std::string& text, int width) {
+  const TextMeasure& measure = grid.Measure();
+  const bool title = row < grid.FixedRows() || (cell && cell->Fixed());
+  const bool wraps = title || WrapsText(grid, cell, col);
+  // Most values stand on one line: measuring their width is much cheaper than wrapping them.
+  if (!wraps || (!title && text.find('\n') == std::string::npos && measure.TextWidth(text) <= width - kTextMargins))
+    return measure.LineHeight() + 2;
+  return measure.WrappedTextHeight(text, width - kTextMargins) + kTextMargins;
+}
+
+// What each row has to grow by, as shown, so that every text of the grid shows whole at the widths
+// shown: first the cells of one row each, then the cells over several rows, whose last row takes
+// what their rows together lack.
+template <typename ShownWidth>
+std::vector<int> RowExtras(const TStringGridEx& grid, ShownWidth shownWidth) {
+  std::vector<int> extras(static_cast<std::size_t>(grid.RowCount()), 0);
+  const auto extraOf = [&](int row) -> int& { return extras[static_cast<std::size_t>(row)]; };
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool spanning = pass == 1;
+    for (int row = 0; row < grid.RowCount(); ++row)
+      for (int col = 0; col < grid.ColCount(); ++col) {
+        const TCell* cell = grid.CellAt(col, row);
+        const int span = cell ? std::min(cell->RowSpan(), grid.RowCount() - row) : 1;
+        const std::string& text = grid.Cells(col, row);
+        if (text.empty() || !StartsAt(cell, col, row) || (span > 1) != spanning) continue;
+        int shown = (span - 1) * TStringGridEx::kGridLineWidth;
+        for (int r = row; r < row + span; ++r) shown += grid.RowHeight(r) + extraOf(r);
+        const int lacking = NeededTextHeight(grid, cell, col, row, text, shownWidth(cell, col)) - shown;
+        if (lacking > 0 && grid.RowHeight(row + span - 1) > 0) extraOf(row + span - 1) += lacking;
+      }
+  }
+  return extras;
+}
+
+// The columns widened so that every value shows whole and no title word is broken.
+std::vector<int> WholeTextColumnExtras(const TStringGridEx& grid) {
+  std::vector<int> extras(static_cast<std::size_t>(grid.ColCount()), 0);
+  for (int col = 0; col < grid.ColCount(); ++col)
+    if (grid.ColWidth(col) > 0)  // a column of no width is hidden, and stays so
+      extras[static_cast<std::size_t>(col)] = std::max(NeededColumnWidth(grid, col) - grid.ColWidth(col), 0);
+  return extras;
+}
+
+// Shows the grid with the columns' extras given and every row as tall as its texts need then.
+void ShowWithColumnExtras(TStringGridEx& grid, std::vector<int> colExtras) {
+  const auto shownWidth = [&](const TCell* cell, int col) {
+    const int span = cell ? cell->ColSpan() : 1;
+    int pixels = cell ? grid.BlockWidth(*cell) : grid.ColWidth(col);
+    for (int c = col; c < std::min(col + span, grid.ColCount()); ++c) pixels += colExtras[static_cast<std::size_t>(c)];
+    return pixels;
+  };
+  std::vector<int> rowExtras = RowExtras(grid, shownWidth);
+  grid.SetShownStretch(-1, 0);
+  grid.SetShownExtras(std::move(colExtras), std::move(rowExtras));
 }
 
 }  // namespace
 
+void FitToText(TStringGridEx& grid) { ShowWithColumnExtras(grid, WholeTextColumnExtras(grid)); }
+
 void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers) {
-  // Every value whole first.
-  std::vector<int> colExtras(static_cast<std::size_t>(grid.ColCount()), 0);
+  // Every value whole and no title word broken first.
+  std::vector<int> colExtras = WholeTextColumnExtras(grid);
   int shown = DefinedColumnsWidth(grid);
-  for (int col = grid.FixedCols(); col < grid.ColCount(); ++col) {
-    const int extra = std::max(WidestValue(grid, col) - grid.ColWidth(col), 0);
-    colExtras[static_cast<std::size_t>(col)] = extra;
-    shown += extra;
-  }
+  for (int extra : colExtras) shown += extra;
   // Without room for them, one-line columns wider than their values give way, each in proportion
   // to what it can give.
   if (shown > width) {
@@ -127,26 +211,7 @@ void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers) 
     left -= share;
     colExtras[static_cast<std::size_t>(sharing[i])] += share;
   }
-  // The width a header cell is shown at, with the extras above.
-  const auto shownWidth = [&](const TCell* cell, int col) {
-    const int span = cell ? cell->ColSpan() : 1;
-    int pixels = cell ? grid.BlockWidth(*cell) : grid.ColWidth(col);
-    for (int c = col; c < std::min(col + span, grid.ColCount()); ++c) pixels += colExtras[static_cast<std::size_t>(c)];
-    return pixels;
-  };
-  std::vector<int> rowExtras(static_cast<std::size_t>(grid.FixedRows()), 0);
-  for (int row = 0; row < grid.FixedRows(); ++row) {
-    int needed = grid.RowHeight(row);
-    for (int col = 0; col < grid.ColCount(); ++col) {
-      const TCell* cell = grid.CellAt(col, row);
-      const std::string& text = grid.Cells(col, row);
-      if (text.empty() || (cell && (cell->RowSpan() != 1 || cell->Col() != col || cell->Row() != row))) continue;
-      needed = std::max(needed, grid.Measure().WrappedTextHeight(text, shownWidth(cell, col) - kTextMargins) + kTextMargins);
-    }
-    rowExtras[static_cast<std::size_t>(row)] = needed - grid.RowHeight(row);
-  }
-  grid.SetShownStretch(-1, 0);
-  grid.SetShownExtras(std::move(colExtras), std::move(rowExtras));
+  ShowWithColumnExtras(grid, std::move(colExtras));
 }
 
 void GrowRowForText(TStringGridEx& grid, const TCell& cell, std::string_view text) {

@@ -16,16 +16,20 @@ inline int FixedRowsHeight(const TStringGridEx& grid) { return RowTop(grid, grid
 
 // The width of every column as defined, grid lines included (no shown stretch).
 int DefinedColumnsWidth(const TStringGridEx& grid);
-// The last scrolling column that holds plain text; -1 when there is none.
+// The last shown scrolling column that holds plain text; -1 when there is none.
 int LastTextColumn(const TStringGridEx& grid);
 // Shows the last text column wider so the columns fill the width (nothing when they fill it).
 void StretchToWidth(TStringGridEx& grid, int width);
 // A grid's view of a width: every one-line column first shown as wide as its widest value needs
 // (at most as wide as the other columns leave room for), then the columns given (the last text
-// column when none are) share what is left in proportion to their widths, and the header rows
-// grow until their titles fit, word-wrapped. Only the view changes (SetShownExtras), never the
-// stored sizes.
+// column when none are) share what is left in proportion to their widths, and the rows grow until
+// their texts fit in the grid's font: titles and multi-line values word-wrapped, other values on
+// one line. Only the view changes (SetShownExtras), never the stored sizes.
 void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers = {});
+
+// A grid's view at its own width: every column as wide as its values and the words of its titles
+// need, every row as tall as its texts need, as FitToWidth shows them, with no width to share.
+void FitToText(TStringGridEx& grid);
 
 // The cell's row grows to hold the text word-wrapped in the cell's width, with the text margins
 // around it (a text being typed, before the cell stores it); it never shrinks.

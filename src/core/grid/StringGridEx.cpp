@@ -96,15 +96,15 @@ int TStringGridEx::ShownColWidth(int col) const {
 }
 
 int TStringGridEx::ShownRowHeight(int row) const {
-  return RowHeight(row) + (row < FixedRows() ? ExtraAt(shownRowExtras_, row) : 0);
+  return RowHeight(row) + ExtraAt(shownRowExtras_, row);
 }
 
-void TStringGridEx::SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras) {
-  for (std::vector<int>* extras : {&colExtras, &fixedRowExtras})
+void TStringGridEx::SetShownExtras(std::vector<int> colExtras, std::vector<int> rowExtras) {
+  for (std::vector<int>* extras : {&colExtras, &rowExtras})
     for (int& extra : *extras) extra = std::clamp(extra, -kMaxGridPixelSize, kMaxGridPixelSize);
-  if (colExtras == shownColExtras_ && fixedRowExtras == shownRowExtras_) return;
+  if (colExtras == shownColExtras_ && rowExtras == shownRowExtras_) return;
   shownColExtras_ = std::move(colExtras);
-  shownRowExtras_ = std::move(fixedRowExtras);
+  shownRowExtras_ = std::move(rowExtras);
   if (updateCount_ == 0 && OnInvalidate) OnInvalidate();
 }
 
@@ -319,7 +319,7 @@ int TStringGridEx::ShownBlockWidth(const TCell& cell) const {
 
 int TStringGridEx::ShownBlockHeight(const TCell& cell) const {
   int extras = 0;
-  for (int row = cell.Row(); row < std::min(cell.Row() + cell.RowSpan(), FixedRows()); ++row)
+  for (int row = cell.Row(); row < std::min(cell.Row() + cell.RowSpan(), RowCount()); ++row)
     extras += ExtraAt(shownRowExtras_, row);
   return BlockHeight(cell) + extras;
 }

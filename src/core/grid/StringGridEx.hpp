@@ -59,14 +59,14 @@ class TStringGridEx {
   void SetRowHeight(int row, int height);
   int DefaultColWidth() const { return defaultColWidth_; }
   int DefaultRowHeight() const { return defaultRowHeight_; }
-  // Columns may be shown wider and header rows taller than they are defined, to fill the window
-  // and to show whole values and titles: the stored sizes, the saved table and the fitting of rows
-  // keep the defined ones, so a file never depends on the window it was saved from.
+  // Columns may be shown wider and rows taller than they are defined, to fill the window and to
+  // show whole values and titles in the window's font: the stored sizes, the saved table and the
+  // fitting of rows keep the defined ones, so a file never depends on the window it was saved from.
   // SetShownStretch widens one column (-1: none); SetShownExtras widens (narrows, when negative)
-  // every column and heightens the fixed rows by the pixels given (missing entries: nothing). Both
+  // every column and heightens every row by the pixels given (missing entries: nothing). Both
   // repaint when they change.
   void SetShownStretch(int col, int extraWidth);
-  void SetShownExtras(std::vector<int> colExtras, std::vector<int> fixedRowExtras);
+  void SetShownExtras(std::vector<int> colExtras, std::vector<int> rowExtras);
   int ShownColWidth(int col) const;
   int ShownBlockWidth(const TCell& cell) const;
   int ShownRowHeight(int row) const;

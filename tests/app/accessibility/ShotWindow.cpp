@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(prefix + "-" + name + ".png");
   };
   const std::pair<Page, const char*> pages[] = {
-      {Page::PartA, "czesc-a"}, {Page::Task, "zadanie"}, {Page::BZ5, "budzet"}, {Page::AZ3, "rachunki"}};
+      {Page::PartA, "czesc-a"}, {Page::Task, "zadanie"}, {Page::BZ5, "budzet"},
+      {Page::AZ3, "rachunki"},  {Page::AZ4, "harmonogram"}, {Page::BZ4, "harmonogram-zadania"}};
   for (const auto& [page, name] : pages) {
     window.Host().ShowPage(page);
     window.RefreshNow();

@@ -84,7 +84,7 @@ TEST_F(GridGeometryTest, AListTableShowsWholeValuesAndWrappedTitlesOnScreenOnly)
   ASSERT_GT(titleHeight, measure.LineHeight()) << "the title wraps";
   EXPECT_EQ(grid.ShownRowHeight(0), titleHeight + 2 * TStringGridEx::kTextMargin);
   EXPECT_EQ(RowTop(grid, 1), grid.ShownRowHeight(0) + 1);
-  EXPECT_EQ(grid.ShownRowHeight(2), grid.RowHeight(2)) << "only header rows grow on screen";
+  EXPECT_EQ(grid.ShownRowHeight(2), grid.RowHeight(2)) << "a row tall enough for its texts keeps its height";
   EXPECT_EQ(grid.RowHeight(0), 20);
   EXPECT_EQ(grid.ColWidth(2), 50);
   EXPECT_EQ(SavedTable(), saved) << "the saved table does not depend on the window";
@@ -92,6 +92,48 @@ TEST_F(GridGeometryTest, AListTableShowsWholeValuesAndWrappedTitlesOnScreenOnly)
   FitToWidth(grid, 100);
   EXPECT_EQ(ColumnLeft(grid, 3), 30 + 40 + grid.ShownColWidth(2) + 3) << "without room the amount stays whole: the table scrolls";
   EXPECT_EQ(grid.ShownColWidth(1), 40) << "the wrapping text column keeps its width";
+}
+
+// In a font larger than the table was made for, every text shows whole on screen: one-line values
+// (in the fixed column too) on rows and columns grown for them, title words unbroken, a block over
+// two rows tall enough with its last row grown; a hidden column stays hidden; the table stored and
+// saved as it was. A window width to fill or none.
+TEST_F(GridGeometryTest, ALargerFontGrowsRowsAndColumnsOnScreenOnly) {
+  FixedPitchTextMeasure large(10, 30);
+  grid.SetTextMeasure(large);
+  grid.SetColCount(4);
+  grid.SetRowCount(5);
+  grid.SetRowHeight(4, 20);
+  grid.SetColWidth(3, 0);
+  grid.SetCells(3, 2, "hidden");
+  grid.SetCells(1, 0, "Wnioskodawcy");        // a 12-letter title word in a 40-pixel column
+  grid.SetCells(0, 2, "1.1.1");               // a number in the fixed column
+  grid.SetCells(2, 1, "12,00 zł");            // a one-line value in a 25-pixel row
+  grid.PlaceCell(CellSettings{.Multiline = true}, 1, 3, 1, 2);
+  grid.SetCells(1, 3, "a text over two rows");  // the block of rows 3 and 4
+  const std::string saved = SavedTable();
+  const int margins = 2 * TStringGridEx::kTextMargin;
+
+  for (const bool fillsWidth : {true, false}) {
+    SCOPED_TRACE(fillsWidth ? "filling a width" : "at its own width");
+    if (fillsWidth)
+      FitToWidth(grid, 600, {2});
+    else
+      FitToText(grid);
+    EXPECT_EQ(grid.ShownColWidth(0), 5 * 10 + margins + 1) << "the whole number";
+    EXPECT_GE(grid.ShownColWidth(1), 12 * 10 + margins + 1) << "the title word unbroken";
+    EXPECT_EQ(grid.ShownRowHeight(0), 30 + margins) << "the title on one line";
+    EXPECT_EQ(grid.ShownRowHeight(1), 30 + 2) << "a line, the margins giving way";
+    EXPECT_EQ(grid.ShownRowHeight(2), 30 + 2) << "the number's row as well";
+    const TCell& block = *grid.CellAt(1, 3);
+    ASSERT_EQ(grid.ShownColWidth(1), 12 * 10 + margins + 1);
+    EXPECT_EQ(grid.ShownBlockHeight(block), 2 * 30 + margins) << "two lines of twelve letters";
+    EXPECT_EQ(grid.ShownRowHeight(3), grid.RowHeight(3)) << "the block's last row takes what it lacks";
+    EXPECT_EQ(grid.ShownColWidth(3), 0) << "a hidden column stays hidden";
+  }
+  EXPECT_EQ(grid.RowHeight(1), 25);
+  EXPECT_EQ(grid.ColWidth(0), 30);
+  EXPECT_EQ(SavedTable(), saved) << "the saved table does not depend on the font";
 }
 
 // Where the window is too narrow, a one-line column wider than its values gives way to a whole
