@@ -8,6 +8,7 @@
 #include "app/QtExtendedGrid.hpp"
 #include "app/QtFormHost.hpp"
 #include "app/ScheduleGrid.hpp"
+#include "app/WrappedLabel.hpp"
 #include "core/form/FormDescription.hpp"
 #include "core/form/ListTableAccess.hpp"
 
@@ -27,10 +28,9 @@ namespace {
 
 
 // A word-wrapped caption that ticks and unticks its check box when clicked.
-class ClickableCaption : public QLabel {
+class ClickableCaption : public WrappedLabel {
  public:
-  ClickableCaption(QCheckBox* box, QWidget* parent) : QLabel(parent), box_(box) {
-    setWordWrap(true);
+  ClickableCaption(QCheckBox* box, QWidget* parent) : WrappedLabel(parent), box_(box) {
     setCursor(Qt::PointingHandCursor);
   }
 
@@ -91,8 +91,7 @@ BuiltControl BuildMemo(const ControlSpec& entry, QtFormHost& host) {
 }
 
 BuiltControl BuildLabel(const ControlSpec& entry, QtFormHost& host) {
-  auto* label = new QLabel;
-  label->setWordWrap(true);
+  auto* label = new WrappedLabel;
   return {std::make_unique<QtLabelControl>(host, entry.Name, label), label};
 }
 

@@ -1,9 +1,11 @@
 #include "app/GroupedRows.hpp"
+#include "app/WrappedLabel.hpp"
 #include "print/QtText.hpp"
 
 #include "core/form/FormDescription.hpp"
 #include "core/form/PeriodFields.hpp"
 #include "core/refresh/TaskChoices.hpp"
+
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -35,8 +37,7 @@ std::string PeriodSectionOf(const ControlSpec& entry) {
 }
 
 QLabel* Text(const QString& text, QWidget* parent, bool bold = false) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
+  auto* label = new WrappedLabel(text, parent);
   if (bold) {
     QFont font = label->font();
     font.setBold(true);
@@ -46,9 +47,8 @@ QLabel* Text(const QString& text, QWidget* parent, bool bold = false) {
 }
 
 QLabel* SmallGrey(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new WrappedLabel(parent);
   label->setTextFormat(Qt::RichText);
-  label->setWordWrap(true);
   label->setText("<span style=\"color:#606060; font-size:small\">" + text.toHtmlEscaped() + "</span>");
   return label;
 }

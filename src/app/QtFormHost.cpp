@@ -4,6 +4,7 @@
 #include "app/BudgetPage.hpp"
 #include "app/ControlFactories.hpp"
 #include "app/GroupedRows.hpp"
+#include "app/WrappedLabel.hpp"
 #include "app/accessibility/Accessibility.hpp"
 #include "app/accessibility/ProgramColours.hpp"
 #include "core/document/Configuration.hpp"
@@ -27,10 +28,9 @@ namespace {
 
 // A section header: white bold title on a blue gradient with rounded top corners. Painted by
 // hand: a style sheet per header made building the pages several times slower.
-class SectionHeader : public QLabel {
+class SectionHeader : public WrappedLabel {
  public:
-  SectionHeader(const QString& title, QWidget* parent) : QLabel(title, parent) {
-    setWordWrap(true);
+  SectionHeader(const QString& title, QWidget* parent) : WrappedLabel(title, parent) {
     setContentsMargins(10, 6, 10, 6);
     QFont bold = font();
     bold.setBold(true);
@@ -80,8 +80,7 @@ void SetCaption(QLabel& label, const QString& caption, const std::string& note) 
 }
 
 QLabel* MakeCaption(const QString& caption, const std::string& note) {
-  auto* label = new QLabel;
-  label->setWordWrap(true);
+  auto* label = new WrappedLabel;
   label->setFixedWidth(kCaptionWidth);
   SetCaption(*label, caption, note);
   return label;
@@ -89,9 +88,8 @@ QLabel* MakeCaption(const QString& caption, const std::string& note) {
 
 // Explanations under a section header, one paragraph per line.
 QLabel* MakeExplanation(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new WrappedLabel(parent);
   label->setTextFormat(Qt::RichText);
-  label->setWordWrap(true);
   label->setContentsMargins(4, 4, 4, 8);
   QString paragraphs;
   for (const QString& line : text.split('\n')) paragraphs += "<p style=\"margin-bottom:6px\">" + line.toHtmlEscaped() + "</p>";
@@ -147,9 +145,8 @@ constexpr DescriptionAbove kDescriptionsAbove[] = {
 };
 
 QLabel* MakeDescription(const DescriptionAbove& description) {
-  auto* label = new QLabel(ToQt(ConfigValue(description.Item)).replace("\r\n", "\n"));
+  auto* label = new WrappedLabel(ToQt(ConfigValue(description.Item)).replace("\r\n", "\n"));
   label->setObjectName(description.Label);
-  label->setWordWrap(true);
   label->setContentsMargins(0, 4, 0, 4);
   return label;
 }
@@ -181,11 +178,10 @@ class RemarkLinks : public QWidget {
   }
 
  private:
-  class LinkText : public QLabel {
+  class LinkText : public WrappedLabel {
    public:
     LinkText(const QString& text, std::function<void(QWidget*)> clicked, std::function<void(bool)> hovered)
-        : QLabel(text), clicked_(std::move(clicked)), hovered_(std::move(hovered)) {
-      setWordWrap(true);
+        : WrappedLabel(text), clicked_(std::move(clicked)), hovered_(std::move(hovered)) {
       setCursor(Qt::PointingHandCursor);
     }
 

@@ -6,9 +6,10 @@
 #include "app/UserDialogs.hpp"
 #include "app/VerificationPage.hpp"
 #include "app/WindowLock.hpp"
-#include "core/document/Configuration.hpp"
 #include "core/document/Document.hpp"
 #include "core/validation/Dates.hpp"
+#include "core/headless/HeadlessForm.hpp"
+#include "core/verification/DocumentVerification.hpp"
 #include "core/verification/Verification.hpp"
 
 #include <QAction>
@@ -91,8 +92,8 @@ VerificationStatus VerificationCommand::Verify() {
     parts_.page.SetStatus(VerificationStatus::Running);
     PageObserver observer(parts_.page);
     try {
-      Verification verification(*parts_.files.Document(), parts_.host, Configuration(), Today(), observer);
-      status = verification.Run();
+      HeadlessForm copyForm;
+      status = VerifyThroughCopy(*parts_.files.Document(), copyForm, Today(), observer).Status;
       parts_.page.FillProgress();
       parts_.page.UpdateCounts();
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "app/QtFormHost.hpp"
 #include "app/ScriptedDialogs.hpp"
 #include "app/WindowTest.hpp"
+#include "app/WrappedLabel.hpp"
 #include "app/FileBytes.hpp"
 #include "cli/Commands.hpp"
 #include "core/document/Configuration.hpp"
@@ -16,6 +17,7 @@
 #include "core/xml/XmlHelpers.hpp"
 #include "core/form/FormDescription.hpp"
 
+#include <functional>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -584,6 +586,41 @@ class MainWindowTest : public WindowTest {
     QVERIFY(ordinary->height() > before);
     QVERIFY(ordinary->height() < before + 4 * line);  // a sixth of the way on one pass
     QTRY_COMPARE(ordinary->height(), before + 4 * line);
+  }
+
+  // A caption remembers its height at each width only while its text, font and margins stay: it
+  // is as tall as a plain label of the same text after each of them changes.
+  void captionsAreAsTallAsTheirTextAfterEveryChange() {
+    WrappedLabel remembering;
+    QLabel plain;
+    plain.setWordWrap(true);
+    const QFont applicationFont = QApplication::font();
+    const std::function<void(QLabel&)> changes[] = {
+        [](QLabel& label) { label.setText("Krótki podpis"); },
+        [](QLabel& label) {
+          label.setText("Znacznie dłuższy podpis pola, który w wąskiej kolumnie zawija się na kilka wierszy");
+        },
+        [](QLabel& label) {
+          QFont larger = label.font();
+          larger.setPointSize(larger.pointSize() * 2);
+          label.setFont(larger);
+        },
+        [](QLabel& label) { label.setContentsMargins(10, 6, 10, 6); },
+        [](QLabel& label) { label.setFont(QFont()); },
+        [&](QLabel& label) {
+          if (&label != &plain) return;  // once for both
+          QFont smaller = applicationFont;
+          smaller.setPointSize(applicationFont.pointSize() / 2 + 1);
+          QApplication::setFont(smaller);
+        },
+    };
+    for (const auto& change : changes) {
+      change(remembering);
+      change(plain);
+      for (int width : {90, 240, 90, 500, 160, 90})
+        QCOMPARE(remembering.heightForWidth(width), plain.heightForWidth(width));
+    }
+    QApplication::setFont(applicationFont);
   }
 
   // The pass keeps the list of a page's fields between passes; a field that joins the page later

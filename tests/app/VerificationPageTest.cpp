@@ -11,10 +11,18 @@
 #include "app/VerificationPage.hpp"
 #include "cli/Command.hpp"
 #include "cli/Commands.hpp"
+#include "core/document/Configuration.hpp"
 #include "core/document/Document.hpp"
+#include "core/document/TaskList.hpp"
+#include "core/form/ConditionalFields.hpp"
+#include "core/refresh/TaskRefresh.hpp"
+#include "core/verification/DocumentVerification.hpp"
+#include "core/verification/Verification.hpp"
 #include "core/xml/XmlHelpers.hpp"
+#include "support/FilledApplication.hpp"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -66,6 +74,58 @@ class VerificationPageTest : public WindowTest {
         return row;
     }
     return -1;
+  }
+  // The entries listed, each with everything it holds, one a line.
+  static QStringList Lines(const std::vector<VerificationEntry>& entries) {
+    QStringList lines;
+    for (const VerificationEntry& e : entries)
+      lines << QString("%1|%2|%3|%4|%5|%6|%7|%8")
+                   .arg(static_cast<int>(e.Kind))
+                   .arg(QString::fromStdString(e.Title), QString::fromStdString(e.Text), QString::fromStdString(e.Field))
+                   .arg(e.Task)
+                   .arg(e.VerifiedTask)
+                   .arg(e.Row)
+                   .arg(e.Column);
+    return lines;
+  }
+  std::vector<VerificationEntry> Listed() {
+    std::vector<VerificationEntry> listed;
+    for (int row = 0; row < Page().Entries().rowCount(); ++row) listed.push_back(Page().Entries().At(row).Entry);
+    return listed;
+  }
+  // What the window's fields show: every control's name, text, tick and visibility.
+  QStringList FormState() {
+    QStringList state;
+    for (FormControl* control : Window().Host().Controls())
+      state << QString::fromStdString(control->Name() + '\t' + control->Text()) + QString("\t%1%2")
+                                                                                  .arg(control->Checked())
+                                                                                  .arg(control->Visible());
+    return state;
+  }
+  // A filled application of three tasks, saved with faults in part A, a table's cell, the
+  // schedule and two of the tasks.
+  void SaveFilledApplicationWithFaults(const QString& path) {
+    testing::FilledApplication filled(3);
+    filled.C("A5_NIP").SetText("1234563219");
+    filled.C("A3_OsobyUpowaznione").ListGrid()->SetCells(1, 1, "22-33");
+    filled.document.SetAZ4SubJobMonthChecked(0, 0, 1, false);
+    filled.document.SelectJob(1, false);
+    filled.C("B6_Kadry").SetText("");
+    filled.C("B1_NazwaZadania_Podzadanie1").SetChecked(false);
+    filled.document.SelectJob(2, false);
+    filled.C("B1_Od").SetText("2024-02-30");
+    filled.C("B12_NieDotyczy").SetChecked(true);
+    ConditionalFields conditionalFields;
+    SettleEveryTask(filled.form, filled.document, ReadTaskList(), conditionalFields);
+    filled.document.SaveAs(path.toStdString());
+  }
+  // The error entries as field and task ("A5_NIP -1", "B6_Kadry 1").
+  static QStringList ErrorsOf(const std::vector<VerificationEntry>& entries) {
+    QStringList errors;
+    for (const VerificationEntry& entry : entries)
+      if (entry.Kind == EntryKind::Error)
+        errors << QString::fromStdString(entry.Field) + ' ' + QString::number(entry.VerifiedTask);
+    return errors;
   }
   void Click(int row) {
     QListView& list = Page().List();
@@ -210,6 +270,48 @@ class VerificationPageTest : public WindowTest {
     while (std::getline(toolLines, toolLine) && std::getline(windowLines, windowLine))
       QCOMPARE(QString::fromStdString(windowLine), QString::fromStdString(toolLine));
     QCOMPARE(out.str().size(), listed.str().size());
+  }
+
+  // On a filled application with faults, some saved and some only typed in the window, the
+  // window lists what a verification over its own fields lists and what the tool lists for the
+  // saved file, entry for entry with the fields, tasks and cells they lead to; and it leaves the
+  // fields as a verification over them leaves them.
+  void theWindowVerifiesAFilledApplicationAsItsFieldsAndTheToolDo() {
+    const QString path = folder_.filePath("bledy.wzt");
+    SaveFilledApplicationWithFaults(path);
+    Window().Files().OpenFile(path);
+    Edit("A1_Gmina")->clear();
+    Window().Document()->SelectJob(2, true);
+    Field<QComboBox>("B1_IleLat")->setCurrentIndex(1);  // four periods: the later ones are verified
+    Window().Document()->SelectJob(1, true);
+    Type(Edit("B1_Do"), "2024-13-01");
+    Window().RefreshNow();
+
+    Verify();
+    const std::vector<VerificationEntry> listed = Listed();
+    const QStringList shown = FormState();
+    QCOMPARE(Window().Document()->CurrentJob(), 2);
+    const QStringList errors = ErrorsOf(listed);
+    for (const char* planted : {"A1_Gmina -1", "A5_NIP -1", "A3_OsobyUpowaznione -1", "AZ4_Grid 0", "B6_Kadry 1",
+                                "B1_NazwaZadania_Details 1", "B1_Do 1", "B1_Od 2"})
+      QVERIFY2(errors.contains(planted), planted);
+    QVERIFY(errors.size() > 8);  // the later periods of the third task are verified too
+    QCOMPARE(std::count_if(listed.begin(), listed.end(), [](const VerificationEntry& e) { return e.Row == 1; }), 1);
+
+    // Part A's entries name the task shown when the verification began.
+    Window().Document()->SelectJob(1, false);
+    VerificationObserver quiet;
+    Verification overFields(*Window().Document(), Window().Host(), Configuration(), Today(), quiet);
+    overFields.Run();
+    QCOMPARE(Lines(overFields.Entries()), Lines(listed));
+    QCOMPARE(FormState(), shown);
+
+    Window().Document()->SelectJob(1, false);
+    QVERIFY(Window().Files().Save());
+    HeadlessForm form;
+    TDocument saved(form, path.toStdString(), SystemClock(), FileLocking::None);
+    saved.SelectJob(1, false);
+    QCOMPARE(Lines(VerifyDocument(saved, form, Today()).Entries), Lines(listed));
   }
 };
 

@@ -109,6 +109,28 @@ TDocument::TDocument(FormHost& host, const RecoveryCopy& recovered, const Clock&
   }
 }
 
+TDocument::TDocument(FormHost& host, TDocument& source)
+    : host_(host), clock_(source.clock_), locking_(FileLocking::None) {
+  StartFromTemplate();
+  try {
+    WhileLoading([&] {
+      source.SyncAllControlsToXml();
+      ResetDocumentState();
+      BuildNavigatorTreeGUI();
+      TreeChanged();
+      xmlDoc_.reset(source.xmlDoc_);
+      RegisterParts(source.jobsCount_, source.currentJob_);
+      // Nothing reads the copy's tree as text, so the values just read need not be stored again
+      // in their canonical form: a verification's first sync then writes only what it changes.
+      RememberControlsAsStored();
+      return true;
+    });
+  } catch (...) {
+    RenameTaskControls(-1);
+    throw;
+  }
+}
+
 void TDocument::StartFromTemplate() {
   LoadXmlFromBytes(templateDoc_, GetResource("XMLTEMPLATE"));
   InitFromTemplate();
@@ -250,17 +272,22 @@ std::pair<std::string, std::string> TDocument::ReadApplication(std::string_view 
   CheckVersionCompatibility(fileCrc, computedCrc);
   RefuseIdsInsideValues();
 
-  navigatorBatch_ = true;
-  RegisterApplicationAttachments();
-  RegisterTasksOfFile();
-  FinishNavigatorBatch();
-  BindJobControls(0, false);
+  RegisterParts(TasksOfFile(), 0);
   return {fileCrc, computedCrc};
 }
 
+void TDocument::RegisterParts(int tasks, int shownTask) {
+  navigatorBatch_ = true;
+  RegisterApplicationAttachments();
+  for (int i = 0; i < tasks; ++i) AddJobImpl(false, false);
+  if (jobsCount_ == 0) AddJobImpl(true, false);
+  FinishNavigatorBatch();
+  BindJobControls(shownTask, false);
+}
+
 // The tasks are the chapters of the task container, B_1_Chapter to B_N_Chapter in this order;
-// the stored count must name exactly as many. A count of 0 without chapters gets one new task.
-void TDocument::RegisterTasksOfFile() {
+// the stored count must name exactly as many.
+int TDocument::TasksOfFile() {
   std::string countText =
       GetNodeValue(RequiredNode("Zadania_Count", "TDocument.Load() >> \"Zadania_Count\" node not found!"));
   std::optional<long long> count = ReadLongIntegerText(countText);
@@ -284,8 +311,7 @@ void TDocument::RegisterTasksOfFile() {
     throw EDocumentError(FormatText(
         "Plik wniosku jest uszkodzony: podana liczba zadań (%d) nie zgadza się z liczbą zadań zapisanych w pliku (%d).",
         {static_cast<std::int64_t>(*count), static_cast<std::int64_t>(chapters)}));
-  for (long long i = 0; i < chapters; ++i) AddJobImpl(false, false);
-  if (jobsCount_ == 0) AddJobImpl(true, false);
+  return static_cast<int>(chapters);
 }
 
 // Writing a value replaces everything below its element: an element with an id that a file puts

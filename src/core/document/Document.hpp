@@ -50,6 +50,10 @@ class TDocument {
   // modified.
   TDocument(FormHost& host, const RecoveryCopy& recovered, const Clock& clock = SystemClock(),
             FileLocking locking = FileLocking::Hold);
+  // A copy of another document's application, as its form shows it (its fields are stored
+  // first), over another form, to be read there without touching the other's fields: the same
+  // tasks and attachments, the same task shown; no file name and no lock.
+  TDocument(FormHost& host, TDocument& source);
   ~TDocument();
   TDocument(const TDocument&) = delete;
   TDocument& operator=(const TDocument&) = delete;
@@ -96,6 +100,9 @@ class TDocument {
   int AddJob() { return AddJobImpl(true, true); }
   void RemoveJob(int index);
   void SelectJob(int index, bool navigate);
+  // Shows another task in the task's controls without storing the shown one first: for a reader
+  // that changes no value and has stored every control already (the verification).
+  void ReadJob(int index);
   std::string GetJobName(int index) const;
   std::string GetJobTitle(int index) const;
 
@@ -173,7 +180,11 @@ class TDocument {
   void ReportChecksum(const std::string& fileCrc, const std::string& computedCrc);
   void CheckVersionCompatibility(const std::string& fileCrc, const std::string& computedCrc);
   void WriteVersion();
-  void RegisterTasksOfFile();
+  // The number of tasks the tree just read holds, checked against its stored count.
+  int TasksOfFile();
+  // Registers the parts of the tree just read: its attachments and tasks (one new task when it
+  // has none), the navigator rebuilt once; then shows the task given.
+  void RegisterParts(int tasks, int shownTask);
   void RememberDiskState(std::string content);
   void FinishNavigatorBatch();
   pugi::xml_node Find(std::string_view id) const { return index_.Find(xmlDoc_, id); }
@@ -191,6 +202,13 @@ class TDocument {
   void SyncControlFromXml(FormControl& control, pugi::xml_node element);
   void SaveStringGrid(PlainGridAccess& grid, pugi::xml_node element, const std::string& id);
   void RenameTaskControls(int newIndex);
+  // Every bound control counts as stored as it stands, so that the next sync writes only the
+  // controls changed after this.
+  void RememberControlsAsStored();
+  // The task's controls named after the task given, which becomes the current one.
+  void RenameToJob(int newIndex);
+  // The task's controls read the values of the task they are bound to.
+  void ReadTaskControls();
   template <typename Sync>
   void ForEachBoundElement(const std::vector<FormControl*>& controls, Sync sync);
 

@@ -141,6 +141,11 @@ void TDocument::SyncAllControlsToXml() {
   });
 }
 
+void TDocument::RememberControlsAsStored() {
+  ForEachBoundElement(host_.Controls(),
+                      [this](FormControl& control, pugi::xml_node) { syncedStates_[&control] = ControlState(control); });
+}
+
 void TDocument::SyncAllControlsFromXml() { SyncControlsFromXml(host_.Controls()); }
 
 void TDocument::SyncControlsFromXml(const std::vector<FormControl*>& controls) {
@@ -251,15 +256,30 @@ void TDocument::RenameTaskControls(int newIndex) {
 
 void TDocument::BindJobControls(int newIndex, bool syncFirst) {
   if (syncFirst) SyncAllControlsToXml();
-  RenameTaskControls(newIndex);
-  currentJob_ = newIndex;
-  host_.TaskShown(newIndex + 1);
+  RenameToJob(newIndex);
   if (!syncFirst) return SyncAllControlsFromXml();
   // Just synced, the controls outside the task pages show what the file holds already: only the
   // task's controls, now bound to another task, read their values.
+  ReadTaskControls();
+}
+
+void TDocument::RenameToJob(int newIndex) {
+  RenameTaskControls(newIndex);
+  currentJob_ = newIndex;
+  host_.TaskShown(newIndex + 1);
+}
+
+void TDocument::ReadTaskControls() {
   std::vector<FormControl*> containers = host_.TaskContainers();
   std::erase(containers, nullptr);
   SyncControlsFromXml(ControlsWithin(containers));
+}
+
+void TDocument::ReadJob(int index) {
+  if (index == currentJob_) return;
+  if (index < 0 || index >= jobsCount_) throw EDocumentError("TDocument.ReadJob() >> JobNo out of range");
+  RenameToJob(index);
+  ReadTaskControls();
 }
 
 }  // namespace wzt

@@ -50,6 +50,11 @@ void ShowTaskTypeDetails(FormHost& host, int taskNumber, const TaskTypeDetails& 
   }
 }
 
+void ShowDetailsOfChosenType(FormHost& host, int taskNumber, const std::vector<TTaskListEntry>& taskList) {
+  const std::string typeName = ReadFieldText(host, "B1_NazwaZadania", taskNumber);
+  ShowTaskTypeDetails(host, taskNumber, DetailsOfTaskType(taskList, typeName), false);
+}
+
 std::vector<std::string> PeriodChoices(TConfiguration& configuration) {
   std::vector<std::string> choices;
   const int periods = configuration.GetItem("NumberOfPeriodes").AsInteger();

@@ -32,6 +32,8 @@ TaskTypeDetails DetailsOfTaskType(const std::vector<TTaskListEntry>& taskList, s
 // hidden while there is no description, box j shown exactly when sub-task j exists and captioned
 // with it. A type the user has just picked unticks the boxes; reopening a task keeps its ticks.
 void ShowTaskTypeDetails(FormHost& host, int taskNumber, const TaskTypeDetails& details, bool userPickedType);
+// The same for the type the task's name field holds, its ticks kept.
+void ShowDetailsOfChosenType(FormHost& host, int taskNumber, const std::vector<TTaskListEntry>& taskList);
 
 // The choices of the period list: "PeriodesSelectorPeriod%d" for S + 1 to N periods.
 std::vector<std::string> PeriodChoices(TConfiguration& configuration);

@@ -20,8 +20,7 @@ void SettleShownTask(FormHost& host, const TDocument* document, const std::vecto
                      ConditionalFields& conditionalFields) {
   const int taskNumber = document ? document->CurrentJob() + 1 : 0;
   conditionalFields.Apply(host, taskNumber);
-  const std::string typeName = ReadFieldText(host, "B1_NazwaZadania", taskNumber);
-  ShowTaskTypeDetails(host, taskNumber, DetailsOfTaskType(taskList, typeName), false);
+  ShowDetailsOfChosenType(host, taskNumber, taskList);
   RecomputePeriodSums(host, taskNumber);
   if (!document) return;
   const std::string caption = AttachmentTaskCaption(*document);

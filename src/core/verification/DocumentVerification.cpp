@@ -2,7 +2,9 @@
 
 #include "core/document/Configuration.hpp"
 #include "core/document/Document.hpp"
+#include "core/document/TaskList.hpp"
 #include "core/form/ConditionalFields.hpp"
+#include "core/refresh/TaskChoices.hpp"
 #include "core/verification/Verification.hpp"
 
 #include <algorithm>
@@ -21,12 +23,29 @@ const VerificationEntry* DocumentVerification::FirstError() const {
 }
 
 DocumentVerification VerifyDocument(TDocument& document, FormHost& host, CalendarDate today) {
-  ConditionalFields().Apply(host, document.CurrentJob() + 1);
   VerificationObserver quiet;
-  Verification verification(document, host, Configuration(), today, quiet);
+  return VerifyDocument(document, host, today, quiet);
+}
+
+DocumentVerification VerifyDocument(TDocument& document, FormHost& host, CalendarDate today,
+                                    VerificationObserver& observer) {
+  ConditionalFields().Apply(host, document.CurrentJob() + 1);
+  Verification verification(document, host, Configuration(), today, observer);
   DocumentVerification result;
   result.Status = verification.Run();
   result.Entries = verification.Entries();
+  return result;
+}
+
+DocumentVerification VerifyThroughCopy(TDocument& document, FormHost& copyHost, CalendarDate today,
+                                       VerificationObserver& observer) {
+  // Reading every task into widgets (their text laid out, the budget's model rebuilt) took most
+  // of a verification in the window; the copy's fields only keep their values.
+  TDocument copy(copyHost, document);
+  DocumentVerification result = VerifyDocument(copy, copyHost, today, observer);
+  const int last = document.JobsCount() - 1;
+  document.SelectJob(last, false);
+  ShowDetailsOfChosenType(document.Host(), last + 1, ReadTaskList());
   return result;
 }
 

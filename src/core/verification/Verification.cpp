@@ -155,9 +155,11 @@ VerificationStatus Verification::Run() {
   RunItems(ApplicationItems());
   const std::vector<TTaskListEntry> taskList = ReadTaskList();
   for (int task = 0; task < document_.JobsCount(); ++task) {
-    document_.SelectJob(task, false);
+    // Every control was stored above and none is changed: the task is read without storing the
+    // one before again, which took more than a third of the time over a form without widgets.
+    document_.ReadJob(task);
     // The sub-task boxes that count are those the task's type shows.
-    ShowTaskTypeDetails(host_, task + 1, DetailsOfTaskType(taskList, Text("B1_NazwaZadania")), false);
+    ShowDetailsOfChosenType(host_, task + 1, taskList);
     verifiedTask_ = task;
     observer_.TaskSelected(task);
     RunItems(TaskItems());

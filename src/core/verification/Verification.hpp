@@ -27,8 +27,8 @@ class VerificationObserver {
 };
 
 // The full verification of an application: every item of part A and the statements, then every
-// task's items with the task selected. It never changes a value; it reads the fields of the host
-// after storing them into the document. The last task stays selected.
+// task's items with the task read into the fields. It never changes a value; it reads the fields
+// of the host after storing them into the document once. The last task stays selected.
 class Verification {
  public:
   Verification(TDocument& document, FormHost& host, TConfiguration& configuration, CalendarDate today,

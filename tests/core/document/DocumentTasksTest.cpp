@@ -300,5 +300,40 @@ TEST(DocumentModifiedState, SeesEveryKindOfChangeAndNothingElse) {
   }
 }
 
+// A copy over another form reads the application as the first form shows it, typing not yet
+// stored included, shows the same task, reads the others without storing, and changes nothing of
+// the first.
+TEST_F(DocumentTasks, ACopyOverAnotherFormReadsWhatTheFormShows) {
+  MakeThreeTasks();
+  document.SelectJob(1, false);
+  Control("B1_2_TytulZadania").SetText("Drugie, poprawione");
+  Control("A1_PelnaNazwa").SetText("Fundacja");
+  document.AddAZ4SubJob(2);
+
+  RecordingForm other;
+  TDocument copy(other, document);
+  EXPECT_EQ(copy.JobsCount(), 3);
+  EXPECT_EQ(copy.CurrentJob(), 1);
+  EXPECT_EQ(copy.FileName(), "");
+  EXPECT_EQ(copy.GetAttachmentsCount(), document.GetAttachmentsCount());
+  EXPECT_EQ(copy.GetAZ4SubJobsCount(2), 1);
+  EXPECT_EQ(other.Control("B1_2_TytulZadania").Text(), "Drugie, poprawione");
+  EXPECT_EQ(other.Control("A1_PelnaNazwa").Text(), "Fundacja");
+
+  other.Control("B1_2_TytulZadania").SetText("Zmienione w kopii");
+  copy.ReadJob(2);
+  EXPECT_EQ(other.Control("B1_3_TytulZadania").Text(), "Trzecie");
+  copy.ReadJob(1);
+  EXPECT_EQ(other.Control("B1_2_TytulZadania").Text(), "Drugie, poprawione") << "read, not stored before";
+  EXPECT_THROW(copy.ReadJob(3), EDocumentError);
+
+  other.Control("A1_PelnaNazwa").SetText("Inna");
+  copy.SyncAllControlsToXml();
+  EXPECT_EQ(GetNodeValue(FindNodeById(copy.XmlDoc(), "A1_PelnaNazwa")), "Inna");
+  EXPECT_EQ(Control("A1_PelnaNazwa").Text(), "Fundacja");
+  EXPECT_EQ(Value("A1_PelnaNazwa"), "Fundacja");
+  EXPECT_EQ(Control("B1_2_TytulZadania").Text(), "Drugie, poprawione");
+}
+
 }  // namespace
 }  // namespace wzt
