@@ -83,6 +83,16 @@ class AccessibilityTest : public WindowTest {
     OpenWindow({}, shown);
     Window().Actions().New->trigger();
   }
+  // A filled application of so many tasks, saved and opened in a window of 1000 × 800.
+  void OpenFilledApplication(int tasks) {
+    const QString path = File("wniosek.wzt");
+    {
+      wzt::testing::FilledApplication filled(tasks);
+      filled.document.SaveAs(path.toStdString());
+    }
+    OpenWindow(QSize(1000, 800));
+    Window().Files().OpenFile(path);
+  }
 
  private slots:
   void cleanup() { window_.reset(); }
@@ -221,17 +231,11 @@ class AccessibilityTest : public WindowTest {
   // With the application font at 14 points every text of every table shows whole on the filled
   // application: measured here with the grid's font, apart from the grid's own measure.
   void aLargeFontCutsNoTextOfAnyTable() {
-    const QString path = File("wniosek.wzt");
-    {
-      wzt::testing::FilledApplication filled(2);
-      filled.document.SaveAs(path.toStdString());
-    }
     const QFont before = QApplication::font();
     QFont large = before;
     large.setPointSize(14);
     QApplication::setFont(large);
-    OpenWindow(QSize(1000, 800));
-    Window().Files().OpenFile(path);
+    OpenFilledApplication(2);
     for (Page page : {Page::PartA, Page::AZ3, Page::AZ4, Page::BZ4, Page::BZ5}) {
       Window().Host().ShowPage(page);
       Window().RefreshNow();
@@ -246,15 +250,9 @@ class AccessibilityTest : public WindowTest {
   // The schedule's tick boxes stand on the grid's light cells: under a dark palette an empty box
   // stays light (not a black square) and reads as empty.
   void anEmptyTickBoxStaysLightUnderADarkPalette() {
-    const QString path = File("wniosek.wzt");
-    {
-      wzt::testing::FilledApplication filled(1);
-      filled.document.SaveAs(path.toStdString());
-    }
     const QPalette before = QApplication::palette();
     QApplication::setPalette(DarkPalette());
-    OpenWindow(QSize(1000, 800));
-    Window().Files().OpenFile(path);
+    OpenFilledApplication(1);
     Window().Host().ShowPage(Page::AZ4);
     Window().RefreshNow();
     auto* schedule = qobject_cast<GridWidget*>(Window().Host().WidgetOf("AZ4_Grid"));

@@ -50,17 +50,20 @@ void BudgetRecompute(benchmark::State& state) {
   state.counters["rows"] = budget.costs.RowCount();
 }
 
+// The table written into a tree and read back into another grid, as saving and opening a file do.
+void WriteAndReadBack(const wzt::TStringGridEx& table, wzt::TStringGridEx& loaded) {
+  pugi::xml_document doc;
+  pugi::xml_node holder = doc.append_child("div");
+  table.SaveToXHtml(holder);
+  loaded.LoadFromXHtml(holder);
+}
+
 // The budget written as its table and read back into a grid, as saving and opening a file do.
 void BudgetTableRoundTrip(benchmark::State& state) {
   LargeBudget& budget = TheBudget();
   wzt::TStringGridEx loaded;
   wzt::bench::MeasureAgainstFloor(state, [&] { wzt::bench::ParseWithPugixml(budget.savedTable); },
-                                  [&] {
-                                    pugi::xml_document doc;
-                                    pugi::xml_node holder = doc.append_child("div");
-                                    budget.costs.SaveToXHtml(holder);
-                                    loaded.LoadFromXHtml(holder);
-                                  });
+                                  [&] { WriteAndReadBack(budget.costs, loaded); });
   if (loaded.RowCount() != budget.costs.RowCount()) state.SkipWithError("the table did not load back");
   state.counters["bytes"] = static_cast<double>(budget.savedTable.size());
 }
@@ -124,12 +127,7 @@ void BudgetTableRoundTripAgainstBuildingTheNodes(benchmark::State& state) {
                                     pugi::xml_document doc;
                                     nodes.BuildAndRead(doc.append_child("div"));
                                   },
-                                  [&] {
-                                    pugi::xml_document doc;
-                                    pugi::xml_node holder = doc.append_child("div");
-                                    budget.costs.SaveToXHtml(holder);
-                                    loaded.LoadFromXHtml(holder);
-                                  });
+                                  [&] { WriteAndReadBack(budget.costs, loaded); });
   if (loaded.RowCount() != budget.costs.RowCount()) state.SkipWithError("the table did not load back");
 }
 
