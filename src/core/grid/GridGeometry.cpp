@@ -104,15 +104,17 @@ int LongestTitleWord(const TStringGridEx& grid, int col) {
   return longest;
 }
 
-// The width a column needs so that no value is cut and no word of its title is broken.
-int NeededColumnWidth(const TStringGridEx& grid, int col) {
-  return std::max(WidestValue(grid, col), LongestTitleWord(grid, col));
+// The width each column needs so that no value is cut and no word of its title is broken.
+std::vector<int> NeededColumnWidths(const TStringGridEx& grid) {
+  std::vector<int> needed(static_cast<std::size_t>(grid.ColCount()), 0);
+  for (int col = 0; col < grid.ColCount(); ++col)
+    needed[static_cast<std::size_t>(col)] = std::max(WidestValue(grid, col), LongestTitleWord(grid, col));
+  return needed;
 }
 
-// The width under which a one-line column does not give way: its widest value, the longest word
-// of its title, and a least width.
-int NarrowestWidth(const TStringGridEx& grid, int col) {
-  return std::min(std::max(NeededColumnWidth(grid, col), kNarrowestColumn), grid.ColWidth(col));
+// The width under which a one-line column does not give way: the width it needs, and a least width.
+int NarrowestWidth(const TStringGridEx& grid, int col, int needed) {
+  return std::min(std::max(needed, kNarrowestColumn), grid.ColWidth(col));
 }
 
 // The height a text needs in its cell, its margins included: titles (fixed cells) and multi-line
@@ -152,12 +154,12 @@ std::vector<int> RowExtras(const TStringGridEx& grid, ShownWidth shownWidth) {
   return extras;
 }
 
-// The columns widened so that every value shows whole and no title word is broken.
-std::vector<int> WholeTextColumnExtras(const TStringGridEx& grid) {
+// The columns widened to the widths they need (see NeededColumnWidths).
+std::vector<int> WholeTextColumnExtras(const TStringGridEx& grid, const std::vector<int>& needed) {
   std::vector<int> extras(static_cast<std::size_t>(grid.ColCount()), 0);
   for (int col = 0; col < grid.ColCount(); ++col)
     if (grid.ColWidth(col) > 0)  // a column of no width is hidden, and stays so
-      extras[static_cast<std::size_t>(col)] = std::max(NeededColumnWidth(grid, col) - grid.ColWidth(col), 0);
+      extras[static_cast<std::size_t>(col)] = std::max(needed[static_cast<std::size_t>(col)] - grid.ColWidth(col), 0);
   return extras;
 }
 
@@ -176,11 +178,12 @@ void ShowWithColumnExtras(TStringGridEx& grid, std::vector<int> colExtras) {
 
 }  // namespace
 
-void FitToText(TStringGridEx& grid) { ShowWithColumnExtras(grid, WholeTextColumnExtras(grid)); }
+void FitToText(TStringGridEx& grid) { ShowWithColumnExtras(grid, WholeTextColumnExtras(grid, NeededColumnWidths(grid))); }
 
 void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers) {
   // Every value whole and no title word broken first.
-  std::vector<int> colExtras = WholeTextColumnExtras(grid);
+  const std::vector<int> needed = NeededColumnWidths(grid);
+  std::vector<int> colExtras = WholeTextColumnExtras(grid, needed);
   int shown = DefinedColumnsWidth(grid);
   for (int extra : colExtras) shown += extra;
   // Without room for them, one-line columns wider than their values give way, each in proportion
@@ -190,7 +193,7 @@ void FitToWidth(TStringGridEx& grid, int width, const std::vector<int>& takers) 
     int slackSum = 0;
     for (int col = grid.FixedCols(); col < grid.ColCount(); ++col)
       if (colExtras[static_cast<std::size_t>(col)] == 0 && OneLineColumn(grid, col))
-        slackSum += slack[static_cast<std::size_t>(col)] = grid.ColWidth(col) - NarrowestWidth(grid, col);
+        slackSum += slack[static_cast<std::size_t>(col)] = grid.ColWidth(col) - NarrowestWidth(grid, col, needed[static_cast<std::size_t>(col)]);
     const int given = std::min(shown - width, slackSum);
     for (int col = grid.FixedCols(); col < grid.ColCount() && slackSum > 0; ++col) {
       const int part = given * slack[static_cast<std::size_t>(col)] / slackSum;
