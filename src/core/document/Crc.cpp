@@ -67,11 +67,7 @@ CrcKind KindOf(const char* k) {
   }
 }
 
-pugi::xml_attribute CrcAttribute(pugi::xml_node element) {
-  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-    if (NamesEqual(a.name(), "crc")) return a;
-  return {};
-}
+pugi::xml_attribute CrcAttribute(pugi::xml_node element) { return AttributeNamed(element, "crc"); }
 
 int FailureNumber(CrcKind kind) {
   switch (kind) {

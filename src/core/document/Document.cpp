@@ -19,6 +19,7 @@
 #include "core/form/Navigator.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -317,7 +318,7 @@ int TDocument::TasksOfFile() {
 // Writing a value replaces everything below its element: an element with an id that a file puts
 // there (the original program never does) would lose its value at the next save without a word.
 void TDocument::RefuseIdsInsideValues() const {
-  pugi::xml_node inner = FirstIdInsideValue(xmlDoc_);
+  pugi::xml_node inner = index_.FirstIdInsideValue(xmlDoc_);
   if (!inner) return;
   pugi::xml_node outer = inner.parent();
   while (!outer.attribute("id")) outer = outer.parent();
@@ -418,9 +419,14 @@ void TDocument::WriteChecksumAndVersion(const std::string& checksum) {
   WriteVersion();
 }
 
-// The checksum, read from the whole tree, and the program's version written in; the tree as text.
+// The checksum and the program's version written in; the tree as text. The checksum comes from
+// the parts read since they last changed, as for the modified state and the recovery copy: every
+// change of the tree is reported to them. Builds with assertions read the whole tree as well, so
+// that the tests catch a change that went unreported.
 std::string TDocument::WrittenContent() {
-  WriteChecksumAndVersion(GetCRC());
+  const std::string checksum = GetCRCIncremental();
+  assert(checksum == GetCRC() && "a change of the tree was not reported to its checksum's parts");
+  WriteChecksumAndVersion(checksum);
   return SaveXmlToString(xmlDoc_);
 }
 

@@ -92,7 +92,7 @@ class TDocument {
   // The checksum of the working tree as it stands (controls are not synced first), read in full.
   std::string GetCRC() const;
   // The same checksum, reading again only the parts that changed since it was last computed;
-  // for the frequent checks (modified state, window title). Saving reads the tree in full.
+  // for the modified state, the recovery copy and saving.
   std::string GetCRCIncremental() { return units_.Compute(xmlDoc_); }
 
   // Tasks.
@@ -194,7 +194,7 @@ class TDocument {
   // Runs a write that replaces what stands below the element, keeping the lookups and the
   // checksum pieces true to the tree.
   void Rewrite(pugi::xml_node element, const std::function<void()>& write);
-  // Fails the load when an element with an id stands inside a value (FirstIdInsideValue).
+  // Fails the load when an element with an id stands inside a value (ElementIndex::FirstIdInsideValue).
   void RefuseIdsInsideValues() const;
   pugi::xml_node SubJobsHolder(int jobNo, const char* operation) const;
   pugi::xml_node SubJob(int jobNo, int subJob, const char* operation) const;

@@ -27,19 +27,8 @@ bool IsHolderElement(pugi::xml_node node) {
 
 bool HasIdBelow(pugi::xml_node node) {
   for (pugi::xml_node below = node.first_child(); below; below = NextInPreOrder(below, node))
-    if (below.type() == pugi::node_element && below.attribute("id")) return true;
+    if (below.type() == pugi::node_element && AttributeNamed(below, "id")) return true;
   return false;
-}
-
-pugi::xml_node FirstIdInsideValue(const pugi::xml_document& doc) {
-  const pugi::xml_node root = ElementRoot(doc);
-  for (pugi::xml_node node = root; node; node = NextInPreOrder(node, root)) {
-    if (node == root || node.type() != pugi::node_element || !node.attribute("id")) continue;
-    pugi::xml_node outer = node.parent();
-    while (outer != root && !outer.attribute("id")) outer = outer.parent();
-    if (outer != root && !IsHolderElement(outer)) return node;
-  }
-  return {};
 }
 
 namespace {
@@ -62,7 +51,7 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view IdOf(pugi::xml_node element) { return element.attribute("id").value(); }
+std::string_view IdOf(pugi::xml_node element) { return AttributeNamed(element, "id").value(); }
 
 }  // namespace
 
@@ -105,20 +94,36 @@ pugi::xml_node ElementIndex::FoldedIds::Find(std::string_view id) const {
   return {};
 }
 
-void ElementIndex::Insert(pugi::xml_node subtree) {
-  for (pugi::xml_node node = subtree; node; node = NextInPreOrder(node, subtree)) {
+void ElementIndex::InsertElement(pugi::xml_node element, std::string_view id) {
+  pugi::xml_node earlier = folded_.InsertFirst(id, element);
+  if (earlier && IdOf(earlier) != id) caseVariants_.try_emplace(id, element);
+}
+
+void ElementIndex::Insert(pugi::xml_node subtree, bool noteIdsInsideValues) {
+  if (subtree.type() != pugi::node_element) return;
+  if (pugi::xml_attribute id = AttributeNamed(subtree, "id")) InsertElement(subtree, id.value());
+  // The root's own id holds no value: what stands directly below it is no value's inside.
+  InsertBelow(subtree, false, noteIdsInsideValues);
+}
+
+// Depth first in document order; insideValue: the nearest ancestor with an id (below the root
+// of the walk) stores a value.
+void ElementIndex::InsertBelow(pugi::xml_node parent, bool insideValue, bool noteIdsInsideValues) {
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element) continue;
-    if (pugi::xml_attribute id = node.attribute("id")) {
-      std::string_view text = id.value();
-      pugi::xml_node earlier = folded_.InsertFirst(text, node);
-      if (earlier && IdOf(earlier) != text) caseVariants_.try_emplace(text, node);
+    bool childrenInsideValue = insideValue;
+    if (pugi::xml_attribute id = AttributeNamed(node, "id")) {
+      InsertElement(node, id.value());
+      if (insideValue && noteIdsInsideValues && !firstIdInsideValue_) firstIdInsideValue_ = node;
+      childrenInsideValue = !IsHolderElement(node);
     }
+    if (node.first_child()) InsertBelow(node, childrenInsideValue, noteIdsInsideValues);
   }
 }
 
 bool ElementIndex::KnowsAnyIdOf(pugi::xml_node subtree) const {
   for (pugi::xml_node node = subtree; node; node = NextInPreOrder(node, subtree))
-    if (pugi::xml_attribute id = node.attribute("id"); id && node.type() == pugi::node_element)
+    if (pugi::xml_attribute id = AttributeNamed(node, "id"); id && node.type() == pugi::node_element)
       if (folded_.Find(id.value())) return true;
   return false;
 }
@@ -132,18 +137,28 @@ void ElementIndex::BuildIfNeeded(const pugi::xml_document& doc) {
   // entry moved with its hash kept), which costs less than a walk to count them first.
   folded_.Reserve(lastIds_);
   // One walk in document order; the first element of each id is kept.
-  if (root) Insert(root);
+  firstIdInsideValue_ = {};
+  if (root) Insert(root, true);
+  insideValuesKnown_ = true;
   lastIds_ = folded_.Size();
   valid_ = true;
+}
+
+pugi::xml_node ElementIndex::FirstIdInsideValue(const pugi::xml_document& doc) {
+  if (!insideValuesKnown_) valid_ = false;
+  BuildIfNeeded(doc);
+  return firstIdInsideValue_;
 }
 
 void ElementIndex::Added(pugi::xml_node subtree) {
   if (!valid_) return;
   // An id known before may now have its first element in the new subtree: a new walk decides.
-  if (KnowsAnyIdOf(subtree))
+  if (KnowsAnyIdOf(subtree)) {
     valid_ = false;
-  else
+  } else {
     Insert(subtree);
+    insideValuesKnown_ = false;
+  }
 }
 
 pugi::xml_node ElementIndex::Find(const pugi::xml_document& doc, std::string_view id) {

@@ -20,11 +20,6 @@ bool IsHolderElement(pugi::xml_node node);
 // Whether an element below the node (not the node itself) has an id.
 bool HasIdBelow(pugi::xml_node node);
 
-// An element with an id standing inside an element that stores a value (any element with an id
-// that is not a holder): writing the outer value would remove the inner element. Null when none;
-// otherwise the inner element, whose nearest ancestor with an id is the outer one.
-pugi::xml_node FirstIdInsideValue(const pugi::xml_document& doc);
-
 // The elements of an application by id, so that lookups do not walk the whole tree: every
 // element of the tree, the first one in document order for each id (as FindNodeById finds it).
 // Must be invalidated whenever elements are removed or renamed; an added subtree is reported.
@@ -38,10 +33,18 @@ class ElementIndex {
   void Added(pugi::xml_node subtree);
   pugi::xml_node Find(const pugi::xml_document& doc, std::string_view id);
   pugi::xml_node FindIgnoringCase(const pugi::xml_document& doc, std::string_view id);
+  // An element with an id standing inside an element that stores a value (any element with an
+  // id that is not a holder): writing the outer value would remove the inner element. Null when
+  // none; otherwise the first in document order, whose nearest ancestor with an id is the outer
+  // one. Found by the walk that builds the index, which meets every id anyway.
+  pugi::xml_node FirstIdInsideValue(const pugi::xml_document& doc);
 
  private:
   void BuildIfNeeded(const pugi::xml_document& doc);
-  void Insert(pugi::xml_node subtree);  // the first element of each id is kept
+  // The first element of each id is kept. A full build also notes the first id inside a value.
+  void Insert(pugi::xml_node subtree, bool noteIdsInsideValues = false);
+  void InsertBelow(pugi::xml_node parent, bool insideValue, bool noteIdsInsideValues);
+  void InsertElement(pugi::xml_node element, std::string_view id);
   bool KnowsAnyIdOf(pugi::xml_node subtree) const;
 
   // An open-addressing table of the elements by id ignoring case (A to Z as a to z): one slot
@@ -68,6 +71,10 @@ class ElementIndex {
   };
 
   bool valid_ = false;
+  // Whether firstIdInsideValue_ answers for the tree: a subtree added since the build was not
+  // looked at for it.
+  bool insideValuesKnown_ = false;
+  pugi::xml_node firstIdInsideValue_;
   std::size_t lastIds_ = 0;
   // The first element of every id ignoring case; ids that differ from an earlier one only in
   // case (never in a real application) are kept apart, exactly.

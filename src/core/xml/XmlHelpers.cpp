@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <cstdint>
@@ -112,6 +113,38 @@ struct Conformance {
   const char* Problem = nullptr;  // Polish; null when the text conforms
 };
 
+// Sixteen bytes of text compared at once: GCC's and Clang's vector types, which become the
+// processor's vector instructions (SSE2 on x86-64). A comparison gives all ones in each byte
+// where it holds.
+using ByteVector = signed char __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little, "the first byte of a vector is the lowest");
+
+ByteVector LoadBytes(const char* at) {
+  ByteVector bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+// The index of the first byte set in a comparison's result; 16 when none is.
+std::size_t FirstSet(ByteVector mask) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  if (halves[0]) return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
+  if (halves[1]) return 8 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 8;
+  return sizeof mask;
+}
+
+constexpr bool IsNameStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+constexpr bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+// Every element and attribute name passes the scan: a table answers for each byte at once.
+constexpr auto kNameChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = IsNameChar(static_cast<unsigned char>(c));
+  return table;
+}();
+
 class ConformanceScan {
  public:
   ConformanceScan(std::string_view text, bool checkUtf8) : t_(text), checkUtf8_(checkUtf8) {}
@@ -127,52 +160,61 @@ class ConformanceScan {
     problem_ = {at, problem};
     return false;
   }
-  bool At(std::string_view s) const { return t_.substr(i_, s.size()) == s; }
+  bool At(std::string_view s) const {
+    return i_ <= t_.size() && t_.size() - i_ >= s.size() && std::memcmp(t_.data() + i_, s.data(), s.size()) == 0;
+  }
   // Past the characters that mean nothing to the scan (text and attribute values are almost all
   // of a file), to the next one that may: "<", "&", "]" or a quote.
-  void SkipPlain() {
-    static constexpr auto kMeaningful = [] {
-      std::array<bool, 256> table{};
-      for (unsigned char c : std::string_view("<&]\"'")) table[c] = true;
-      return table;
-    }();
-    // Eight bytes at a time while none of them may mean anything, then byte by byte; the position
-    // is kept in a local, since the member would be stored again at every byte.
-    std::size_t i = i_;
-    for (; i + 8 <= t_.size(); i += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, t_.data() + i, 8);
-      if (HasByte(word, '<') || HasByte(word, '&') || HasByte(word, ']') || HasByte(word, '"') || HasByte(word, '\''))
-        break;
-    }
-    while (i < t_.size() && !kMeaningful[static_cast<unsigned char>(t_[i])]) ++i;
-    i_ = i;
+  void SkipPlain() { SkipToAnyOf<'<', '&', ']', '"', '\''>(); }
+  // Past the characters of an attribute value to its closing quote or to one it must not hold.
+  template <char Quote>
+  void SkipAttributeValue() {
+    SkipToAnyOf<Quote, '<', '&'>();
   }
-  // Whether any of the eight bytes of a word is c: the bytes equal to c are the zero bytes of
-  // word ^ c...c, and subtracting one from each byte borrows into the high bit of exactly those
-  // that were zero (a borrow passed on from a lower byte needs a zero byte there too).
-  static bool HasByte(std::uint64_t word, unsigned char c) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    const std::uint64_t x = word ^ (kOnes * c);
-    return ((x - kOnes) & ~x & kHighBits) != 0;
+  // To the next of the given characters, or to the end: sixteen bytes at a time, then byte by
+  // byte; the position is kept in a local, since the member would be stored again at every byte.
+  template <char... Stops>
+  void SkipToAnyOf() {
+    std::size_t i = i_;
+    for (; i + sizeof(ByteVector) <= t_.size(); i += sizeof(ByteVector)) {
+      const ByteVector bytes = LoadBytes(t_.data() + i);
+      if (std::size_t first = FirstSet(((bytes == Stops) | ...)); first < sizeof(ByteVector)) {
+        i_ = i + first;
+        return;
+      }
+    }
+    while (i < t_.size() && ((t_[i] != Stops) && ...)) ++i;
+    i_ = i;
   }
   bool End() const { return i_ >= t_.size(); }
   static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   void SkipSpace() {
     while (!End() && IsSpace(t_[i_])) ++i_;
   }
-  static bool IsNameStart(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-  }
-  static bool IsNameChar(unsigned char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-  }
   std::string_view Name() {
     std::size_t start = i_;
     if (End() || !IsNameStart(static_cast<unsigned char>(t_[i_]))) return {};
-    while (!End() && IsNameChar(static_cast<unsigned char>(t_[i_]))) ++i_;
-    return t_.substr(start, i_ - start);
+    std::size_t i = i_ + 1;
+    // Four bytes a step while they fit: names are short, and the test per byte is most of it.
+    for (; i + 4 <= t_.size(); i += 4) {
+      const auto* p = reinterpret_cast<const unsigned char*>(t_.data() + i);
+      if (!kNameChars[p[0]]) break;
+      if (!kNameChars[p[1]]) {
+        i += 1;
+        break;
+      }
+      if (!kNameChars[p[2]]) {
+        i += 2;
+        break;
+      }
+      if (!kNameChars[p[3]]) {
+        i += 3;
+        break;
+      }
+    }
+    while (i < t_.size() && kNameChars[static_cast<unsigned char>(t_[i])]) ++i;
+    i_ = i;
+    return t_.substr(start, i - start);
   }
   // Skips to after the terminator; false when it never comes.
   bool SkipPast(std::string_view terminator, const char* problem) {
@@ -182,26 +224,23 @@ class ConformanceScan {
     return true;
   }
 
-  // Whether the eight bytes from i on are all printable ASCII (0x20 to 0x7F), tested at once:
-  // none has its high bit set, and each one's sum with 0x60 has (which needs at least 0x20;
-  // bytes below 0x80 never carry into the next byte).
-  bool EightPrintableAscii(std::size_t i) const {
-    if (i + 8 > t_.size()) return false;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    constexpr std::uint64_t kPlus0x60 = 0x6060606060606060ull;
-    std::uint64_t word = 0;
-    std::memcpy(&word, t_.data() + i, 8);
-    return (word & kHighBits) == 0 && ((word + kPlus0x60) & kHighBits) == kHighBits;
+  // How many of the sixteen bytes from i on are printable ASCII (0x20 to 0x7F, the bytes not
+  // negative as signed), tabs or line breaks: the characters almost every file is made of.
+  // None when fewer than sixteen are left.
+  std::size_t PlainAsciiRun(std::size_t i) const {
+    if (i + sizeof(ByteVector) > t_.size()) return 0;
+    const ByteVector bytes = LoadBytes(t_.data() + i);
+    return FirstSet(~((bytes >= 0x20) | (bytes == '\t') | (bytes == '\n') | (bytes == '\r')));
   }
 
   // Every character is one XML allows: no control character other than tab and line breaks,
   // no U+FFFE or U+FFFF, and (for UTF-8 text) only whole UTF-8 sequences.
   bool Characters() {
     for (std::size_t i = 0; i < t_.size();) {
-      if (EightPrintableAscii(i)) {
-        i += 8;
-        continue;
-      }
+      const std::size_t run = PlainAsciiRun(i);
+      i += run;
+      if (run == sizeof(ByteVector)) continue;
+      if (i >= t_.size()) break;
       auto c = static_cast<unsigned char>(t_[i]);
       if (c < 0x80) {
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return Fail(i, "niedozwolony znak sterujący");
@@ -381,23 +420,25 @@ class ConformanceScan {
       std::size_t attributeStart = i_;
       std::string_view attribute = Name();
       if (attribute.empty()) return Fail(i_, "błędny atrybut");
+      // Names of an element's attributes mostly differ in length or first letter.
       for (std::string_view seen : attributes_)
-        if (seen == attribute) return Fail(attributeStart, "powtórzony atrybut");
+        if (seen.size() == attribute.size() && seen[0] == attribute[0] && seen == attribute)
+          return Fail(attributeStart, "powtórzony atrybut");
       attributes_.push_back(attribute);
       SkipSpace();
       if (!At("=")) return Fail(i_, "błędny atrybut");
       ++i_;
       SkipSpace();
       if (End() || (t_[i_] != '"' && t_[i_] != '\'')) return Fail(i_, "błędny atrybut");
-      char quote = t_[i_++];
-      while (!End() && t_[i_] != quote) {
+      const char quote = t_[i_++];
+      for (;;) {
+        if (quote == '"')
+          SkipAttributeValue<'"'>();
+        else
+          SkipAttributeValue<'\''>();
+        if (End() || t_[i_] == quote) break;
         if (t_[i_] == '<') return Fail(i_, "znak „<” w wartości atrybutu");
-        if (t_[i_] == '&') {
-          if (!Reference()) return false;
-        } else {
-          ++i_;
-          SkipPlain();
-        }
+        if (!Reference()) return false;
       }
       if (End()) return Fail(attributeStart, "błędny atrybut");
       ++i_;
@@ -627,7 +668,7 @@ pugi::xml_node FindNodeById(pugi::xml_node node, std::string_view id) {
   node = ElementRoot(node);
   for (pugi::xml_node root = node; node; node = NextInPreOrder(node, root)) {
     if (node.type() != pugi::node_element) continue;
-    pugi::xml_attribute attribute = node.attribute("id");
+    pugi::xml_attribute attribute = AttributeNamed(node, "id");
     if (attribute && id == attribute.value()) return node;
   }
   return {};

@@ -23,6 +23,14 @@ inline bool NamesEqual(const char* name, std::string_view wanted) {
   return *name == '\0';
 }
 
+// The node's attribute of that name, or null; for walks over every element of a tree, where
+// pugixml's own lookup (a library strcmp per attribute) is most of the walk.
+inline pugi::xml_attribute AttributeNamed(pugi::xml_node node, std::string_view name) {
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+    if (NamesEqual(a.name(), name)) return a;
+  return {};
+}
+
 // A document that is not well-formed XML. The message is Polish and names the place; the
 // parser's own (English) description and the position are kept for diagnostics.
 class EXmlParseError : public std::runtime_error {
