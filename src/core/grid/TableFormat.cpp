@@ -52,20 +52,33 @@ int RequiredNumber(pugi::xml_node table, const char* name) {
   return *value;
 }
 
-// The attributes a cell is read from, each looked up once.
+// The attributes a cell is read from.
 struct CellAttributes {
   pugi::xml_attribute ColSpan, RowSpan, Style, Classes, Encoding;
 };
 
+// Looked up in the order they are written, each search starting after the attribute found last:
+// a table as written then costs one name comparison per attribute, where searching each from the
+// first attribute was the largest part of reading a cell. A document never holds an attribute
+// twice (the parser refuses it), so where a search starts changes nothing that is found.
 CellAttributes FindCellAttributes(pugi::xml_node element) {
-  return {element.attribute("colspan"), element.attribute("rowspan"), element.attribute("style"),
-          element.attribute("class"), element.attribute("encoding")};
+  pugi::xml_attribute next;
+  CellAttributes found;
+  found.ColSpan = element.attribute("colspan", next);
+  found.RowSpan = element.attribute("rowspan", next);
+  found.Encoding = element.attribute("encoding", next);
+  found.Style = element.attribute("style", next);
+  found.Classes = element.attribute("class", next);
+  return found;
 }
 
 // A span of at least 1; a text that is no number cannot come from a real table.
 int SpanAttribute(pugi::xml_attribute attribute, const char* name) {
   if (!attribute) return 1;
-  const std::optional<int> value = ReadIntegerText(attribute.value());
+  const char* text = attribute.value();
+  // One digit, as nearly every span is written, is read in place.
+  if (text[0] >= '1' && text[0] <= '9' && text[1] == '\0') return text[0] - '0';
+  const std::optional<int> value = ReadIntegerText(text);
   if (!value)
     throw EGridError(FormatText("TCell.Create() >> atrybut „%s” komórki tabeli nie jest liczbą: „%s”!",
                                 {std::string_view(name), QuotedFromFile(attribute.value(), 40)}));
@@ -308,7 +321,7 @@ TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, Ta
   TCell& cell = AdoptCell(std::make_unique<TCell>(*this, look.Settings), col, row, colSpan, rowSpan);
 
   const std::string_view stored = CellText(element, buffers.Text);
-  if (std::string_view(attributes.Encoding.value()) != "base64") {
+  if (!NamesEqual(attributes.Encoding.value(), "base64")) {
     SetCells(col, row, stored);
     return cell;
   }

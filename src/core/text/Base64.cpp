@@ -8,9 +8,13 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Marks in the decoding table the characters that are skipped or end the data.
+constexpr std::uint8_t kNotData = 0x80;
+
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
   std::array<std::uint8_t, 256> table{};  // outside the alphabet: 0
   for (std::uint8_t i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i;
+  for (char c : {'\r', '\n', ' ', '='}) table[static_cast<unsigned char>(c)] = kNotData;
   return table;
 }
 constexpr auto kDecode = MakeDecodeTable();
@@ -59,6 +63,17 @@ void Base64DecodeInto(std::string& out, std::string_view text) {
   out.resize(text.size() / 4 * 3 + 2);
   char* next = out.data();
   std::size_t pos = 0;
+  auto decoded = [&](std::size_t k) { return static_cast<std::uint32_t>(kDecode[static_cast<unsigned char>(text[k])]); };
+  // Whole groups of four data characters first, as nearly all of a stored value is: every cell
+  // of a table being opened is decoded. The rest goes through the forgiving loop below.
+  for (; pos + 4 <= text.size(); pos += 4) {
+    const std::uint32_t a = decoded(pos), b = decoded(pos + 1), c = decoded(pos + 2), d = decoded(pos + 3);
+    if ((a | b | c | d) & kNotData) break;
+    const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+    *next++ = static_cast<char>(group >> 16);
+    *next++ = static_cast<char>((group >> 8) & 0xFF);
+    *next++ = static_cast<char>(group & 0xFF);
+  }
   bool finished = false;
   while (!finished) {
     std::uint32_t group = 0;
@@ -69,7 +84,7 @@ void Base64DecodeInto(std::string& out, std::string_view text) {
         finished = true;
         break;
       }
-      group = group << 6 | kDecode[static_cast<unsigned char>(text[pos++])];
+      group = group << 6 | decoded(pos++);
       ++count;
     }
     if (count < 2) break;

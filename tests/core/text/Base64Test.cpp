@@ -37,6 +37,9 @@ TEST(Base64, DecoderForgivesWhatHandsAndOldProgramsWrite) {
       {"a", "YQ==YQ=="},               // the first '=' ends the data
       {"", "Y"},                       // a lone left-over character yields nothing
       {"\x61\x60\x23", "YW*j"},        // foreign characters count as zero
+      {"abcabcab", "YWJjYWJj\r\nYWI="},  // whole groups, then a line break and padding
+      {"abcab", "YWJjYW I="},           // a space inside the last group
+      {"abcab", "YWJjYWI=YWJj"},        // groups after the first '=' are ignored
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Base64Decode(c.text), c.bytes) << c.text;
