@@ -3,7 +3,13 @@
 #include "core/text/Format.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace wzt {
 namespace {
@@ -168,7 +174,7 @@ TCell& TStringGridEx::GetCell(int col, int row) {
   CheckContains(col, row, "GetCell");
   if (TCell* present = At(col, row).Cell) return *present;
   // Materialising changes nothing that is saved: no change is counted.
-  return AdoptCell(std::make_unique<TCell>(*this, TemplateFor(col, row).Settings()), col, row, 1, 1);
+  return AdoptCell(TemplateFor(col, row).Settings(), col, row, 1, 1);
 }
 
 TCell TStringGridEx::ReadCell(int col, int row) const {
@@ -200,21 +206,66 @@ void TStringGridEx::SetColumnCell(int col, const TCell& cell) {
 
 TCell& TStringGridEx::PlaceCell(const CellSettings& settings, int col, int row, int colSpan, int rowSpan) {
   CheckContains(col, row, "PlaceCell");
-  TCell& cell = AdoptCell(std::make_unique<TCell>(*this, settings), col, row, colSpan, rowSpan);
+  TCell& cell = AdoptCell(settings, col, row, colSpan, rowSpan);
   Changed();
   return cell;
 }
 
-TCell& TStringGridEx::AdoptCell(std::unique_ptr<TCell> cell, int col, int row, int colSpan, int rowSpan) {
-  cell->col_ = col;
-  cell->row_ = row;
-  cell->colSpan_ = std::clamp(colSpan, 1, ColCount() - col);
-  cell->rowSpan_ = std::clamp(rowSpan, 1, RowCount() - row);
-  cell->ownerSlot_ = content_.cells.size();
-  TCell& adopted = *cell;
-  content_.cells.push_back(std::move(cell));
-  adopted.LinkPositions();
-  return adopted;
+// Cells are never destroyed one by one: their room is taken again or goes with the store.
+static_assert(std::is_trivially_destructible_v<TCell>);
+
+namespace {
+
+// Under the address sanitizer the room of a freed cell cannot be read or written until it is
+// taken again, so that a cell used after it was freed is still caught.
+void MarkRoomFreed([[maybe_unused]] void* room, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(room, size);
+#endif
+}
+
+void MarkRoomTaken([[maybe_unused]] void* room, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(room, size);
+#endif
+}
+
+}  // namespace
+
+TCell& TStringGridEx::CellStore::Make(TStringGridEx& grid, const CellSettings& settings) {
+  Room* room;
+  if (!freed_.empty()) {
+    room = reinterpret_cast<Room*>(freed_.back());
+    freed_.pop_back();
+    MarkRoomTaken(room, sizeof(Room));
+  } else {
+    if (usedInLastBlock_ == lastBlockSize_) {
+      // Blocks grow with the grid: a small table takes little room, a large one few blocks.
+      lastBlockSize_ = std::min<std::size_t>(std::max<std::size_t>(lastBlockSize_ * 2, 16), 1024);
+      blocks_.push_back(std::make_unique_for_overwrite<Room[]>(lastBlockSize_));
+      usedInLastBlock_ = 0;
+    }
+    room = &blocks_.back()[usedInLastBlock_++];
+  }
+  return *std::construct_at(reinterpret_cast<TCell*>(room->Bytes), grid, settings);
+}
+
+void TStringGridEx::CellStore::Free(TCell& cell) {
+  std::destroy_at(&cell);
+  freed_.push_back(&cell);
+  MarkRoomFreed(&cell, sizeof(Room));
+}
+
+TCell& TStringGridEx::AdoptCell(const CellSettings& settings, int col, int row, int colSpan, int rowSpan) {
+  TCell& cell = content_.store.Make(*this, settings);
+  cell.col_ = col;
+  cell.row_ = row;
+  cell.colSpan_ = std::clamp(colSpan, 1, ColCount() - col);
+  cell.rowSpan_ = std::clamp(rowSpan, 1, RowCount() - row);
+  cell.ownerSlot_ = content_.cells.size();
+  content_.cells.push_back(&cell);
+  cell.LinkPositions();
+  return cell;
 }
 
 void TStringGridEx::FreeCell(TCell& cell) {
@@ -227,18 +278,19 @@ void TStringGridEx::FreeCell(TCell& cell) {
     cells[slot]->ownerSlot_ = slot;
   }
   cells.pop_back();
+  content_.store.Free(cell);
   Changed();
 }
 
 std::vector<TCell*> TStringGridEx::CellsFrom(int col, int row) const {
   std::vector<TCell*> found;
   for (const auto& cell : content_.cells)
-    if (cell->col_ >= col || cell->row_ >= row) found.push_back(cell.get());
+    if (cell->col_ >= col || cell->row_ >= row) found.push_back(cell);
   return found;
 }
 
 bool TStringGridEx::Owns(const TCell* cell) const {
-  return std::any_of(content_.cells.begin(), content_.cells.end(), [cell](const auto& owned) { return owned.get() == cell; });
+  return std::any_of(content_.cells.begin(), content_.cells.end(), [cell](const TCell* owned) { return owned == cell; });
 }
 
 void TStringGridEx::FreeIfUnreferenced(TCell& cell) {
@@ -248,7 +300,7 @@ void TStringGridEx::FreeIfUnreferenced(TCell& cell) {
 }
 
 void TStringGridEx::ShiftOrigins(int fromRow, int by) {
-  for (const auto& cell : content_.cells)
+  for (TCell* cell : content_.cells)
     if (cell->row_ >= fromRow) cell->row_ += by;
 }
 
@@ -276,8 +328,8 @@ void TStringGridEx::CopyTableFrom(const TStringGridEx& source) {
   for (auto& row : copy.rows)
     for (Position& position : row) position.Cell = nullptr;
   content_ = std::move(copy);
-  for (const auto& cell : source.content_.cells)
-    AdoptCell(std::make_unique<TCell>(*this, cell->Settings()), cell->Col(), cell->Row(), cell->ColSpan(), cell->RowSpan());
+  for (const TCell* cell : source.content_.cells)
+    AdoptCell(cell->Settings(), cell->Col(), cell->Row(), cell->ColSpan(), cell->RowSpan());
   defaultColWidth_ = source.defaultColWidth_;
   defaultRowHeight_ = source.defaultRowHeight_;
   color_ = source.color_;

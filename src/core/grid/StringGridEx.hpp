@@ -4,6 +4,7 @@
 #include "core/grid/TextMeasure.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -171,6 +172,23 @@ class TStringGridEx {
     std::string Text;
     TCell* Cell = nullptr;
   };
+  // Where the placed cells live: in blocks that never move, so that positions and callers hold a
+  // cell by its address, and made and freed without the allocator per cell, as a table being
+  // read places thousands. A freed cell's room goes to the next cell made.
+  class CellStore {
+   public:
+    TCell& Make(TStringGridEx& grid, const CellSettings& settings);
+    void Free(TCell& cell);
+
+   private:
+    struct Room {
+      alignas(TCell) std::byte Bytes[sizeof(TCell)];
+    };
+    std::vector<std::unique_ptr<Room[]>> blocks_;
+    std::size_t lastBlockSize_ = 0;
+    std::size_t usedInLastBlock_ = 0;
+    std::vector<TCell*> freed_;
+  };
   // Everything a table element describes; replaced whole when a table is read.
   struct Content {
     int colCount = 5;
@@ -180,7 +198,8 @@ class TStringGridEx {
     std::vector<int> colWidths;
     std::vector<int> rowHeights;
     std::vector<std::vector<Position>> rows;
-    std::vector<std::unique_ptr<TCell>> cells;  // the placed cells
+    std::vector<TCell*> cells;  // the placed cells, each knowing its slot here
+    CellStore store;
   };
 
   Position& At(int col, int row) { return content_.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]; }
@@ -198,7 +217,8 @@ class TStringGridEx {
   bool Contains(int col, int row) const { return col >= 0 && row >= 0 && col < ColCount() && row < RowCount(); }
   void CheckContains(int col, int row, std::string_view operation) const;
   const TCell& TemplateFor(int col, int row) const;
-  TCell& AdoptCell(std::unique_ptr<TCell> cell, int col, int row, int colSpan, int rowSpan);
+  // A new cell with the settings, placed at (col, row) with the spans (kept inside the grid).
+  TCell& AdoptCell(const CellSettings& settings, int col, int row, int colSpan, int rowSpan);
   void FreeCell(TCell& cell);
   // The placed cells whose origin lies at or beyond the column or at or below the row.
   std::vector<TCell*> CellsFrom(int col, int row) const;

@@ -318,7 +318,7 @@ TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, Ta
   const CellLook& look = buffers.LookAt(col, attributes.Style.value(), attributes.Classes.value(), color_, fixedColor_);
   if (look.Width && colSpan == 1) SetColWidth(col, *look.Width);
   if (look.Height && rowSpan == 1) SetRowHeight(row, *look.Height);
-  TCell& cell = AdoptCell(std::make_unique<TCell>(*this, look.Settings), col, row, colSpan, rowSpan);
+  TCell& cell = AdoptCell(look.Settings, col, row, colSpan, rowSpan);
 
   const std::string_view stored = CellText(element, buffers.Text);
   if (!NamesEqual(attributes.Encoding.value(), "base64")) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace wzt {
 namespace {
@@ -252,6 +253,39 @@ TEST_F(CellTest, SpansChangeByDetachingAndAttachingTheBlock) {
   EXPECT_EQ(grid.CellAt(1, 1), nullptr);
   block.AttachToGrid();
   EXPECT_EQ(grid.CellAt(2, 2), &block);
+}
+
+// Placed cells stay where they were made while thousands more are made and freed around them,
+// and a cell made in a freed cell's room is a cell of its own.
+TEST_F(CellTest, PlacedCellsKeepTheirPlaceWhileOthersAreMadeAndFreed) {
+  grid.SetColCount(40);
+  grid.SetRowCount(60);
+  const auto colourOf = [](int col, int row) { return RgbColor{static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row), 7}; };
+  std::vector<TCell*> made;
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      TCell& cell = grid.GetCell(col, row);
+      cell.SetColor(colourOf(col, row));
+      made.push_back(&cell);
+    }
+  // Blocks of two by two over every other pair of columns free the cells they cover, and each is
+  // made in a room one of those let go.
+  for (int row = 0; row < grid.RowCount(); row += 2)
+    for (int col = 0; col + 1 < grid.ColCount(); col += 4)
+      grid.PlaceCell(CellSettings{false, false, CellKind::Cash, 0, {1, 2, 3}, false}, col, row, 2, 2);
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const bool covered = col % 4 < 2;
+      const TCell* cell = grid.CellAt(col, row);
+      ASSERT_NE(cell, nullptr) << col << ", " << row;
+      if (covered) {
+        EXPECT_EQ(cell->Kind(), CellKind::Cash) << col << ", " << row;
+        EXPECT_EQ((GridPosition{cell->Col(), cell->Row()}), (GridPosition{col - col % 4, row - row % 2}));
+      } else {
+        EXPECT_EQ(cell, made[static_cast<std::size_t>(row * grid.ColCount() + col)]) << col << ", " << row;
+        EXPECT_EQ(cell->Color(), colourOf(col, row)) << col << ", " << row;
+      }
+    }
 }
 
 TEST_F(CellTest, FreeTemplatesCannotBeAttachedOrHoldText) {
