@@ -304,15 +304,15 @@ void TStringGridEx::ShiftOrigins(int fromRow, int by) {
     if (cell->row_ >= fromRow) cell->row_ += by;
 }
 
-TStringGridEx::Content TStringGridEx::EmptyContentOfSameSize() const {
+TStringGridEx::Content TStringGridEx::EmptyContentOfSameSize(const Content& content) {
   Content empty;
-  empty.colCount = content_.colCount;
-  empty.rowCount = content_.rowCount;
-  empty.fixedCols = content_.fixedCols;
-  empty.fixedRows = content_.fixedRows;
-  empty.colWidths = content_.colWidths;
-  empty.rowHeights = content_.rowHeights;
-  empty.rows.assign(content_.rows.size(), std::vector<Position>(static_cast<std::size_t>(content_.colCount)));
+  empty.colCount = content.colCount;
+  empty.rowCount = content.rowCount;
+  empty.fixedCols = content.fixedCols;
+  empty.fixedRows = content.fixedRows;
+  empty.colWidths = content.colWidths;
+  empty.rowHeights = content.rowHeights;
+  empty.rows.assign(content.rows.size(), std::vector<Position>(static_cast<std::size_t>(content.colCount)));
   return empty;
 }
 
@@ -322,7 +322,7 @@ void TStringGridEx::CopyTableFrom(const TStringGridEx& source) {
   if (editor_) editor_->Hide();
   lastSelectedCol_ = -1;
   lastSelectedRow_ = -1;
-  Content copy = source.EmptyContentOfSameSize();
+  Content copy = EmptyContentOfSameSize(source.content_);
   copy.rows = source.content_.rows;
   // The positions are taken by this grid's own cells, placed below as the source places its own.
   for (auto& row : copy.rows)
@@ -347,7 +347,7 @@ void TStringGridEx::ClearCells() {
   if (editor_) editor_->Hide();
   lastSelectedCol_ = -1;
   lastSelectedRow_ = -1;
-  Content empty = EmptyContentOfSameSize();
+  Content empty = EmptyContentOfSameSize(content_);
   std::swap(content_, empty);
   Changed();
 }

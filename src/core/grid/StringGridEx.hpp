@@ -225,7 +225,7 @@ class TStringGridEx {
   bool Owns(const TCell* cell) const;
   void FreeIfUnreferenced(TCell& cell);
   void ShiftOrigins(int fromRow, int by);
-  Content EmptyContentOfSameSize() const;
+  static Content EmptyContentOfSameSize(const Content& content);
   // Throws EGridError when a grid of this size would pass the grid limits.
   static void CheckGridSize(int cols, int rows, std::string_view operation);
   // Sums of the widths of the block's columns and the heights of its rows (inside the grid),
@@ -237,8 +237,17 @@ class TStringGridEx {
 
   // Table format (TableFormat.cpp). The buffers are reused by every cell of one table.
   struct TableBuffers;
-  void ReadTableRow(pugi::xml_node tr, int row, TableBuffers& buffers);
-  TCell& ReadTableCell(pugi::xml_node element, int row, int col, TableBuffers& buffers);
+  struct DeclaredCounts {
+    int Cols, Rows, FixedCols, FixedRows;
+  };
+  // Which cells the rows read may hold: only cells as written (a th or td holding nothing but a
+  // text), or anything.
+  enum class CellsOf { OnlyText, AnyContent };
+  // False when a row holds something but a cell as written while only those were expected.
+  bool ReadTableRows(const DeclaredCounts& declared, const std::vector<pugi::xml_node>& rows, CellsOf cells);
+  bool ReadTableRow(pugi::xml_node tr, int row, CellsOf cells, TableBuffers& buffers);
+  // Null when only cells as written were expected and the element is none.
+  TCell* ReadTableCell(pugi::xml_node element, int row, int col, CellsOf cells, TableBuffers& buffers);
   void WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers& buffers) const;
 
   // Notifications from cells: anything (sizes, rows, spans) or only what one cell shows.

@@ -85,27 +85,46 @@ int SpanAttribute(pugi::xml_attribute attribute, const char* name) {
   return std::max(*value, 1);
 }
 
-// The rows of a table in document order, found in one walk that stops once there are more than a
-// grid can have.
-std::vector<pugi::xml_node> TableRows(pugi::xml_node container) {
+// Every row below the container in document order, found in one walk that stops once there are
+// more than a grid can have.
+std::vector<pugi::xml_node> AllTableRows(pugi::xml_node container) {
   std::vector<pugi::xml_node> rows;
-  // Walked by hand rather than by TXmlterator, whose name match builds a comparison per node:
-  // the walk passes every cell and text of the table.
+  // Walked by hand rather than by TXmlterator, whose name match builds a comparison per node.
   for (pugi::xml_node node = NextInPreOrder(container, container); node && rows.size() <= kMaxGridRows;
        node = NextInPreOrder(node, container))
     if (node.type() == pugi::node_element && NamesEqual(node.name(), "tr")) rows.push_back(node);
   return rows;
 }
 
-// The text of a cell: its only child's, as every table is written, else all its texts joined
-// into `joined`.
-std::string_view CellText(pugi::xml_node element, std::string& joined) {
-  pugi::xml_node child = element.first_child();
-  if (!child) return {};
-  if (!child.next_sibling() && IsTextNode(child)) return child.value();
-  joined = CollectText(element);
-  return joined;
+// The rows of a table as this program writes it: the table alone in its container, holding
+// nothing but rows (and, as the reading checks, nothing but a text in each cell). Nothing for a
+// table of any other shape or with more rows than a grid can have.
+std::optional<std::vector<pugi::xml_node>> RowsAsWritten(pugi::xml_node table) {
+  if (table.next_sibling()) return std::nullopt;
+  std::vector<pugi::xml_node> rows;
+  for (pugi::xml_node row = table.first_child(); row; row = row.next_sibling()) {
+    if (row.type() != pugi::node_element || !NamesEqual(row.name(), "tr") || rows.size() == kMaxGridRows)
+      return std::nullopt;
+    rows.push_back(row);
+  }
+  return rows;
 }
+
+// A child of a row as this reader sees it: whether it is a cell element, and its text's node when
+// it holds nothing but one text, as every cell is written (a null text node for no text).
+struct RowChild {
+  bool IsCell = false;
+  bool OnlyText = false;
+  pugi::xml_node Text;
+
+  explicit RowChild(pugi::xml_node element)
+      : IsCell(element.type() == pugi::node_element &&
+               (NamesEqual(element.name(), "td") || NamesEqual(element.name(), "th"))),
+        Text(element.first_child()) {
+    OnlyText = !Text || (!Text.next_sibling() && IsTextNode(Text));
+  }
+  bool AsWritten() const { return IsCell && OnlyText; }
+};
 
 // Applies a word the format knows, as `same` compares words; false for any other word.
 template <typename Same>
@@ -261,29 +280,27 @@ void TStringGridEx::CheckGridSize(int cols, int rows, std::string_view operation
 void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
   pugi::xml_node table = container.first_child();
   if (table.type() != pugi::node_element || std::string_view(table.name()) != "table") return;
-  const int cols = std::max(RequiredNumber(table, "ColCount"), 1);
-  const int declaredRows = std::max(RequiredNumber(table, "RowCount"), 1);
-  const int fixedCols = RequiredNumber(table, "FixedCols");
-  const int fixedRows = RequiredNumber(table, "FixedRows");
-  CheckGridSize(cols, declaredRows, kLoader);
-  // Every row is known before the first is read, so that a block can be kept inside the grid.
-  const std::vector<pugi::xml_node> tableRows = TableRows(container);
-  const int rows = std::max(declaredRows, static_cast<int>(tableRows.size()));
-  CheckGridSize(cols, rows, kLoader);
+  const DeclaredCounts declared{std::max(RequiredNumber(table, "ColCount"), 1),
+                                std::max(RequiredNumber(table, "RowCount"), 1), RequiredNumber(table, "FixedCols"),
+                                RequiredNumber(table, "FixedRows")};
+  CheckGridSize(declared.Cols, declared.Rows, kLoader);
+  // Every row is known before the first is read, so that a block can be kept inside the grid. A
+  // table as written has them as its children; the rows of any other are found by a walk over
+  // every node below the container, which costs as much again as reading the table.
+  const std::optional<std::vector<pugi::xml_node>> asWritten = RowsAsWritten(table);
+  const std::vector<pugi::xml_node> tableRows = asWritten ? *asWritten : AllTableRows(container);
+  CheckGridSize(declared.Cols, std::max(declared.Rows, static_cast<int>(tableRows.size())), kLoader);
 
   GridUpdate update(*this);
   // The table is read into fresh content; the grid keeps what it had until the table has been read.
-  Content previous = std::exchange(content_, EmptyContentOfSameSize());
+  Content previous = std::exchange(content_, EmptyContentOfSameSize(content_));
   try {
-    // The fixed counts are capped by the declared counts; only then do the rows read grow the grid.
-    SetColCount(cols);
-    SetRowCount(declaredRows);
-    SetFixedCols(fixedCols);
-    SetFixedRows(fixedRows);
-    SetRowCount(rows);
-    int row = 0;
-    TableBuffers buffers;
-    for (pugi::xml_node tr : tableRows) ReadTableRow(tr, row++, buffers);
+    // Anything in a row but a cell as written may hold rows too, which only the walk finds: the
+    // table is then read again from its rows found so.
+    if (!ReadTableRows(declared, tableRows, asWritten ? CellsOf::OnlyText : CellsOf::AnyContent)) {
+      content_ = EmptyContentOfSameSize(previous);
+      ReadTableRows(declared, AllTableRows(container), CellsOf::AnyContent);
+    }
   } catch (...) {
     std::swap(content_, previous);
     throw;
@@ -294,7 +311,24 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
   Changed();
 }
 
-void TStringGridEx::ReadTableRow(pugi::xml_node tr, int row, TableBuffers& buffers) {
+bool TStringGridEx::ReadTableRows(const DeclaredCounts& declared, const std::vector<pugi::xml_node>& rows,
+                                  CellsOf cells) {
+  const int rowCount = std::max(declared.Rows, static_cast<int>(rows.size()));
+  CheckGridSize(declared.Cols, rowCount, kLoader);
+  // The fixed counts are capped by the declared counts; only then do the rows read grow the grid.
+  SetColCount(declared.Cols);
+  SetRowCount(declared.Rows);
+  SetFixedCols(declared.FixedCols);
+  SetFixedRows(declared.FixedRows);
+  SetRowCount(rowCount);
+  int row = 0;
+  TableBuffers buffers;
+  for (pugi::xml_node tr : rows)
+    if (!ReadTableRow(tr, row++, cells, buffers)) return false;
+  return true;
+}
+
+bool TStringGridEx::ReadTableRow(pugi::xml_node tr, int row, CellsOf cells, TableBuffers& buffers) {
   int cursor = 0;
   for (pugi::xml_node child = tr.first_child(); child; child = child.next_sibling()) {
     // Past the blocks that reach down into this row.
@@ -303,14 +337,17 @@ void TStringGridEx::ReadTableRow(pugi::xml_node tr, int row, TableBuffers& buffe
       CheckGridSize(cursor + 1, RowCount(), kLoader);
       SetColCount(cursor + 1);
     }
-    cursor += ReadTableCell(child, row, cursor, buffers).ColSpan();
+    const TCell* cell = ReadTableCell(child, row, cursor, cells, buffers);
+    if (!cell) return false;
+    cursor += cell->ColSpan();
   }
+  return true;
 }
 
-TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, TableBuffers& buffers) {
-  const std::string_view name = element.name();
-  if (element.type() != pugi::node_element || (name != "th" && name != "td"))
-    throw EGridError("TCell.Create() >> <th> or <td> expected!");
+TCell* TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, CellsOf cells, TableBuffers& buffers) {
+  const RowChild child(element);
+  if (cells == CellsOf::OnlyText && !child.AsWritten()) return nullptr;
+  if (!child.IsCell) throw EGridError("TCell.Create() >> <th> or <td> expected!");
   const CellAttributes attributes = FindCellAttributes(element);
   const int rowSpan = std::min(SpanAttribute(attributes.RowSpan, "rowspan"), RowCount() - row);
   const int colSpan = std::min(SpanAttribute(attributes.ColSpan, "colspan"), ColCount() - col);
@@ -320,15 +357,17 @@ TCell& TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, Ta
   if (look.Height && rowSpan == 1) SetRowHeight(row, *look.Height);
   TCell& cell = AdoptCell(look.Settings, col, row, colSpan, rowSpan);
 
-  const std::string_view stored = CellText(element, buffers.Text);
+  // Any other content gives all its texts joined.
+  const std::string_view stored =
+      child.OnlyText ? std::string_view(child.Text.value()) : (buffers.Text = CollectText(element));
   if (!NamesEqual(attributes.Encoding.value(), "base64")) {
     SetCells(col, row, stored);
-    return cell;
+    return &cell;
   }
   Base64DecodeInto(buffers.Bytes, stored);
   Cp1250ToUtf8Into(buffers.Text, buffers.Bytes);
   SetCells(col, row, buffers.Text);
-  return cell;
+  return &cell;
 }
 
 void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers& buffers) const {

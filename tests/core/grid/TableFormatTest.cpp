@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 namespace wzt {
 namespace {
@@ -239,6 +240,41 @@ TEST(TableFormat, ReadsTextsWithAndWithoutBase64) {
   EXPECT_EQ(grid.Cells(0, 0), "Łódź");
   EXPECT_EQ(grid.Cells(1, 0), "zwykły tekst");
   EXPECT_FALSE(grid.CellAt(1, 0)->Fixed()) << "th alone does not make a cell fixed";
+}
+
+// Every tr below the container is a row, in document order at any depth: inside a tbody, inside a
+// cell, after the table. The texts of a cell holding rows are its own and those rows' together.
+TEST(TableFormat, ReadsEveryRowBelowTheContainerInDocumentOrder) {
+  const std::string head = "<table ColCount=\"2\" RowCount=\"1\" FixedCols=\"0\" FixedRows=\"0\">";
+  const struct {
+    std::string content;
+    std::vector<std::string> firstColumn;
+  } cases[] = {
+      {head + "<tbody><tr><td>a</td></tr><tr><td>b</td></tr></tbody></table>", {"a", "b"}},
+      {head + "<tr><td>a</td></tr><tr><td>b<table><tr><td>c</td></tr></table></td></tr><tr><td>d</td></tr></table>",
+       {"a", "bc", "c", "d"}},
+      {head + "<tr><td>a</td></tr></table><p><tr><td>b</td></tr></p>", {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    Holder holder;
+    holder.Load(c.content);
+    TStringGridEx grid;
+    grid.SetColWidth(1, 99);
+    grid.LoadFromXHtml(holder.div);
+    std::vector<std::string> firstColumn;
+    for (int row = 0; row < grid.RowCount(); ++row) firstColumn.push_back(grid.Cells(0, row));
+    EXPECT_EQ(firstColumn, c.firstColumn) << c.content;
+    EXPECT_EQ(grid.ColWidth(1), 99) << "a column the table does not size keeps its width";
+  }
+  // Cells read before a row inside a cell was met are read again with every row known: the block
+  // above reaches down over the row found inside the cell.
+  Holder holder;
+  holder.Load(head + "<tr>" + Td("rowspan=\"3\" style=\"width: 50px\"", "A") + "<td>x<tr/></td></tr><tr/></table>");
+  TStringGridEx grid;
+  grid.LoadFromXHtml(holder.div);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.CellAt(0, 2), grid.CellAt(0, 0));
+  EXPECT_EQ(grid.ColWidth(0), 50);
 }
 
 TEST(TableFormat, AContainerWithoutATableLeavesTheGrid) {
