@@ -248,7 +248,7 @@ class TStringGridEx {
   bool ReadTableRow(pugi::xml_node tr, int row, CellsOf cells, TableBuffers& buffers);
   // Null when only cells as written were expected and the element is none.
   TCell* ReadTableCell(pugi::xml_node element, int row, int col, CellsOf cells, TableBuffers& buffers);
-  void WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers& buffers) const;
+  void WriteCell(pugi::xml_node tr, const TCell& cell, const std::string& text, TableBuffers& buffers) const;
 
   // Notifications from cells: anything (sizes, rows, spans) or only what one cell shows.
   void Changed();

@@ -360,17 +360,21 @@ TCell* TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, Ce
   // Any other content gives all its texts joined.
   const std::string_view stored =
       child.OnlyText ? std::string_view(child.Text.value()) : (buffers.Text = CollectText(element));
-  if (!NamesEqual(attributes.Encoding.value(), "base64")) {
-    SetCells(col, row, stored);
-    return &cell;
+  // Stored straight into the position, which fresh content leaves empty, rather than through a
+  // buffer and SetCells: one copy less of every text.
+  std::string& text = At(col, row).Text;
+  if (NamesEqual(attributes.Encoding.value(), "base64")) {
+    Base64DecodeInto(buffers.Bytes, stored);
+    Cp1250ToUtf8Into(text, buffers.Bytes);
+  } else {
+    text = stored;
   }
-  Base64DecodeInto(buffers.Bytes, stored);
-  Cp1250ToUtf8Into(buffers.Text, buffers.Bytes);
-  SetCells(col, row, buffers.Text);
+  CellChanged(col, row);
   return &cell;
 }
 
-void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers& buffers) const {
+void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell, const std::string& text,
+                              TableBuffers& buffers) const {
   const bool header = cell.Fixed() || cell.Col() < FixedCols() || cell.Row() < FixedRows();
   pugi::xml_node element = tr.append_child(header ? "th" : "td");
   element.append_attribute("colspan") = cell.ColSpan();
@@ -381,7 +385,6 @@ void TStringGridEx::WriteCell(pugi::xml_node tr, const TCell& cell, TableBuffers
   element.append_attribute("style").set_value(written.Style.data(), written.Style.size());
   element.append_attribute("class").set_value(written.Classes.data(), written.Classes.size());
   if (!cell.ReadOnly() && !cell.Fixed()) element.append_attribute("crc") = CrcWord(cell.Kind());
-  const std::string& text = cell.GetCellText();
   if (text.empty()) return;
   buffers.Text.clear();
   // ASCII, as most texts are, is the same in the code page and is encoded as it stands.
@@ -407,8 +410,12 @@ void TStringGridEx::SaveToXHtml(pugi::xml_node container) const {
   for (int row = 0; row < RowCount(); ++row) {
     pugi::xml_node tr = table.append_child("tr");
     for (int col = 0; col < ColCount(); ++col) {
-      const TCell& cell = ReadCell(col, row);
-      if (cell.Col() == col && cell.Row() == row) WriteCell(tr, cell, buffers);
+      // A placed cell is written as it stands, without a reading of it made first.
+      const Position& position = At(col, row);
+      if (!position.Cell)
+        WriteCell(tr, ReadCell(col, row), position.Text, buffers);
+      else if (position.Cell->Col() == col && position.Cell->Row() == row)
+        WriteCell(tr, *position.Cell, position.Text, buffers);
     }
   }
 }
