@@ -36,8 +36,7 @@ TStringGridEx::TStringGridEx()
           *this, CellSettings{true, true, CellKind::Text, kAlignTop | kAlignLeft, kButtonFaceColor, false})) {
   content_.colWidths.assign(static_cast<std::size_t>(content_.colCount), defaultColWidth_);
   content_.rowHeights.assign(static_cast<std::size_t>(content_.rowCount), defaultRowHeight_);
-  content_.rows.assign(static_cast<std::size_t>(content_.rowCount),
-                       std::vector<Position>(static_cast<std::size_t>(content_.colCount)));
+  content_.positions.resize(IndexOf(content_, 0, content_.rowCount));
   currentCol_ = content_.fixedCols;
   currentRow_ = content_.fixedRows;
 }
@@ -55,7 +54,13 @@ void TStringGridEx::SetColCount(int count) {
   if (count == ColCount()) return;
   CheckGridSize(count, RowCount(), "TStringGridEx.SetColCount()");
   for (TCell* cell : CellsFrom(count, RowCount())) FreeCell(*cell);
-  for (auto& row : content_.rows) row.resize(static_cast<std::size_t>(count));
+  // Each row's positions move to their place in rows of the new width.
+  std::vector<Position> reshaped(static_cast<std::size_t>(count) * static_cast<std::size_t>(RowCount()));
+  for (int row = 0; row < RowCount(); ++row)
+    for (int col = 0; col < std::min(count, ColCount()); ++col)
+      reshaped[static_cast<std::size_t>(row) * static_cast<std::size_t>(count) + static_cast<std::size_t>(col)] =
+          std::move(At(col, row));
+  content_.positions = std::move(reshaped);
   content_.colWidths.resize(static_cast<std::size_t>(count), defaultColWidth_);
   content_.colCount = count;
   content_.fixedCols = std::min(content_.fixedCols, count - 1);
@@ -67,7 +72,7 @@ void TStringGridEx::SetRowCount(int count) {
   if (count == RowCount()) return;
   CheckGridSize(ColCount(), count, "TStringGridEx.SetRowCount()");
   for (TCell* cell : CellsFrom(ColCount(), count)) FreeCell(*cell);
-  content_.rows.resize(static_cast<std::size_t>(count), std::vector<Position>(static_cast<std::size_t>(ColCount())));
+  content_.positions.resize(IndexOf(content_, 0, count));
   content_.rowHeights.resize(static_cast<std::size_t>(count), defaultRowHeight_);
   content_.rowCount = count;
   content_.fixedRows = std::min(content_.fixedRows, count - 1);
@@ -312,7 +317,7 @@ TStringGridEx::Content TStringGridEx::EmptyContentOfSameSize(const Content& cont
   empty.fixedRows = content.fixedRows;
   empty.colWidths = content.colWidths;
   empty.rowHeights = content.rowHeights;
-  empty.rows.assign(content.rows.size(), std::vector<Position>(static_cast<std::size_t>(content.colCount)));
+  empty.positions.resize(content.positions.size());
   return empty;
 }
 
@@ -323,10 +328,9 @@ void TStringGridEx::CopyTableFrom(const TStringGridEx& source) {
   lastSelectedCol_ = -1;
   lastSelectedRow_ = -1;
   Content copy = EmptyContentOfSameSize(source.content_);
-  copy.rows = source.content_.rows;
+  copy.positions = source.content_.positions;
   // The positions are taken by this grid's own cells, placed below as the source places its own.
-  for (auto& row : copy.rows)
-    for (Position& position : row) position.Cell = nullptr;
+  for (Position& position : copy.positions) position.Cell = nullptr;
   content_ = std::move(copy);
   for (const TCell* cell : source.content_.cells)
     AdoptCell(cell->Settings(), cell->Col(), cell->Row(), cell->ColSpan(), cell->RowSpan());
@@ -469,7 +473,8 @@ int TStringGridEx::InsertRow(int row) {
   CheckGridSize(ColCount(), RowCount() + 1, "TStringGridEx.InsertRow()");
   TCell* edited = editor_ && editor_->IsVisible() ? editor_->EditedCell() : nullptr;
   if (editor_) editor_->EndEdit();
-  content_.rows.insert(content_.rows.begin() + row, std::vector<Position>(static_cast<std::size_t>(ColCount())));
+  content_.positions.insert(content_.positions.begin() + static_cast<std::ptrdiff_t>(IndexOf(content_, 0, row)),
+                            static_cast<std::size_t>(ColCount()), Position{});
   content_.rowHeights.insert(content_.rowHeights.begin() + row, defaultRowHeight_);
   ++content_.rowCount;
   ShiftOrigins(row, 1);
@@ -484,15 +489,17 @@ void TStringGridEx::DeleteRow(int row) {
   if (row >= RowCount()) return;
   if (editor_) editor_->EndEdit();
   std::vector<TCell*> inRow;
-  for (const Position& position : content_.rows[static_cast<std::size_t>(row)])
-    if (position.Cell && std::find(inRow.begin(), inRow.end(), position.Cell) == inRow.end())
-      inRow.push_back(position.Cell);
-  content_.rows.erase(content_.rows.begin() + row);
+  const auto rowStart = content_.positions.begin() + static_cast<std::ptrdiff_t>(IndexOf(content_, 0, row));
+  const auto rowEnd = rowStart + ColCount();
+  for (auto position = rowStart; position != rowEnd; ++position)
+    if (position->Cell && std::find(inRow.begin(), inRow.end(), position->Cell) == inRow.end())
+      inRow.push_back(position->Cell);
+  content_.positions.erase(rowStart, rowEnd);
   content_.rowHeights.erase(content_.rowHeights.begin() + row);
   --content_.rowCount;
   ShiftOrigins(row + 1, -1);
   if (RowCount() == 0) {
-    content_.rows.emplace_back(static_cast<std::size_t>(ColCount()));
+    content_.positions.resize(static_cast<std::size_t>(ColCount()));
     content_.rowHeights.push_back(defaultRowHeight_);
     content_.rowCount = 1;
   }

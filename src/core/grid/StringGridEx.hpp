@@ -197,15 +197,18 @@ class TStringGridEx {
     int fixedRows = 1;
     std::vector<int> colWidths;
     std::vector<int> rowHeights;
-    std::vector<std::vector<Position>> rows;
+    // Row by row, colCount positions to a row: one block for the whole grid, made and freed at
+    // once when a table is read.
+    std::vector<Position> positions;
     std::vector<TCell*> cells;  // the placed cells, each knowing its slot here
     CellStore store;
   };
 
-  Position& At(int col, int row) { return content_.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]; }
-  const Position& At(int col, int row) const {
-    return content_.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+  static std::size_t IndexOf(const Content& content, int col, int row) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(content.colCount) + static_cast<std::size_t>(col);
   }
+  Position& At(int col, int row) { return content_.positions[IndexOf(content_, col, row)]; }
+  const Position& At(int col, int row) const { return content_.positions[IndexOf(content_, col, row)]; }
   // Every position of the cell's block that lies inside the grid.
   template <typename Visit>
   void ForEachPositionOf(const TCell& cell, Visit visit) {

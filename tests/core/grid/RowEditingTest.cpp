@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace wzt {
 namespace {
 
@@ -68,6 +70,31 @@ TEST_F(RowEditingTest, InsertRowMovesTextsHeightsAndCellsDown) {
   } catch (const EGridError& error) {
     EXPECT_STREQ(error.what(), "TStringGridEx.InsertRow() >> ARow too low!");
   }
+}
+
+// Fewer columns or rows let go of the texts and cells beyond them; the others stay where they
+// were, as they do when the grid grows again.
+TEST_F(RowEditingTest, ColumnsAndRowsComeAndGoWithTheirTextsAndCells) {
+  grid.SetCells(2, 2, "z");
+  TCell* a = grid.CellAt(0, 1);
+  TCell& block = grid.PlaceCell(CellSettings{}, 1, 1, 2, 1);
+  grid.SetColCount(2);
+  EXPECT_EQ(grid.CellAt(1, 1), &block);
+  grid.SetColCount(5);
+  EXPECT_EQ(grid.Cells(2, 2), "") << "the text of a column let go is gone";
+  EXPECT_EQ(grid.CellAt(2, 1), nullptr) << "a block keeps only the columns that stayed";
+  grid.SetCells(4, 3, "e");
+  grid.SetRowCount(3);
+  grid.SetRowCount(4);
+  EXPECT_EQ(grid.CellAt(0, 3), nullptr);
+  EXPECT_EQ(grid.Cells(0, 3), "");
+  EXPECT_EQ(grid.Cells(4, 3), "");
+  for (const auto& [col, row, text] : {std::tuple{0, 1, "a"}, std::tuple{0, 2, "b"}}) {
+    EXPECT_EQ(grid.Cells(col, row), text);
+    EXPECT_EQ(grid.CellAt(col, row)->Row(), row);
+  }
+  EXPECT_EQ(grid.CellAt(0, 1), a);
+  EXPECT_EQ(grid.CellAt(1, 1), &block);
 }
 
 TEST_F(RowEditingTest, InsertRowDoesNotExtendABlockReachingOverIt) {
