@@ -13,6 +13,8 @@
 #include "core/text/FileIO.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -203,23 +205,52 @@ CellLook ReadCellLook(std::string_view styleText, std::string_view classes, RgbC
   return look;
 }
 
-// The look last read in a column with the attribute texts it was read from: the cells of a
-// column mostly repeat their attributes, and reading them again was a large part of opening a
-// table.
+// A look read with the attribute texts it was read from.
 struct RememberedLook {
-  bool Read = false;
   std::string Style, Classes;
   CellLook Look;
 };
 
-// The style and class attributes last written in a column with what they were written from, for
-// the same reason.
+// The style and class attributes written with what they were written from.
 struct RememberedAttributes {
-  bool Written = false;
   CellSettings Settings;
   int Width = 0, Height = 0;
   std::string Style, Classes;
 };
+
+// The last few looks read (or attributes written) in one column, the most recent first: the cells
+// of a column mostly take one of a few looks (an item's, a group's, a category's), and working each
+// out again was a large part of reading and writing a table.
+template <typename Remembered>
+class RecentInColumn {
+ public:
+  // The remembered entry that `matches`, else a new one that `make` fills, which then stands first.
+  template <typename Matches, typename Make>
+  const Remembered& Find(Matches matches, Make make) {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (matches(entries_[i])) {
+        std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                    entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return entries_.front();
+      }
+    // The least recent gives its room to the new one.
+    count_ = std::min(count_ + 1, entries_.size());
+    std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count_) - 1,
+                entries_.begin() + static_cast<std::ptrdiff_t>(count_));
+    make(entries_.front());
+    return entries_.front();
+  }
+
+ private:
+  std::array<Remembered, 4> entries_;
+  std::size_t count_ = 0;
+};
+
+template <typename Remembered>
+RecentInColumn<Remembered>& ColumnAt(std::vector<RecentInColumn<Remembered>>& columns, int col) {
+  if (static_cast<std::size_t>(col) >= columns.size()) columns.resize(static_cast<std::size_t>(col) + 1);
+  return columns[static_cast<std::size_t>(col)];
+}
 
 // The canonical form the checksum reads an editable cell's value in.
 const char* CrcWord(CellKind kind) {
@@ -235,38 +266,36 @@ const char* CrcWord(CellKind kind) {
 struct TStringGridEx::TableBuffers {
   std::string Bytes;  // a text in Windows-1250
   std::string Text;   // a text as the grid holds it, or as stored in Base64
-  std::vector<RememberedLook> LookByColumn;
-  std::vector<RememberedAttributes> AttributesByColumn;
+  std::vector<RecentInColumn<RememberedLook>> LookByColumn;
+  std::vector<RecentInColumn<RememberedAttributes>> AttributesByColumn;
 
   const CellLook& LookAt(int col, std::string_view style, std::string_view classes, RgbColor color,
                          RgbColor fixedColor) {
-    if (static_cast<std::size_t>(col) >= LookByColumn.size()) LookByColumn.resize(static_cast<std::size_t>(col) + 1);
-    RememberedLook& remembered = LookByColumn[static_cast<std::size_t>(col)];
-    if (!remembered.Read || remembered.Style != style || remembered.Classes != classes) {
-      remembered.Read = true;
-      remembered.Style = style;
-      remembered.Classes = classes;
-      remembered.Look = ReadCellLook(style, classes, color, fixedColor);
-    }
-    return remembered.Look;
+    return ColumnAt(LookByColumn, col)
+        .Find([&](const RememberedLook& look) { return look.Style == style && look.Classes == classes; },
+              [&](RememberedLook& look) {
+                look.Style = style;
+                look.Classes = classes;
+                look.Look = ReadCellLook(style, classes, color, fixedColor);
+              })
+        .Look;
   }
 
   const RememberedAttributes& AttributesAt(int col, const CellSettings& settings, int width, int height,
                                            RgbColor color, RgbColor fixedColor) {
-    if (static_cast<std::size_t>(col) >= AttributesByColumn.size())
-      AttributesByColumn.resize(static_cast<std::size_t>(col) + 1);
-    RememberedAttributes& remembered = AttributesByColumn[static_cast<std::size_t>(col)];
-    if (!remembered.Written || remembered.Settings != settings || remembered.Width != width ||
-        remembered.Height != height) {
-      remembered.Written = true;
-      remembered.Settings = settings;
-      remembered.Width = width;
-      remembered.Height = height;
-      WriteCellStyle(remembered.Style, StyleColorValue(settings.Color, color, fixedColor), width, height,
-                     settings.Alignment);
-      WriteClassWords(remembered.Classes, settings);
-    }
-    return remembered;
+    return ColumnAt(AttributesByColumn, col)
+        .Find(
+            [&](const RememberedAttributes& written) {
+              return written.Settings == settings && written.Width == width && written.Height == height;
+            },
+            [&](RememberedAttributes& written) {
+              written.Settings = settings;
+              written.Width = width;
+              written.Height = height;
+              WriteCellStyle(written.Style, StyleColorValue(settings.Color, color, fixedColor), width, height,
+                             settings.Alignment);
+              WriteClassWords(written.Classes, settings);
+            });
   }
 };
 

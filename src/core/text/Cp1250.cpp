@@ -30,23 +30,20 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 // Reverse lookup for code points up to the highest one in the table.
 constexpr char32_t kReverseLimit = 0x2200;
 
-struct ReverseTable {
+// Made when the program is compiled: a table made on first use was checked for being made at
+// every character converted.
+constexpr std::array<std::uint8_t, kReverseLimit> MakeReverseTable() {
   std::array<std::uint8_t, kReverseLimit> byteOf{};  // 0 = not representable (above 0x7F)
-  ReverseTable() {
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i) byteOf[kHighHalf[i]] = static_cast<std::uint8_t>(0x80 + i);
-  }
-};
-
-const ReverseTable& Reverse() {
-  static const ReverseTable table;
-  return table;
+  for (std::size_t i = 0; i < kHighHalf.size(); ++i) byteOf[kHighHalf[i]] = static_cast<std::uint8_t>(0x80 + i);
+  return byteOf;
 }
+constexpr auto kByteOf = MakeReverseTable();
 
 // The byte for a code point, or 0 when the code page has none (code point 0 itself maps to 0).
 std::uint8_t ByteOf(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
   if (codePoint >= kReverseLimit) return 0;
-  return Reverse().byteOf[codePoint];
+  return kByteOf[codePoint];
 }
 
 }  // namespace
@@ -146,7 +143,9 @@ void Utf8ToCp1250Into(std::string& out, std::string_view utf8) {
       *next++ = utf8[pos++];
       continue;
     }
-    *next++ = NextUtf8Char(utf8, pos, cp) && IsCp1250Representable(cp) ? static_cast<char>(ByteOf(cp)) : '?';
+    // A character above 0x7F has a byte of its own in the code page or none (0).
+    const std::uint8_t byte = NextUtf8Char(utf8, pos, cp) ? ByteOf(cp) : 0;
+    *next++ = byte != 0 ? static_cast<char>(byte) : '?';
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
 }

@@ -536,6 +536,28 @@ TEST(ReadingCells, AReadingCannotChangeItsGrid) {
   EXPECT_EQ(grid.CellAt(2, 5), nullptr);
 }
 
+// Cells of one column coming back to looks seen a few cells before, and to more looks than the
+// last few, each read back as written: colours, kinds, alignments, row heights and widths.
+TEST(TableFormat, AColumnComingBackToEarlierLooksReadsBackAsWritten) {
+  TStringGridEx grid;
+  grid.SetColCount(2);
+  grid.SetRowCount(40);
+  grid.SetFixedRows(0);
+  grid.SetFixedCols(0);
+  const int pattern[] = {0, 1, 2, 0, 1, 3, 4, 5, 0, 5, 2, 2, 1, 4};
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    const int look = pattern[row % std::size(pattern)];
+    grid.PlaceCell(CellSettings{look % 2 == 0, false, static_cast<CellKind>(look), static_cast<CellAlignment>(2 << (look % 4)),
+                                RgbColor{static_cast<std::uint8_t>(40 * look), 7, 7}, look == 3},
+                   1, row);
+    grid.SetCells(1, row, "tekst " + std::to_string(look));
+    grid.SetRowHeight(row, 20 + look % 3);
+  }
+  TStringGridEx loaded;
+  ExpectRoundTrip(grid, loaded);
+  ExpectReadsAlike(loaded, grid);
+}
+
 // A copy takes the table, not the view: it reads and saves as its source, keeps the source's
 // positions without cells as they are, and has cells of its own.
 TEST(CopyingTables, ACopyReadsAndSavesAsItsSourceWithCellsOfItsOwn) {
