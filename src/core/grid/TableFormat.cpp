@@ -218,32 +218,34 @@ struct RememberedAttributes {
   std::string Style, Classes;
 };
 
-// The last few looks read (or attributes written) in one column, the most recent first: the cells
-// of a column mostly take one of a few looks (an item's, a group's, a category's), and working each
-// out again was a large part of reading and writing a table.
+// The last few looks read (or attributes written) in one column: the cells of a column mostly
+// take one of a few looks (an item's, a group's, a category's), and working each out again was a
+// large part of reading and writing a table. Entries never move: the one found last is tried
+// first, and a new one takes the room of the one made longest ago.
 template <typename Remembered>
 class RecentInColumn {
  public:
-  // The remembered entry that `matches`, else a new one that `make` fills, which then stands first.
+  // The remembered entry that `matches`, else a new one that `make` fills.
   template <typename Matches, typename Make>
   const Remembered& Find(Matches matches, Make make) {
+    if (count_ > 0 && matches(entries_[last_])) return entries_[last_];
     for (std::size_t i = 0; i < count_; ++i)
-      if (matches(entries_[i])) {
-        std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i),
-                    entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        return entries_.front();
-      }
-    // The least recent gives its room to the new one.
-    count_ = std::min(count_ + 1, entries_.size());
-    std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count_) - 1,
-                entries_.begin() + static_cast<std::ptrdiff_t>(count_));
-    make(entries_.front());
-    return entries_.front();
+      if (i != last_ && matches(entries_[i])) return entries_[last_ = i];
+    if (count_ < entries_.size()) {
+      last_ = count_++;
+    } else {
+      last_ = oldest_;
+      oldest_ = (oldest_ + 1) % entries_.size();
+    }
+    make(entries_[last_]);
+    return entries_[last_];
   }
 
  private:
   std::array<Remembered, 4> entries_;
   std::size_t count_ = 0;
+  std::size_t last_ = 0;
+  std::size_t oldest_ = 0;
 };
 
 template <typename Remembered>
