@@ -161,14 +161,22 @@ void Cp1250ToUtf8Into(std::string& out, std::string_view cp1250) {
     out.assign(cp1250);
     return;
   }
-  // Written through a pointer into room for the longest result (no character of the code page
-  // takes more than three bytes), cut to what was written: appending byte by byte checked the
-  // capacity for every one.
-  out.resize(cp1250.size() * 3);
+  const auto codePointOf = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80]};
+  };
+  // Written through a pointer into room made once: appending byte by byte checked the capacity
+  // for every one. The room is measured first, so that a short text stays within the string
+  // itself rather than taking room on the heap for the longest result it could have been.
+  std::size_t length = 0;
+  for (char c : cp1250) {
+    const char32_t cp = codePointOf(c);
+    length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;  // no character of the code page takes more
+  }
+  out.resize(length);
   char* next = out.data();
   for (char c : cp1250) {
-    const auto byte = static_cast<unsigned char>(c);
-    const char32_t cp = byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80]};
+    const char32_t cp = codePointOf(c);
     if (cp < 0x80) {
       *next++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -180,7 +188,6 @@ void Cp1250ToUtf8Into(std::string& out, std::string_view cp1250) {
       *next++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
-  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 }  // namespace wzt
