@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -271,10 +272,13 @@ struct TStringGridEx::TableBuffers {
   std::vector<RecentInColumn<RememberedLook>> LookByColumn;
   std::vector<RecentInColumn<RememberedAttributes>> AttributesByColumn;
 
-  const CellLook& LookAt(int col, std::string_view style, std::string_view classes, RgbColor color,
-                         RgbColor fixedColor) {
+  const CellLook& LookAt(int col, const char* style, const char* classes, RgbColor color, RgbColor fixedColor) {
+    // Compared as they stand in the tree, without measuring them first: a style is long.
+    const auto same = [](const std::string& remembered, const char* text) {
+      return std::strncmp(text, remembered.c_str(), remembered.size() + 1) == 0;
+    };
     return ColumnAt(LookByColumn, col)
-        .Find([&](const RememberedLook& look) { return look.Style == style && look.Classes == classes; },
+        .Find([&](const RememberedLook& look) { return same(look.Style, style) && same(look.Classes, classes); },
               [&](RememberedLook& look) {
                 look.Style = style;
                 look.Classes = classes;
@@ -384,8 +388,9 @@ TCell* TStringGridEx::ReadTableCell(pugi::xml_node element, int row, int col, Ce
   const int colSpan = std::min(SpanAttribute(attributes.ColSpan, "colspan"), ColCount() - col);
 
   const CellLook& look = buffers.LookAt(col, attributes.Style.value(), attributes.Classes.value(), color_, fixedColor_);
-  if (look.Width && colSpan == 1) SetColWidth(col, *look.Width);
-  if (look.Height && rowSpan == 1) SetRowHeight(row, *look.Height);
+  // Most cells repeat the size their column or row has already taken.
+  if (look.Width && colSpan == 1 && *look.Width != ColWidth(col)) SetColWidth(col, *look.Width);
+  if (look.Height && rowSpan == 1 && *look.Height != RowHeight(row)) SetRowHeight(row, *look.Height);
   TCell& cell = AdoptCell(look.Settings, col, row, colSpan, rowSpan);
 
   // Any other content gives all its texts joined.
