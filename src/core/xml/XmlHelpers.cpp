@@ -599,6 +599,9 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
     fromCp1250 = Cp1250ToUtf8(bytes);
     bytes = fromCp1250;
   }
+  // The check reads the text as UTF-8, as nearly every file is; a file the parser reads in another
+  // encoding is checked again below.
+  auto checkedAsUtf8 = StartAlongside(bytes.size(), [bytes] { return ConformanceScan(bytes, true).Run(); });
   pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
   if (!result) {
     doc.reset();
@@ -610,7 +613,7 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
   std::string converted = wide ? WideToUtf8(bytes, result.encoding) : std::string();
   std::string_view text = wide ? std::string_view(converted) : bytes;
   const bool readAsUtf8 = result.encoding == pugi::encoding_utf8;
-  Conformance conformance = ConformanceScan(text, wide || readAsUtf8).Run();
+  Conformance conformance = readAsUtf8 ? checkedAsUtf8.get() : ConformanceScan(text, wide).Run();
   if (conformance.Problem) {
     doc.reset();
     // Another declared encoding was read as UTF-8, which its letters are not: reading them in
