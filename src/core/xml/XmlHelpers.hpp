@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace wzt {
 
@@ -29,11 +30,17 @@ inline bool NamesEqual(const char* name, std::string_view wanted) {
 // costs far less than either half, and opening a file takes the longer half alone.
 inline constexpr std::size_t kTwoThreadsFromBytes = std::size_t{1} << 20;
 
-// Work started on a second thread for a text of that size when it is worth one; otherwise run by
-// the caller's get().
+// Work started on a second thread for a text of that size when it is worth one; otherwise (or
+// when no thread can be had) run by the caller's get().
 template <typename Work>
 auto StartAlongside(std::size_t textBytes, Work work) {
-  return std::async(textBytes >= kTwoThreadsFromBytes ? std::launch::async : std::launch::deferred, std::move(work));
+  if (textBytes >= kTwoThreadsFromBytes) {
+    try {
+      return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+    }
+  }
+  return std::async(std::launch::deferred, std::move(work));
 }
 
 // The node's attribute of that name, or null; for walks over every element of a tree, where
