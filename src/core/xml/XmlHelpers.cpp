@@ -195,23 +195,6 @@ class ConformanceScan {
     std::size_t start = i_;
     if (End() || !IsNameStart(static_cast<unsigned char>(t_[i_]))) return {};
     std::size_t i = i_ + 1;
-    // Four bytes a step while they fit: names are short, and the test per byte is most of it.
-    for (; i + 4 <= t_.size(); i += 4) {
-      const auto* p = reinterpret_cast<const unsigned char*>(t_.data() + i);
-      if (!kNameChars[p[0]]) break;
-      if (!kNameChars[p[1]]) {
-        i += 1;
-        break;
-      }
-      if (!kNameChars[p[2]]) {
-        i += 2;
-        break;
-      }
-      if (!kNameChars[p[3]]) {
-        i += 3;
-        break;
-      }
-    }
     while (i < t_.size() && kNameChars[static_cast<unsigned char>(t_[i])]) ++i;
     i_ = i;
     return t_.substr(start, i - start);
