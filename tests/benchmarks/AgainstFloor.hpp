@@ -13,23 +13,27 @@ namespace wzt::bench {
 // throttled machine separate benchmarks drift apart by more than the difference measured.
 // Reports the operation's time, the floor's time and their ratio as counters; x_floor_cpu is the
 // ratio of the thread's own processor time, which a machine shared with other builds disturbs
-// less than the wall clock (waits for the disk are not in it).
+// less than the wall clock (waits for the disk are not in it); x_floor_process_cpu counts the
+// processor time of every thread of the process, for operations that share their work with a
+// second thread.
 template <typename Floor, typename Operation>
 void MeasureAgainstFloor(benchmark::State& state, Floor floor, Operation operation) {
   using Clock = std::chrono::steady_clock;
   struct Seconds {
-    double wall = 0, cpu = 0;
+    double wall = 0, cpu = 0, processCpu = 0;
   };
-  auto threadCpu = [] {
+  auto cpuClock = [](clockid_t clock) {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
   };
   auto timed = [&](auto&& work) {
     const auto start = Clock::now();
-    const double cpuStart = threadCpu();
+    const double cpuStart = cpuClock(CLOCK_THREAD_CPUTIME_ID);
+    const double processCpuStart = cpuClock(CLOCK_PROCESS_CPUTIME_ID);
     work();
-    return Seconds{std::chrono::duration<double>(Clock::now() - start).count(), threadCpu() - cpuStart};
+    return Seconds{std::chrono::duration<double>(Clock::now() - start).count(),
+                   cpuClock(CLOCK_THREAD_CPUTIME_ID) - cpuStart, cpuClock(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart};
   };
   Seconds floorSeconds, operationSeconds;
   bool floorFirst = true;
@@ -45,8 +49,10 @@ void MeasureAgainstFloor(benchmark::State& state, Floor floor, Operation operati
     floorFirst = !floorFirst;
     floorSeconds.wall += f.wall;
     floorSeconds.cpu += f.cpu;
+    floorSeconds.processCpu += f.processCpu;
     operationSeconds.wall += o.wall;
     operationSeconds.cpu += o.cpu;
+    operationSeconds.processCpu += o.processCpu;
     state.SetIterationTime(o.wall);
   }
   auto perIteration = [&](double seconds) { return seconds * 1e3 / static_cast<double>(state.iterations()); };
@@ -54,6 +60,7 @@ void MeasureAgainstFloor(benchmark::State& state, Floor floor, Operation operati
   state.counters["floor_ms"] = perIteration(floorSeconds.wall);
   state.counters["x_floor"] = operationSeconds.wall / floorSeconds.wall;
   state.counters["x_floor_cpu"] = operationSeconds.cpu / floorSeconds.cpu;
+  state.counters["x_floor_process_cpu"] = operationSeconds.processCpu / floorSeconds.processCpu;
 }
 
 // The floor of reading XML: pugixml parsing the bytes with its default settings.

@@ -115,25 +115,23 @@ void Contribute(CrcPiece& piece, pugi::xml_node node, CrcKind kind, std::string&
       piece.Add(MonthMarks(node, marks));
       return;
     }
+    // Filters passed as lambdas, so that the test per character is inlined.
     case CrcKind::Amount:
-      return AddFiltered(piece, raw, IsAmountChar, filtered);
+      return AddFiltered(piece, raw, [](char c) { return IsAmountChar(c); }, filtered);
     case CrcKind::Digits:
-      return AddFiltered(piece, raw, IsDigit, filtered);
+      return AddFiltered(piece, raw, [](char c) { return IsDigit(c); }, filtered);
     default:
       return AddStoredText(piece, raw);
   }
 }
 
-// Contributions of node (when it carries a crc attribute) and of the elements from `from` on in
-// pre-order below `root`.
-void AddContributions(CrcPiece& piece, pugi::xml_node from, pugi::xml_node root) {
-  std::string scratch;
-  std::string filtered;
-  for (pugi::xml_node node = from; node; node = NextInPreOrder(node, root)) {
+// Contributions of the elements below parent, in document order: depth first by children and
+// siblings, which costs fewer node calls than a pre-order walk climbing back through parents.
+void AddContributionsBelow(CrcPiece& piece, pugi::xml_node parent, std::string& scratch, std::string& filtered) {
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element) continue;
-    pugi::xml_attribute crc = CrcAttribute(node);
-    if (!crc) continue;
-    Contribute(piece, node, KindOf(crc.value()), scratch, filtered);
+    if (pugi::xml_attribute crc = CrcAttribute(node)) Contribute(piece, node, KindOf(crc.value()), scratch, filtered);
+    if (node.first_child()) AddContributionsBelow(piece, node, scratch, filtered);
   }
 }
 
@@ -183,8 +181,9 @@ CrcPiece& CrcPiece::Append(const CrcPiece& later) {
 }
 
 CrcPiece CrcOfSubtree(pugi::xml_node node) {
-  CrcPiece piece;
-  AddContributions(piece, node, node);
+  CrcPiece piece = CrcOfNode(node);
+  std::string scratch, filtered;
+  AddContributionsBelow(piece, node, scratch, filtered);
   return piece;
 }
 
@@ -199,9 +198,9 @@ CrcPiece CrcOfNode(pugi::xml_node node) {
 }
 
 std::string GetCRC(pugi::xml_node root) {
-  root = ElementRoot(root);
   CrcPiece piece;
-  AddContributions(piece, NextInPreOrder(root, root), root);
+  std::string scratch, filtered;
+  AddContributionsBelow(piece, ElementRoot(root), scratch, filtered);
   return FormatCrc(piece.State);
 }
 

@@ -263,13 +263,15 @@ std::pair<std::string, std::string> TDocument::ReadApplication(std::string_view 
   } catch (const EXmlParseError& e) {
     throw EDocumentError(FormatText("Plik „%s” nie jest plikiem wniosku.\r\n%s", {source, e.what()}));
   }
+  // The tree was just read, so the pieces are all read now: the full checksum, kept in pieces for
+  // the modified state that follows. Read alongside the index of ids the lookups build; nothing
+  // else touches the pieces until it is taken.
+  auto checksum = StartAlongside(bytes.size(), [this] { return GetCRCIncremental(); });
   std::string fileCrc = GetNodeValue(RequiredNode(
       "crc",
       "Nie udało się odczytać sumy kontrolnej z pliku wniosku!\r\nPlik może być uszkodzony lub "
       "zmodyfikowany.\r\nWczytywanie wniosku zostało wstrzymane!"));
-  // The tree was just read, so the pieces are all read now: the full checksum, kept in pieces for
-  // the modified state that follows.
-  std::string computedCrc = GetCRCIncremental();
+  std::string computedCrc = checksum.get();
   CheckVersionCompatibility(fileCrc, computedCrc);
   RefuseIdsInsideValues();
 

@@ -195,23 +195,6 @@ class ConformanceScan {
     std::size_t start = i_;
     if (End() || !IsNameStart(static_cast<unsigned char>(t_[i_]))) return {};
     std::size_t i = i_ + 1;
-    // Four bytes a step while they fit: names are short, and the test per byte is most of it.
-    for (; i + 4 <= t_.size(); i += 4) {
-      const auto* p = reinterpret_cast<const unsigned char*>(t_.data() + i);
-      if (!kNameChars[p[0]]) break;
-      if (!kNameChars[p[1]]) {
-        i += 1;
-        break;
-      }
-      if (!kNameChars[p[2]]) {
-        i += 2;
-        break;
-      }
-      if (!kNameChars[p[3]]) {
-        i += 3;
-        break;
-      }
-    }
     while (i < t_.size() && kNameChars[static_cast<unsigned char>(t_[i])]) ++i;
     i_ = i;
     return t_.substr(start, i - start);
@@ -599,6 +582,9 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
     fromCp1250 = Cp1250ToUtf8(bytes);
     bytes = fromCp1250;
   }
+  // The check reads the text as UTF-8, as nearly every file is; a file the parser reads in another
+  // encoding is checked again below.
+  auto checkedAsUtf8 = StartAlongside(bytes.size(), [bytes] { return ConformanceScan(bytes, true).Run(); });
   pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
   if (!result) {
     doc.reset();
@@ -610,7 +596,7 @@ void LoadXmlFromBytes(pugi::xml_document& doc, std::string_view bytes) {
   std::string converted = wide ? WideToUtf8(bytes, result.encoding) : std::string();
   std::string_view text = wide ? std::string_view(converted) : bytes;
   const bool readAsUtf8 = result.encoding == pugi::encoding_utf8;
-  Conformance conformance = ConformanceScan(text, wide || readAsUtf8).Run();
+  Conformance conformance = readAsUtf8 ? checkedAsUtf8.get() : ConformanceScan(text, wide).Run();
   if (conformance.Problem) {
     doc.reset();
     // Another declared encoding was read as UTF-8, which its letters are not: reading them in

@@ -43,5 +43,41 @@ TEST(ElementIndex, FindsWhatTheWalkFinds) {
   EXPECT_TRUE(index.FindIgnoringCase(doc, "id_19999"));
 }
 
+// An element with an id inside a value is the first one in document order whose nearest
+// ancestor with an id is no holder (the root's own id does not count); a subtree added after the
+// index was built is looked at too.
+TEST(ElementIndex, FindsTheFirstIdInsideAValue) {
+  const struct {
+    const char* xml;
+    const char* inner;  // null: none
+  } cases[] = {
+      {"<wniosek id=\"w\"><span id=\"a\">1</span><container id=\"c\"><template id=\"t\"><div><span "
+       "id=\"b\"/></div></template></container></wniosek>",
+       nullptr},
+      {"<wniosek><div id=\"grid\"><table><tr><td><span id=\"w1\"/><span id=\"w2\"/></td></tr></table></div></wniosek>",
+       "w1"},
+      {"<wniosek><p><span id=\"a\"><b><i id=\"w\"/></b></span></p><span id=\"x\"><i id=\"later\"/></span></wniosek>",
+       "w"},
+      {"<wniosek><attachment id=\"z\"><span id=\"a\"><i id=\"w\"/></span></attachment></wniosek>", "w"},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    LoadXmlFromBytes(doc, c.xml);
+    ElementIndex index;
+    pugi::xml_node inner = index.FirstIdInsideValue(doc);
+    EXPECT_EQ(inner, c.inner ? FindNodeById(doc, c.inner) : pugi::xml_node()) << c.xml;
+  }
+
+  pugi::xml_document doc;
+  LoadXmlFromBytes(doc, "<wniosek><span id=\"a\">1</span></wniosek>");
+  ElementIndex index;
+  EXPECT_FALSE(index.FirstIdInsideValue(doc));
+  pugi::xml_node added = doc.document_element().append_child("span");
+  added.append_attribute("id") = "b";
+  added.append_child("i").append_attribute("id") = "wewnatrz";
+  index.Added(added);
+  EXPECT_EQ(index.FirstIdInsideValue(doc), FindNodeById(doc, "wewnatrz"));
+}
+
 }  // namespace
 }  // namespace wzt

@@ -309,7 +309,8 @@ TEST(LoadXml, RefusesWhatAConformingParserRefuses) {
 }
 
 // The scan passes over plain text in long strides: a refused character is found at every place
-// of a long text or attribute value, and what is allowed there is not refused.
+// of a long text or attribute value (across two strides and the bytes after them), and what is
+// allowed there is not refused.
 TEST(LoadXml, RefusesAtEveryPlaceOfALongText) {
   const struct {
     std::string inside;
@@ -321,7 +322,7 @@ TEST(LoadXml, RefusesAtEveryPlaceOfALongText) {
       {"&", "znak „&” poza odwołaniem", true},
       {"]]>", "„]]>” w tekście", false},
   };
-  for (std::size_t before = 0; before < 20; ++before) {
+  for (std::size_t before = 0; before < 40; ++before) {
     const std::string plain(before, 'x');
     for (const auto& c : cases) {
       std::vector<std::string> refused{"<w>" + plain + c.inside + plain + "</w>"};
@@ -341,6 +342,39 @@ TEST(LoadXml, RefusesAtEveryPlaceOfALongText) {
     const std::string allowed = plain + "ż\"'&amp;]]" + plain;
     EXPECT_NO_THROW(LoadXmlFromBytes(doc, "<w a='" + plain + "\"ż&amp;" + plain + "'>" + allowed + "</w>")) << before;
   }
+}
+
+// A large file is checked while it is parsed: a refusal says what and where as for a small one,
+// and a file the parser reads in another encoding than UTF-8 is checked in that encoding.
+TEST(LoadXml, ALargeFileIsCheckedAsASmallOne) {
+  std::string lines;
+  const int fillerLines = static_cast<int>(kTwoThreadsFromBytes / 60) + 1;
+  for (int i = 0; i < fillerLines; ++i) lines += "<p a=\"" + std::string(40, 'x') + "\">" + std::string(10, 'y') + "</p>\n";
+  ASSERT_GE(lines.size(), kTwoThreadsFromBytes);
+  const struct {
+    std::string fault;
+    std::string phrase;
+    int column;
+  } cases[] = {
+      {"A & B", "znak „&” poza odwołaniem", 5},
+      {"\xC5", "niepoprawny znak UTF-8", 3},
+      {"<p a=\"1\" a=\"2\"/>", "powtórzony atrybut", 12},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    try {
+      LoadXmlFromBytes(doc, "<w>\n" + lines + "  " + c.fault + "</w>");
+      ADD_FAILURE() << "accepted: " << c.fault;
+    } catch (const EXmlParseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
+      EXPECT_EQ(e.Line, fillerLines + 2) << e.what();
+      EXPECT_NE(std::string(e.what()).find("kolumna " + std::to_string(c.column) + ")"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(doc.first_child());
+  }
+  pugi::xml_document doc;
+  LoadXmlFromBytes(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><w>" + lines + "caf\xE9</w>");
+  EXPECT_STREQ(doc.document_element().last_child().value(), "\ncaf\xC3\xA9");
 }
 
 TEST(LoadXml, AcceptsWhatXmlAllows) {
