@@ -1,5 +1,6 @@
 #include "core/document/Document.hpp"
 
+#include "core/xml/Alongside.hpp"
 #include "core/text/Format.hpp"
 #include "core/Resources.hpp"
 #include "core/document/Configuration.hpp"

@@ -322,8 +322,8 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
   // Every row is known before the first is read, so that a block can be kept inside the grid. A
   // table as written has them as its children; the rows of any other are found by a walk over
   // every node below the container, which costs as much again as reading the table.
-  const std::optional<std::vector<pugi::xml_node>> asWritten = RowsAsWritten(table);
-  const std::vector<pugi::xml_node> tableRows = asWritten ? *asWritten : AllTableRows(container);
+  std::optional<std::vector<pugi::xml_node>> asWritten = RowsAsWritten(table);
+  const std::vector<pugi::xml_node> tableRows = asWritten ? std::move(*asWritten) : AllTableRows(container);
   CheckGridSize(declared.Cols, std::max(declared.Rows, static_cast<int>(tableRows.size())), kLoader);
 
   GridUpdate update(*this);

@@ -1,5 +1,6 @@
 #include "core/xml/XmlHelpers.hpp"
 
+#include "core/xml/Alongside.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/Base64.hpp"
 #include "core/text/Cp1250.hpp"

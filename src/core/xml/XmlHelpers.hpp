@@ -1,12 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <future>
 #include <istream>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace wzt {
 
@@ -23,24 +21,6 @@ inline bool NamesEqual(const char* name, std::string_view wanted) {
   for (char c : wanted)
     if (*name++ != c) return false;
   return *name == '\0';
-}
-
-// Reading a text from this size on is split over two threads where the work splits into two
-// that only read (the parse and the check of the text, the checksum and the id index): a thread
-// costs far less than either half, and opening a file takes the longer half alone.
-inline constexpr std::size_t kTwoThreadsFromBytes = std::size_t{1} << 20;
-
-// Work started on a second thread for a text of that size when it is worth one; otherwise (or
-// when no thread can be had) run by the caller's get().
-template <typename Work>
-auto StartAlongside(std::size_t textBytes, Work work) {
-  if (textBytes >= kTwoThreadsFromBytes) {
-    try {
-      return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-    }
-  }
-  return std::async(std::launch::deferred, std::move(work));
 }
 
 // The node's attribute of that name, or null; for walks over every element of a tree, where

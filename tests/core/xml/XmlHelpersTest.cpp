@@ -1,4 +1,5 @@
 #include "core/xml/XmlHelpers.hpp"
+#include "core/xml/Alongside.hpp"
 #include "core/xml/XmlIterator.hpp"
 
 #include <gtest/gtest.h>
