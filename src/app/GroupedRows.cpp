@@ -6,7 +6,6 @@
 #include "core/form/PeriodFields.hpp"
 #include "core/refresh/TaskChoices.hpp"
 
-
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>

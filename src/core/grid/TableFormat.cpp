@@ -324,7 +324,6 @@ void TStringGridEx::LoadFromXHtml(pugi::xml_node container) {
   // every node below the container, which costs as much again as reading the table.
   std::optional<std::vector<pugi::xml_node>> asWritten = RowsAsWritten(table);
   const std::vector<pugi::xml_node> tableRows = asWritten ? std::move(*asWritten) : AllTableRows(container);
-  CheckGridSize(declared.Cols, std::max(declared.Rows, static_cast<int>(tableRows.size())), kLoader);
 
   GridUpdate update(*this);
   // The table is read into fresh content; the grid keeps what it had until the table has been read.
